@@ -1,0 +1,35 @@
+#include "tools/atlas/Image.h"
+
+// Private copies of stb: static, so they never clash with the engine's own stb symbols in one binary.
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <cstring>
+
+namespace st::atlas {
+
+Image LoadPng(const std::string& path) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) throw ImageError(path + ": cannot read PNG (" + stbi_failure_reason() + ")");
+    Image img(w, h);
+    std::memcpy(img.rgba.data(), data, img.rgba.size());
+    stbi_image_free(data);
+    return img;
+}
+
+void SavePng(const std::string& path, const Image& image) {
+    stbi_write_png_compression_level = 9;
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
+        throw ImageError(path + ": cannot write PNG");
+}
+
+}  // namespace st::atlas

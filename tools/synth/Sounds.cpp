@@ -1,0 +1,190 @@
+#include "tools/synth/Sounds.h"
+
+#include <cmath>
+
+#include "tools/synth/Synth.h"
+
+namespace st::synth {
+namespace {
+
+using Shape = Osc::Shape;
+
+// A struck bell: a few partials, the higher ones dying sooner.
+std::vector<float> Bell(double hz, double seconds, double decay, int rate) {
+    struct Partial {
+        double ratio, gain, decayScale;
+    };
+    static const Partial partials[] = {{1.0, 1.0, 1.0}, {2.0, 0.32, 0.6}, {3.0, 0.12, 0.4}, {4.16, 0.07, 0.3}};
+    std::vector<float> out(size_t(seconds * rate));
+    for (const Partial& p : partials) {
+        if (hz * p.ratio > rate * 0.45) continue;
+        Osc osc(Shape::Sine, hz * p.ratio, rate);
+        for (size_t i = 0; i < out.size(); ++i) {
+            double t = double(i) / rate;
+            double env = std::min(1.0, t / 0.003) * std::exp(-t / (decay * p.decayScale));
+            out[i] += float(p.gain * env) * osc.Next();
+        }
+    }
+    FadeEdges(out, rate, 0, 0.02);
+    return out;
+}
+
+// Soft electric-piano tone: sine carrier, sine modulator whose depth fades as the note rings.
+std::vector<float> Keys(double hz, double held, int rate) {
+    const double release = 0.35;
+    std::vector<float> out(size_t((held + release) * rate));
+    double carrier = 0, modulator = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = double(i) / rate;
+        double env = std::min(1.0, t / 0.006) * std::exp(-t / 0.9);
+        if (t > held) env *= std::max(0.0, 1.0 - (t - held) / release);
+        double index = 0.25 + 1.1 * std::exp(-t / 0.25);
+        out[i] = float(env * std::sin(2 * kPi * carrier + index * std::sin(2 * kPi * modulator)));
+        carrier += hz / rate;
+        modulator += hz / rate;
+        carrier -= std::floor(carrier);
+        modulator -= std::floor(modulator);
+    }
+    return out;
+}
+
+// Warm pad: three slightly detuned triangles through a lowpass, slow in and out.
+std::vector<float> Pad(double hz, double held, int rate) {
+    Adsr env{1.1, 0.8, 0.8, 1.8};
+    std::vector<float> out(size_t(env.Length(held) * rate));
+    Osc a(Shape::Triangle, hz * 0.9977, rate, 0.0), b(Shape::Triangle, hz, rate, 0.33),
+        c(Shape::Triangle, hz * 1.0023, rate, 0.67);
+    OnePoleLowpass lp1(900, rate), lp2(1400, rate);
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = double(i) / rate;
+        float x = (a.Next() + b.Next() + c.Next()) / 3.0f;
+        out[i] = float(env.At(t, held)) * lp2.Process(lp1.Process(x));
+    }
+    return out;
+}
+
+std::vector<float> Bass(double hz, double held, int rate) {
+    Adsr env{0.04, 0.6, 0.6, 0.6};
+    std::vector<float> out(size_t(env.Length(held) * rate));
+    Osc fund(Shape::Sine, hz, rate), over(Shape::Sine, hz * 2, rate);
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = double(i) / rate;
+        out[i] = float(env.At(t, held)) * (fund.Next() + 0.18f * over.Next());
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<float> MakeClick(int rate) {
+    // A tiny wooden tap: a falling sine blip over a breath of filtered noise.
+    const double seconds = 0.05;
+    std::vector<float> out(size_t(seconds * rate));
+    Noise noise(0x5eed01);
+    SvfLowpass lp(3500, 0.7, rate);
+    double phase = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = double(i) / rate;
+        double hz = 1200 + 900 * std::exp(-t / 0.006);
+        phase += hz / rate;
+        double tone = std::sin(2 * kPi * phase) * std::exp(-t / 0.012);
+        double hiss = lp.Process(noise.Next()) * std::exp(-t / 0.003);
+        out[i] = float(tone + 0.5 * hiss);
+    }
+    FadeEdges(out, rate, 0.0008, 0.01);
+    Normalize(out, 0.5f);
+    return out;
+}
+
+std::vector<float> MakeRight(int rate) {
+    // Rising fifth, A5 then E6.
+    Track track(0.9, rate, false);
+    track.Mix(Bell(NoteHz(81), 0.8, 0.22, rate), 0.0, 0.8f);
+    track.Mix(Bell(NoteHz(88), 0.78, 0.32, rate), 0.11, 1.0f);
+    auto& s = track.Samples();
+    FadeEdges(s, rate, 0, 0.05);
+    Normalize(s, 0.7f);
+    return s;
+}
+
+std::vector<float> MakeWrong(int rate) {
+    // Two short low "uh-uh" pulses: detuned saws, well filtered so they buzz without rasping.
+    Track track(0.46, rate, false);
+    auto pulse = [rate](double hz, double held) {
+        Adsr env{0.012, 0.05, 0.75, 0.06};
+        std::vector<float> out(size_t(env.Length(held) * rate));
+        Osc a(Shape::Saw, hz, rate), b(Shape::Saw, hz * 1.045, rate, 0.5);
+        SvfLowpass lp(650, 0.6, rate);
+        for (size_t i = 0; i < out.size(); ++i) {
+            double t = double(i) / rate;
+            double bend = 1.0 - 0.06 * t / (held + 0.06);
+            a.SetHz(hz * bend);
+            b.SetHz(hz * 1.045 * bend);
+            out[i] = float(env.At(t, held)) * lp.Process(0.5f * (a.Next() + b.Next()));
+        }
+        return out;
+    };
+    track.Mix(pulse(NoteHz(45), 0.13), 0.0, 1.0f);   // A2
+    track.Mix(pulse(NoteHz(41), 0.18), 0.21, 1.0f);  // F2
+    auto& s = track.Samples();
+    FadeEdges(s, rate, 0, 0.02);
+    Normalize(s, 0.6f);
+    return s;
+}
+
+std::vector<float> MakeWin(int rate) {
+    // C major arpeggio up to the octave, then a ringing sixth on top over a soft chord.
+    Track track(1.25, rate, false);
+    const double notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) track.Mix(Bell(NoteHz(notes[i]), 0.9, 0.28, rate), 0.1 * i, 0.7f);
+    track.Mix(Bell(NoteHz(88), 0.85, 0.45, rate), 0.4, 0.8f);
+    track.Mix(Bell(NoteHz(91), 0.8, 0.45, rate), 0.43, 0.5f);
+    for (double n : {60.0, 64.0, 67.0}) track.Mix(Keys(NoteHz(n), 0.5, rate), 0.4, 0.22f);
+    auto& s = track.Samples();
+    FadeEdges(s, rate, 0, 0.15);
+    Normalize(s, 0.7f);
+    return s;
+}
+
+std::vector<float> MakeMusic(int rate) {
+    // 60 bpm, four bars of four beats: Fmaj7 | Dm7 | Bbmaj7 | Cadd9, then round again.
+    const double beat = 1.0, bar = 4 * beat, length = 4 * bar;
+    Track pads(length, rate, true), keys(length, rate, true);
+
+    const double chords[4][4] = {{53, 57, 60, 64}, {53, 57, 60, 62}, {53, 57, 58, 62}, {52, 55, 60, 62}};
+    const double roots[4] = {41, 38, 34, 36};
+    for (int c = 0; c < 4; ++c) {
+        for (double n : chords[c]) pads.Mix(Pad(NoteHz(n), bar - 0.4, rate), c * bar, 0.16f);
+        pads.Mix(Bass(NoteHz(roots[c] + 12), bar * 0.55, rate), c * bar, 0.22f);
+        pads.Mix(Bass(NoteHz(roots[c] + 12), bar * 0.3, rate), c * bar + 2.5 * beat, 0.12f);
+    }
+
+    struct Note {
+        double beat, midi, beats;
+    };
+    static const Note melody[] = {
+        {0.0, 72, 1.0},  {1.0, 69, 0.5},  {1.5, 72, 0.5},  {2.0, 76, 1.5},  {3.5, 74, 0.5},
+        {4.0, 74, 1.0},  {5.0, 72, 0.5},  {5.5, 69, 0.5},  {6.0, 72, 2.0},
+        {8.0, 74, 0.5},  {8.5, 77, 0.5},  {9.0, 81, 1.5},  {10.5, 79, 0.5}, {11.0, 77, 1.0},
+        {12.0, 76, 1.0}, {13.0, 74, 0.5}, {13.5, 72, 0.5}, {14.0, 67, 2.0},
+    };
+    for (const Note& n : melody) keys.Mix(Keys(NoteHz(n.midi), n.beats * beat * 0.9, rate), n.beat * beat, 0.3f);
+    keys.Echo(0.75, {0.28f, 0.1f});
+
+    std::vector<float> s = pads.Samples();
+    const auto& k = keys.Samples();
+    for (size_t i = 0; i < s.size(); ++i) s[i] += k[i];
+    Normalize(s, 0.5f);
+    RotateToZeroCrossing(s, rate);
+    return s;
+}
+
+std::vector<Sound> AllSounds() {
+    return {
+        {"click.wav", kEffectRate, MakeClick()}, {"right.wav", kEffectRate, MakeRight()},
+        {"wrong.wav", kEffectRate, MakeWrong()}, {"win.wav", kEffectRate, MakeWin()},
+        {"music.wav", kMusicRate, MakeMusic()},
+    };
+}
+
+}  // namespace st::synth
