@@ -1,0 +1,155 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "app/GameClasses.h"
+#include "app/Replay.h"
+#include "core/KeySave.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/data/Resources.h"
+#include "engine/store/SettingsStore.h"
+
+const char* CommandLine::Usage() {
+    return "usage: sidethink [--level N] [--lang en|tr] [--reset] [--settings FILE] [--data DIR] [--size WxH]\n"
+           "                 [--fullscreen] [--fps] [--headless] [--frames N] [--screenshot FILE.png] [--demo]\n"
+           "                 [--seed N] [--ads orvane|telmi] [--help] [--version]\n";
+}
+
+namespace {
+template <class T>
+bool Number(const char* s, T& out) {
+    auto [end, ec] = std::from_chars(s, s + std::strlen(s), out);
+    return ec == std::errc() && *end == '\0';
+}
+}  // namespace
+
+bool CommandLine::Parse(int argc, char** argv, CommandLine& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char*& v) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--level") {
+            int n;
+            if (!value(v)) return false;
+            if (!Number(v, n) || n < 1) return error = "--level needs a level number from 1", false;
+            o.level = n;
+        } else if (a == "--lang") {
+            if (!value(v)) return false;
+            o.lang = v;
+            if (o.lang != "en" && o.lang != "tr") return error = "--lang is en or tr", false;
+        } else if (a == "--reset") {
+            o.reset = true;
+        } else if (a == "--settings") {
+            if (!value(v)) return false;
+            o.settings = v;
+        } else if (a == "--data") {
+            if (!value(v)) return false;
+            o.data = v;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            std::string s = v;
+            auto x = s.find('x');
+            if (x == std::string::npos || !Number(s.substr(0, x).c_str(), o.width) ||
+                !Number(s.substr(x + 1).c_str(), o.height) || o.width < 64 || o.height < 64 || o.width > 16384 ||
+                o.height > 16384)
+                return error = "--size is WxH, for example 450x800", false;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--fps") {
+            o.fps = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            long n;
+            if (!value(v)) return false;
+            if (!Number(v, n) || n < 0) return error = "--frames needs a count", false;
+            o.frames = n;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            o.screenshot = v;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--seed") {
+            unsigned long n;
+            if (!value(v)) return false;
+            if (!Number(v, n)) return error = "--seed needs a number", false;
+            o.seed = n;
+        } else if (a == "--ads") {
+            if (!value(v)) return false;
+            o.ads = v;
+            if (o.ads != "orvane" && o.ads != "telmi") return error = "--ads is orvane or telmi", false;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else {
+            error = "unknown argument " + a;
+            return false;
+        }
+    }
+    if (o.demo && !o.level) return error = "--demo needs --level N", false;
+    return true;
+}
+
+int RunGame(const CommandLine& cl) {
+    if (cl.help) {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("sidethink %s\n", SIDETHINK_VERSION);
+        return 0;
+    }
+    bool headless = cl.headless;
+    if (!headless) {
+        st::Log::Info("the desktop window is not built yet; running headless");
+        headless = true;
+    }
+    RegisterGameClasses();
+    if (cl.seed) st::Random::Seed(*cl.seed);
+    st::EngineOptions options;
+    options.dataDir = cl.data;
+    // A demo leaves the player's own progress alone unless a file is named.
+    options.settingsPath = !cl.settings.empty() ? cl.settings : (cl.demo ? "" : st::SettingsStore::DefaultPath());
+    options.screenSize = {static_cast<float>(cl.width), static_cast<float>(cl.height)};
+    st::Engine engine(options);
+    st::SettingsStore& store = engine.settings();
+    if (cl.reset) store.DeleteAll();
+    if (!cl.lang.empty()) store.SetInt(KeySave::Language, cl.lang == "en" ? 1 : 2);
+    if (cl.level) store.SetInt(KeySave::levelPlay, *cl.level - 1);
+    if (store.dirty()) store.Save();
+    if (!engine.LoadSceneNow(cl.level ? "GamePlay" : "Menu")) return 1;
+
+    ReplayRunner runner(engine);
+    if (cl.demo) {
+        char name[64];
+        std::snprintf(name, sizeof name, "replays/Level_%03d", *cl.level);
+        const st::Resources::Entry* e = engine.resources().Find(name);
+        bool ok = false;
+        std::string why;
+        if (!e) {
+            why = std::string("no replay data/") + name + ".json";
+        } else {
+            runner.Frames(2);
+            ok = runner.RunFile(e->path, "solve") && runner.WaitForComplete(2.f);
+            why = runner.error().empty() ? "the level-complete panel did not show" : runner.error();
+        }
+        if (ok)
+            std::printf("solved level %d\n", *cl.level);
+        else
+            std::printf("not solved level %d: %s\n", *cl.level, why.c_str());
+        return ok ? 0 : 1;
+    }
+    runner.Frames(static_cast<int>(cl.frames.value_or(600)));
+    return 0;
+}

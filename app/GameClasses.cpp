@@ -1,0 +1,25 @@
+#include "app/GameClasses.h"
+
+#include "core/FileControl.h"
+#include "core/GameControllers.h"
+#include "core/QuestionManagers.h"
+#include "core/UiControllers.h"
+#include "engine/core/EngineClasses.h"
+#include "mechanics/AutoDestroy.h"
+#include "shell/AdsManager.h"
+#include "shell/SoundManager.h"
+
+void RegisterGameClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    st::RegisterEngineClasses();
+    // Add new component classes here, one line each.
+    GameControllers::Register();
+    UiControllers::Register();
+    FileControl::Register();
+    QuestionManagers::Register();
+    AutoDestroy::Register();
+    SoundManager::Register();
+    AdsManager::Register();
+}

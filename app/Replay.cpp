@@ -1,0 +1,184 @@
+#include "app/Replay.h"
+
+#include <cmath>
+
+#include "core/GameControllers.h"
+#include "core/UiControllers.h"
+#include "engine/data/Resources.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Ui.h"
+
+using nlohmann::json;
+
+namespace {
+constexpr int kFinger = 0;
+int FramesFor(float seconds) { return std::max(1, static_cast<int>(std::lround(seconds / ReplayRunner::kFrame))); }
+}  // namespace
+
+void ReplayRunner::Frames(int n) {
+    for (int i = 0; i < n; ++i) engine_.Frame(kFrame);
+}
+
+bool ReplayRunner::LevelComplete() const {
+    auto* ui = UiControllers::Instance.get();
+    return ui && ui->_panelCompleteLv && ui->_panelCompleteLv->activeInHierarchy();
+}
+
+int ReplayRunner::WrongVerdicts() const {
+    return GameControllers::Instance ? GameControllers::Instance->wrongVerdicts : 0;
+}
+
+bool ReplayRunner::WaitForComplete(float seconds) {
+    for (int i = FramesFor(seconds); i > 0 && !LevelComplete(); --i) Frames(1);
+    return LevelComplete();
+}
+
+bool ReplayRunner::Fail(const std::string& why) {
+    error_ = why;
+    return false;
+}
+
+bool ReplayRunner::Target(const json& what, st::Vec2& screen) {
+    if (what.is_array() && what.size() == 2 && what[0].is_number() && what[1].is_number()) {
+        st::Vec3 s = engine_.camera().WorldToScreenPoint({what[0].get<float>(), what[1].get<float>(), 0});
+        screen = {s.x, s.y};
+        return true;
+    }
+    if (what.is_object() && what.contains("screen")) {
+        auto& p = what["screen"];
+        if (!p.is_array() || p.size() != 2) return Fail("\"screen\" needs [x, y]");
+        screen = {p[0].get<float>(), p[1].get<float>()};
+        return true;
+    }
+    if (!what.is_string()) return Fail("a target is a name, [x, y] or {\"screen\": [x, y]}");
+    std::string name = what.get<std::string>();
+    st::Object* o = engine_.Find(name);
+    if (!o) return Fail("no shown object named \"" + name + "\"");
+    if (auto* r = o->GetComponent<st::UiRect>()) {
+        st::Vec2 lo, hi;
+        r->ScreenRect(lo, hi);
+        screen = (lo + hi) * 0.5f;
+        return true;
+    }
+    st::Vec3 w = o->transform.position();
+    if (auto* sr = o->GetComponent<st::SpriteRenderer>(); sr && sr->sprite) {
+        st::Vec2 c = sr->bounds().center();
+        w = {c.x, c.y, 0};
+    }
+    st::Vec3 s = engine_.camera().WorldToScreenPoint(w);
+    screen = {s.x, s.y};
+    return true;
+}
+
+void ReplayRunner::Hold(st::Vec2 to, float seconds) {
+    int n = FramesFor(seconds);
+    st::Vec2 from = finger_;
+    for (int i = 1; i <= n; ++i) {
+        finger_ = from + (to - from) * (static_cast<float>(i) / static_cast<float>(n));
+        if (down_) engine_.input().FingerMove(kFinger, finger_);
+        Frames(1);
+    }
+}
+
+bool ReplayRunner::Step(const json& s) {
+    if (!s.is_object() || s.empty()) return Fail("a step is an object such as {\"tap\": \"Name\"}");
+    st::Input& in = engine_.input();
+    st::Vec2 at;
+    if (s.contains("press")) {
+        if (!Target(s["press"], at)) return false;
+        finger_ = at;
+        down_ = true;
+        in.FingerDown(kFinger, at);
+        Frames(1);
+    } else if (s.contains("drag")) {
+        if (!down_) return Fail("\"drag\" needs a \"press\" first");
+        if (!Target(s["drag"], at)) return false;
+        Hold(at, s.value("seconds", 0.5f));
+    } else if (s.contains("release")) {
+        if (!down_) return Fail("\"release\" needs a \"press\" first");
+        in.FingerUp(kFinger);
+        down_ = false;
+        Frames(1);
+    } else if (s.contains("tap") || s.contains("click")) {
+        if (!Target(s.contains("tap") ? s["tap"] : s["click"], at)) return false;
+        finger_ = at;
+        in.FingerDown(kFinger, at);
+        Frames(1);
+        in.FingerUp(kFinger);
+        Frames(1);
+    } else if (s.contains("type")) {
+        if (!s["type"].is_string()) return Fail("\"type\" needs a text");
+        for (char c : s["type"].get<std::string>()) {
+            in.AddText(std::string(1, c));
+            Frames(1);
+        }
+    } else if (s.contains("touches")) {
+        auto& list = s["touches"];
+        if (!list.is_array() || list.empty()) return Fail("\"touches\" needs a list of targets");
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!Target(list[i], at)) return false;
+            in.FingerDown(static_cast<int>(i) + 1, at);
+        }
+        Frames(FramesFor(s.value("seconds", kFrame)));
+        for (size_t i = 0; i < list.size(); ++i) in.FingerUp(static_cast<int>(i) + 1);
+        Frames(1);
+    } else if (s.contains("orientation")) {
+        st::DeviceOrientation o;
+        if (!s["orientation"].is_string() || !st::ParseOrientation(s["orientation"].get<std::string>(), o))
+            return Fail("unknown orientation " + s["orientation"].dump());
+        in.SetOrientation(o);
+        in.SetAcceleration(st::GravityFor(o));
+        Frames(1);
+    } else if (s.contains("accel")) {
+        auto& a = s["accel"];
+        if (!a.is_array() || a.size() != 3) return Fail("\"accel\" needs [x, y, z]");
+        in.SetAcceleration({a[0].get<float>(), a[1].get<float>(), a[2].get<float>()});
+        Frames(1);
+    } else if (s.contains("shake")) {
+        st::Vec3 rest = in.acceleration();
+        // A jolt back and forth over a few frames.
+        const float jolt[] = {2.5f, -2.5f, 2.5f, -2.5f};
+        for (float j : jolt) {
+            in.SetAcceleration({rest.x + j, rest.y, rest.z});
+            Frames(1);
+        }
+        in.SetAcceleration(rest);
+        Frames(1);
+    } else if (s.contains("wait")) {
+        if (!s["wait"].is_number()) return Fail("\"wait\" needs seconds");
+        Frames(FramesFor(s["wait"].get<float>()));
+    } else if (s.contains("expect")) {
+        std::string what = s["expect"].is_string() ? s["expect"].get<std::string>() : "";
+        if (what == "complete") {
+            if (!WaitForComplete(s.value("within", 1.0f))) return Fail("the level-complete panel did not show");
+        } else if (what == "wrong") {
+            int want = s.value("count", 1);
+            if (WrongVerdicts() != want)
+                return Fail("expected " + std::to_string(want) + " wrong verdicts, saw " + std::to_string(WrongVerdicts()));
+        } else {
+            return Fail("unknown expectation " + s["expect"].dump());
+        }
+    } else {
+        return Fail("unknown step " + s.dump());
+    }
+    return true;
+}
+
+bool ReplayRunner::Run(const json& steps) {
+    if (!steps.is_array()) return Fail("a replay list is an array of steps");
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (!Step(steps[i])) {
+            error_ = "step " + std::to_string(i + 1) + ": " + error_;
+            return false;
+        }
+    return true;
+}
+
+bool ReplayRunner::RunFile(const std::string& path, const std::string& list) {
+    auto text = st::Resources::ReadFile(path);
+    if (!text) return Fail("no replay " + path);
+    json doc = json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return Fail(path + " is not valid JSON");
+    if (!doc.contains(list)) return Fail(path + " has no \"" + list + "\" list");
+    return Run(doc[list]);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Plays a replay: a list of scripted input steps and expectations, one fixed 1/60 s frame at a time.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+
+class ReplayRunner {
+public:
+    static constexpr float kFrame = 1.f / 60.f;
+
+    explicit ReplayRunner(st::Engine& engine) : engine_(engine) {}
+
+    // Runs one step list ("solve" or "wrong"). False with `error()` set when a step fails.
+    bool Run(const nlohmann::json& steps);
+    // Loads data/replays/<name>.json and runs its list.
+    bool RunFile(const std::string& path, const std::string& list);
+    void Frames(int n);
+    // Waits up to `seconds` for the level-complete panel.
+    bool WaitForComplete(float seconds);
+    bool LevelComplete() const;
+    int WrongVerdicts() const;
+    const std::string& error() const { return error_; }
+
+private:
+    bool Step(const nlohmann::json& step);
+    bool Target(const nlohmann::json& what, st::Vec2& screen);
+    void Hold(st::Vec2 to, float seconds);
+    bool Fail(const std::string& why);
+
+    st::Engine& engine_;
+    st::Vec2 finger_;
+    bool down_ = false;
+    std::string error_;
+};

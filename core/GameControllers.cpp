@@ -1,0 +1,238 @@
+#include "core/GameControllers.h"
+
+#include "core/KeySave.h"
+#include "core/UiControllers.h"
+#include "engine/core/Registry.h"
+#include "engine/store/SettingsStore.h"
+#include "shell/AdsManager.h"
+#include "shell/SoundManager.h"
+
+namespace {
+void Show(const st::Ref<st::Object>& o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+}  // namespace
+
+void GameControllers::Awake() {
+    if (!Instance) Instance = this;
+    engine().input().multiTouchEnabled = true;
+    engine().targetFrameRate = 60;
+}
+
+void GameControllers::Start() {
+    _level = engine().settings().GetInt(KeySave::levelPlay, 0);
+    InitLevel(_level);
+    GetKey();
+    Show(panelsaltarsin, false);
+    if (btClosesaltarsin) btClosesaltarsin->AddListener([this] { Closepanelsaltarsin(); });
+    Show(panelVideos, false);
+    if (btShowPanelADS) btShowPanelADS->AddListener([this] { ShowPanelADS(); });
+    if (btClosePanelADS) btClosePanelADS->AddListener([this] { ClosePanelADS(); });
+    Show(panelskip, false);
+    if (btShowPanelskip) btShowPanelskip->AddListener([this] { ShowPanelskip(); });
+    if (btClosePanelskip) btClosePanelskip->AddListener([this] { ClosePanelskip(); });
+}
+
+void GameControllers::Update() {
+    if (!engine().input().pointerPressed()) return;
+    EffectTouch();
+    TouchDown();
+}
+
+void GameControllers::InitLevel(int Lv) {
+    _stopDrag = false;
+    if (UiControllers::Instance) UiControllers::Instance->UI_OnGamePlay();
+    _checkFalse = _checkComplete = _checkDone = false;
+    wrongVerdicts = 0;
+    if (Lv >= 0 && Lv < static_cast<int>(_ArrLevel.size())) {
+        if (st::Object* level = _ArrLevel[static_cast<size_t>(Lv)].get())
+            _objectLevel = engine().Instantiate(*level, {0, 0, 0}, {0, 0, 0});
+    }
+}
+
+void GameControllers::EffectCheck(bool check, st::Vec2 Pos, bool toWorld) {
+    if (_checkComplete) return;
+    if (toWorld) {
+        st::Vec3 s = engine().camera().WorldToScreenPoint({Pos.x, Pos.y, 0});
+        Pos = {s.x, s.y};
+    }
+    if (check) {
+        _checkComplete = true;
+        SpawnEffect(_effectRight, Pos);
+        Invoke("ProcessCompleteLv", 0.5f);
+    } else {
+        _checkFalse = true;
+        ++wrongVerdicts;
+        SpawnEffect(_effectWrong, Pos);
+    }
+}
+
+void GameControllers::SpawnEffect(const st::Ref<st::Object>& effect, st::Vec2 pos) {
+    if (!effect) return;
+    st::Object* made = engine().Instantiate(*effect, {pos.x, pos.y, 0}, {0, 0, 0});
+    // Shown at the gameplay panel's origin whatever the position was.
+    st::Object* panel = UiControllers::Instance ? UiControllers::Instance->_panelGamePlay.get() : nullptr;
+    if (panel) made->transform.SetParent(&panel->transform, true);
+    made->transform.SetLocalPosition({0, 0, 0});
+}
+
+void GameControllers::ProcessCompleteLv() {
+    if (UiControllers::Instance) UiControllers::Instance->UI_OnCompleteLv();
+}
+
+void GameControllers::Btn_OnPlay() {
+    st::SettingsStore& store = engine().settings();
+    store.SetInt(KeySave::levelPlay, _level + 1);
+    int w = store.GetInt(KeySave::levelWin, 0);
+    if (_level >= w) store.SetInt(KeySave::levelWin, w + 1);
+    store.Save();
+    engine().LoadScene("GamePlay");
+    PlayClick();
+    if (AdsManager::Instance) AdsManager::Instance->ShowFull();
+}
+
+void GameControllers::Btn_Reload() {
+    engine().LoadScene("GamePlay");
+    PlayClick();
+}
+
+void GameControllers::Btn_BackHome() {
+    engine().LoadScene("Menu");
+    PlayClick();
+}
+
+void GameControllers::Btn_OnPlay_Process() {
+    if (_objectLevel) engine().Destroy(_objectLevel.get());
+    if (_checkComplete) ++_level;
+    InitLevel(_level);
+    PlayClick();
+}
+
+void GameControllers::ButtonAnim() {
+    st::Object* selected = engine().ui().selected();
+    if (!selected) return;
+    if (auto* anim = selected->GetComponent<st::UiAnim>()) anim->Play("Scale");
+}
+
+void GameControllers::PlayClick() {
+    if (SoundManager::Instance) SoundManager::Instance->PlayClick();
+}
+
+// ---- hints and keys ----
+
+void GameControllers::GetKey() {
+    if (txtKey) txtKey->text = std::to_string(engine().settings().GetInt(KeySave::KeyHelp, 3));
+}
+
+void GameControllers::Btn_Tips() {
+    st::SettingsStore& store = engine().settings();
+    int k = store.GetInt(KeySave::KeyHelp, 3);
+    if (k < 1) {
+        Show(panelsaltarsin, true);
+        return;
+    }
+    ButtonAnim();
+    Invoke("Btn_Tips_Process", 0.2f);
+    PlayClick();
+    store.SetInt(KeySave::KeyHelp, k - 1);
+    store.Save();
+    GetKey();
+}
+
+void GameControllers::Btn_Tips_Process() {
+    if (UiControllers::Instance) UiControllers::Instance->UI_OnShowTips();
+    PlayClick();
+}
+
+void GameControllers::ShowPanelskip() {
+    int k = engine().settings().GetInt(KeySave::KeyHelp, 3);
+    if (k < 2) {
+        Show(panelsaltarsin, true);
+        return;
+    }
+    Show(panelskip, true);
+    PlayClick();
+}
+
+void GameControllers::Btn_Tips1() {
+    st::SettingsStore& store = engine().settings();
+    int k = store.GetInt(KeySave::KeyHelp, 3);
+    if (k < 2) return;
+    ButtonAnim();
+    Invoke("Btn_Tips_Process1", 0.2f);
+    PlayClick();
+    store.SetInt(KeySave::KeyHelp, k - 2);
+    store.Save();
+    GetKey();
+}
+
+void GameControllers::Btn_Tips_Process1() {
+    if (Instance) Instance->Btn_OnPlay();
+    PlayClick();
+}
+
+void GameControllers::ClosePanelskip() {
+    Show(panelskip, false);
+    PlayClick();
+}
+
+void GameControllers::Closepanelsaltarsin() {
+    Show(panelsaltarsin, false);
+    PlayClick();
+}
+
+void GameControllers::ShowPanelADS() {
+    Show(panelVideos, true);
+    PlayClick();
+}
+
+void GameControllers::ClosePanelADS() {
+    Show(panelVideos, false);
+    PlayClick();
+}
+
+void GameControllers::WatchVideosADS() {
+    if (AdsManager::Instance) AdsManager::Instance->ShowRewardVideo();
+    PlayClick();
+}
+
+// ---- pointer ----
+
+void GameControllers::EffectTouch() {}
+void GameControllers::TouchDown() {}
+
+void GameControllers::Register() {
+    st::ClassRegistry::Get()
+        .Add<GameControllers>("GameControllers", kExecutionOrder)
+        .Field("txtKey", &GameControllers::txtKey)
+        .Field("_effectTouch", &GameControllers::_effectTouch)
+        .Field("_effectRight", &GameControllers::_effectRight)
+        .Field("_effectWrong", &GameControllers::_effectWrong)
+        .Field("panelVideos", &GameControllers::panelVideos)
+        .Field("panelskip", &GameControllers::panelskip)
+        .Field("btShowPanelADS", &GameControllers::btShowPanelADS)
+        .Field("btClosePanelADS", &GameControllers::btClosePanelADS)
+        .Field("btShowPanelskip", &GameControllers::btShowPanelskip)
+        .Field("btClosePanelskip", &GameControllers::btClosePanelskip)
+        .Field("panelsaltarsin", &GameControllers::panelsaltarsin)
+        .Field("btClosesaltarsin", &GameControllers::btClosesaltarsin)
+        .Field("_ArrLevel", &GameControllers::_ArrLevel)
+        .Method("InitLevel", &GameControllers::InitLevel)
+        .Method("ProcessCompleteLv", &GameControllers::ProcessCompleteLv)
+        .Method("Btn_OnPlay", &GameControllers::Btn_OnPlay)
+        .Method("Btn_Reload", &GameControllers::Btn_Reload)
+        .Method("Btn_BackHome", &GameControllers::Btn_BackHome)
+        .Method("Btn_OnPlay_Process", &GameControllers::Btn_OnPlay_Process)
+        .Method("ButtonAnim", &GameControllers::ButtonAnim)
+        .Method("GetKey", &GameControllers::GetKey)
+        .Method("Btn_Tips", &GameControllers::Btn_Tips)
+        .Method("Btn_Tips1", &GameControllers::Btn_Tips1)
+        .Method("Btn_Tips_Process", &GameControllers::Btn_Tips_Process)
+        .Method("Btn_Tips_Process1", &GameControllers::Btn_Tips_Process1)
+        .Method("ShowPanelskip", &GameControllers::ShowPanelskip)
+        .Method("ClosePanelskip", &GameControllers::ClosePanelskip)
+        .Method("Closepanelsaltarsin", &GameControllers::Closepanelsaltarsin)
+        .Method("ShowPanelADS", &GameControllers::ShowPanelADS)
+        .Method("ClosePanelADS", &GameControllers::ClosePanelADS)
+        .Method("WatchVideosADS", &GameControllers::WatchVideosADS);
+}

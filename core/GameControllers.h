@@ -1,0 +1,80 @@
+#pragma once
+// The play scene's controller: starts the level the settings hold, owns the level flags, gives the verdict,
+// and carries the play screen's buttons, the pointer pick and the hint and key operations.
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Ui.h"
+
+class GameControllers : public st::Component {
+public:
+    static constexpr int kExecutionOrder = -100;  // its pick runs before the level's components
+    static inline st::Ref<GameControllers> Instance;
+
+    // Editor fields.
+    st::Ref<st::UiText> txtKey;
+    st::Ref<st::Object> _effectTouch;
+    st::Ref<st::Object> _effectRight;
+    st::Ref<st::Object> _effectWrong;
+    st::Ref<st::Object> panelVideos;
+    st::Ref<st::Object> panelskip;
+    st::Ref<st::UiButton> btShowPanelADS;
+    st::Ref<st::UiButton> btClosePanelADS;
+    st::Ref<st::UiButton> btShowPanelskip;
+    st::Ref<st::UiButton> btClosePanelskip;
+    st::Ref<st::Object> panelsaltarsin;
+    st::Ref<st::UiButton> btClosesaltarsin;
+    std::vector<st::Ref<st::Object>> _ArrLevel;
+
+    // Level state.
+    bool _checkComplete = false;
+    st::Vec2 _tempPosMouse;
+    bool _stopDrag = false;
+    bool _checkDone = false;
+    int _level = 0;
+    st::Ref<st::Object> _objectLevel;
+    st::Ref<st::Object> _curentObject;
+    bool _checkFalse = false;
+    st::Vec3 delta;
+    int wrongVerdicts = 0;  // wrong verdicts since the level started; replays and tests read it
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void InitLevel(int Lv);
+    void EffectCheck(bool check, st::Vec2 Pos, bool toWorld);
+    void ProcessCompleteLv();
+    void Btn_OnPlay();
+    void Btn_Reload();
+    void Btn_BackHome();
+    void ButtonAnim();
+
+    // Hints and keys.
+    void GetKey();
+    void Btn_Tips();
+    void Btn_Tips1();
+    void ShowPanelskip();
+    void ClosePanelskip();
+    void Closepanelsaltarsin();
+    void ShowPanelADS();
+    void ClosePanelADS();
+    void WatchVideosADS();
+
+    // Pointer picking, dragging and scaling.
+    void EffectTouch();
+    void TouchDown();
+
+    static void Register();
+
+private:
+    void Btn_OnPlay_Process();
+    void Btn_Tips_Process();
+    void Btn_Tips_Process1();
+    void SpawnEffect(const st::Ref<st::Object>& effect, st::Vec2 pos);
+    void PlayClick();
+
+    st::Vec2 _mOffset;
+    bool _checkCanDrag = false;
+    st::Vec3 lastPos;
+};

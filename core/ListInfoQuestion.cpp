@@ -1,0 +1,29 @@
+#include "core/ListInfoQuestion.h"
+
+#include <nlohmann/json.hpp>
+
+std::optional<ListInfoQuestion> ListInfoQuestion::FromJson(const std::string& text, std::string* error) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        if (error) *error = "not a JSON object";
+        return std::nullopt;
+    }
+    ListInfoQuestion list;
+    auto it = j.find("InfoQuestions");
+    if (it == j.end() || !it->is_array()) return list;
+    for (auto& e : *it) {
+        InfoQuestion q;
+        if (e.is_object()) {
+            auto str = [&](const char* key, std::string& out) {
+                if (auto m = e.find(key); m != e.end() && m->is_string()) out = m->get<std::string>();
+            };
+            if (auto m = e.find("_id"); m != e.end() && m->is_number_integer()) q._id = m->get<int>();
+            str("_strQuestion1", q._strQuestion1);
+            str("_strTips1", q._strTips1);
+            str("_strQuestion2", q._strQuestion2);
+            str("_strTips2", q._strTips2);
+        }
+        list.InfoQuestions.push_back(std::move(q));
+    }
+    return list;
+}

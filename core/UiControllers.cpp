@@ -1,0 +1,78 @@
+#include "core/UiControllers.h"
+
+#include "core/FileControl.h"
+#include "core/GameControllers.h"
+#include "core/QuestionManagers.h"
+
+namespace {
+void Show(const st::Ref<st::Object>& o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+std::string Question(int number) { return FileControl::Instance ? FileControl::Instance->GetQuestion(number) : std::string(); }
+std::string Tips(int number) { return FileControl::Instance ? FileControl::Instance->GetTips(number) : std::string(); }
+int Level() { return GameControllers::Instance ? GameControllers::Instance->_level : 0; }
+}  // namespace
+
+void UiControllers::Awake() {
+    if (!Instance) Instance = this;
+}
+
+void UiControllers::UI_OnGamePlay() {
+    Show(_panelGamePlay, true);
+    Show(_panelTips, false);
+    Show(_panelCompleteLv, false);
+    if (txt_Level) txt_Level->text = "n\u00BA " + std::to_string(Level() + 1);
+    if (txt_Question) txt_Question->text = Question(Level() + 1);
+    HideTextShowCountNum();
+}
+
+void UiControllers::UI_OnShowTips() {
+    Show(_panelTips, true);
+    Show(_panelGamePlay, true);
+    Show(_panelCompleteLv, false);
+    if (txt_Tips) txt_Tips->text = Tips(Level() + 1);
+}
+
+void UiControllers::UI_OnCompleteLv() {
+    Show(_panelCompleteLv, true);
+    Show(_panelGamePlay, false);
+    Show(_panelTips, false);
+    CanDrag_TxtQuestion(false);
+}
+
+void UiControllers::CanDrag_TxtQuestion(bool can) {
+    if (!txt_Question) return;
+    txt_Question->raycastTarget = can;
+    if (can) return;
+    st::Transform& t = txt_Question->transform();
+    t.SetLocalScale({1, 1, 1});
+    t.SetLocalEulerAngles({0, 0, 0});
+    txt_Question->gameObject().SetActive(true);
+}
+
+void UiControllers::CheckClickUiRight(bool bo) {
+    if (!txt_Question) return;
+    txt_Question->raycastTarget = bo;
+    if (auto* q = txt_Question->gameObject().GetComponent<QuestionManagers>()) q->_isRight = bo;
+}
+
+void UiControllers::HideTextShowCountNum() {
+    for (auto& label : _arrTextShowCountNum)
+        if (label && label->gameObject().activeSelf()) label->gameObject().SetActive(false);
+}
+
+void UiControllers::Register() {
+    st::ClassRegistry::Get()
+        .Add<UiControllers>("UiControllers")
+        .Field("_panelGamePlay", &UiControllers::_panelGamePlay)
+        .Field("_panelTips", &UiControllers::_panelTips)
+        .Field("_panelCompleteLv", &UiControllers::_panelCompleteLv)
+        .Field("txt_Level", &UiControllers::txt_Level)
+        .Field("txt_Question", &UiControllers::txt_Question)
+        .Field("txt_Tips", &UiControllers::txt_Tips)
+        .Field("_arrTextShowCountNum", &UiControllers::_arrTextShowCountNum)
+        .Method("UI_OnGamePlay", &UiControllers::UI_OnGamePlay)
+        .Method("UI_OnShowTips", &UiControllers::UI_OnShowTips)
+        .Method("UI_OnCompleteLv", &UiControllers::UI_OnCompleteLv)
+        .Method("HideTextShowCountNum", &UiControllers::HideTextShowCountNum);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The play screen: playing, tip and level-complete panels, the level and question labels, the tip label
+// and the spare number labels of counting levels.
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Ui.h"
+
+class UiControllers : public st::Component {
+public:
+    static inline st::Ref<UiControllers> Instance;
+    st::Ref<st::Object> _panelGamePlay;
+    st::Ref<st::Object> _panelTips;
+    st::Ref<st::Object> _panelCompleteLv;
+    st::Ref<st::UiText> txt_Level;
+    st::Ref<st::UiText> txt_Question;
+    st::Ref<st::UiText> txt_Tips;
+    std::vector<st::Ref<st::UiText>> _arrTextShowCountNum;
+
+    void Awake() override;
+    void UI_OnGamePlay();
+    void UI_OnShowTips();
+    void UI_OnCompleteLv();
+    void CanDrag_TxtQuestion(bool can);
+    void CheckClickUiRight(bool bo);
+    void HideTextShowCountNum();
+    static void Register();
+};

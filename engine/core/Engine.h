@@ -1,0 +1,157 @@
+#pragma once
+// The engine's world: objects, scenes, the frame loop, time and delayed calls, and the services the game
+// reaches through it (input, camera, settings, resources, content, UI, physics).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+
+namespace st {
+
+class Content;
+class Resources;
+class SettingsStore;
+class UiSystem;
+class PhysicsWorld;
+class SpriteCatalog;
+
+struct EngineOptions {
+    std::string dataDir;        // empty: the data folder of the source tree
+    std::string settingsPath;   // empty: settings kept in memory only
+    Vec2 screenSize{720, 1280};
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine that is running; components reach their services through it.
+    static Engine& Get();
+    static Engine* Current();
+
+    // ---- objects ----
+    Object* CreateObject(std::string name, Transform* parent = nullptr);
+    // Copies a template or a live object: fresh components, registered fields copied, references inside
+    // the copied tree pointed at the copies; the root is named "<name>(Clone)". Creation calls run here.
+    Object* Instantiate(const Object& original, Vec3 position, Vec3 euler, Transform* parent = nullptr);
+    Object* Instantiate(const Object& original, Transform* parent = nullptr);
+    // Marks the object (and its children) to leave at the end of this frame, or after `delay` seconds.
+    void Destroy(Object* object, float delay = 0);
+    // The object's root survives scene changes.
+    void DontDestroyOnLoad(Object* object);
+    // First shown object with that name, in the scene or the persistent set.
+    Object* Find(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto& o : objects_)
+            if (!o->prototype_ && o->activeInHierarchy())
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    // Live, non-template objects in creation order.
+    void ForEachObject(const std::function<void(Object&)>& fn) const;
+    int objectCount() const;
+
+    // ---- scenes ----
+    // Takes effect at the end of the current frame.
+    void LoadScene(std::string name);
+    // Loads at once (start-up, tests). Returns false and logs when the scene cannot be loaded.
+    bool LoadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+
+    // ---- frame ----
+    // One whole frame; the platform has reported this frame's input events before.
+    void Frame(float realDeltaTime);
+    float deltaTime() const { return deltaTime_; }
+    double time() const { return time_; }
+    long frameCount() const { return frameCount_; }
+    int targetFrameRate = -1;
+    std::function<void(Engine&)> onDraw;  // the platform's drawing of a finished frame
+
+    // ---- services ----
+    Input& input() { return input_; }
+    Camera& camera() { return camera_; }
+    Content& content() { return *content_; }
+    Resources& resources() { return *resources_; }
+    SettingsStore& settings() { return *settings_; }
+    UiSystem& ui() { return *ui_; }
+    PhysicsWorld& physics() { return *physics_; }
+    SpriteCatalog& sprites() { return *sprites_; }
+    void SetScreenSize(Vec2 size);
+    Vec2 screenSize() const { return {camera_.screenWidth(), camera_.screenHeight()}; }
+
+    // ---- used by components and the loader ----
+    bool ScheduleCall(Component& c, std::string_view method, float delay, std::optional<int> arg);
+    void CancelCalls(const Component* c, std::optional<std::string_view> method);
+    bool HasCall(const Component* c, std::string_view method) const;
+    void StartSequence(Component& c, std::vector<SequenceStep> steps);
+    void StopSequences(const Component* c);
+    Object* CreatePrototype(std::string name, Transform* parent);
+    void OnComponentAdded(Component& c);
+    void OnActivated(Object& o);
+
+private:
+    struct DelayedCall {
+        Ref<Component> target;
+        std::string method;
+        std::optional<int> arg;
+        double due;
+        uint64_t seq;
+        bool destroyObject;  // a delayed Destroy rather than a method
+        Ref<Object> object;
+    };
+    struct Sequence {
+        Ref<Component> owner;
+        std::vector<SequenceStep> steps;
+        size_t next = 0;
+        double due;
+        uint64_t seq;
+    };
+
+    std::vector<Object*> CopyTrees(const std::vector<const Object*>& roots, bool cloneSuffix, Transform* parent);
+    void AwakeTree(Object& root);
+    void RunStarts();
+    void RunUpdates();
+    void RunDelayed();
+    void RunDestruction();
+    void ChangeScene();
+    void SortComponents();
+    void DestroyNow(Object& o);
+
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Component*> components_;  // live, non-template; sorted by execution order then creation
+    bool componentsDirty_ = false;
+    std::vector<Component*> scratch_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<DelayedCall> calls_;
+    std::vector<Sequence> sequences_;
+    std::optional<std::string> pendingScene_;
+    std::string sceneName_;
+    uint64_t nextSeq_ = 1;
+    float deltaTime_ = 0;
+    double time_ = 0;
+    long frameCount_ = 0;
+    Input input_;
+    Camera camera_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<SpriteCatalog> sprites_;
+    std::unique_ptr<Content> content_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    Engine* previous_ = nullptr;
+    friend class Object;
+};
+
+}  // namespace st

@@ -1,0 +1,37 @@
+#include "engine/core/EngineClasses.h"
+
+#include "engine/core/Registry.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Ui.h"
+
+namespace st {
+
+void SceneLoader::Register() {
+    ClassRegistry::Get().Add<SceneLoader>("SceneLoader").Field("scene", &SceneLoader::scene).Method("Load", &SceneLoader::Load);
+}
+
+void ShowHide::Register() {
+    ClassRegistry::Get()
+        .Add<ShowHide>("ShowHide")
+        .Field("target", &ShowHide::target)
+        .Method("Show", &ShowHide::Show)
+        .Method("Hide", &ShowHide::Hide);
+}
+
+void RegisterEngineClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    SceneLoader::Register();
+    ShowHide::Register();
+    SpriteRenderer::Register();
+    Canvas::Register();
+    UiRect::Register();
+    UiImage::Register();
+    UiText::Register();
+    UiButton::Register();
+    UiAnim::Register();
+}
+
+}  // namespace st
