@@ -8,11 +8,27 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb_image.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+
+// zlib at its best level packs the pages about a quarter smaller than stb's own deflate: it is
+// the bulk of what a phone downloads before the menu.
+static unsigned char* DeflateWithZlib(unsigned char* data, int length, int* outLength, int /*quality*/) {
+    uLongf size = compressBound(uLong(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (!out || compress2(out, &size, data, uLong(length), Z_BEST_COMPRESSION) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outLength = int(size);
+    return out;
+}
+#define STBIW_ZLIB_COMPRESS DeflateWithZlib
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
-
-#include <cstring>
 
 namespace st::atlas {
 
@@ -27,7 +43,6 @@ Image LoadPng(const std::string& path) {
 }
 
 void SavePng(const std::string& path, const Image& image) {
-    stbi_write_png_compression_level = 9;
     if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
         throw ImageError(path + ": cannot write PNG");
 }
