@@ -1,0 +1,71 @@
+#pragma once
+// Shared set-up for tests that run the real play scene headless.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/GameClasses.h"
+#include "core/FileControl.h"
+#include "core/GameControllers.h"
+#include "core/UiControllers.h"
+#include "engine/core/Engine.h"
+#include "engine/data/Content.h"
+#include "engine/store/SettingsStore.h"
+
+namespace testing_support {
+
+inline std::string Fixture(const std::string& rel) { return std::string(SIDETHINK_TEST_DIR) + "/fixtures/" + rel; }
+
+// A fresh folder under the system's temporary folder, removed with the object.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        path = std::filesystem::temp_directory_path() /
+               ("sidethink-test-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" +
+                std::to_string(std::rand()));
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+// The play scene with its level list replaced by fixture templates, before the first frame.
+struct PlayScene {
+    std::unique_ptr<st::Engine> engine;
+    GameControllers* controller = nullptr;
+    UiControllers* ui = nullptr;
+
+    explicit PlayScene(st::EngineOptions options = {}) {
+        RegisterGameClasses();
+        engine = std::make_unique<st::Engine>(options);
+    }
+    // Loads "GamePlay"; `levels` are fixture files under tests/fixtures/.
+    void Load(const std::vector<std::string>& levels = {}, int levelPlay = 0) {
+        engine->settings().SetInt("levelPlay", levelPlay);
+        ASSERT_TRUE(engine->LoadSceneNow("GamePlay"));
+        controller = GameControllers::Instance.get();
+        ui = UiControllers::Instance.get();
+        ASSERT_NE(controller, nullptr);
+        ASSERT_NE(ui, nullptr);
+        if (!levels.empty()) {
+            controller->_ArrLevel.clear();
+            for (auto& l : levels) controller->_ArrLevel.push_back(engine->content().LoadFile(Fixture(l))[0]);
+        }
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);
+    }
+    bool Shown(const st::Ref<st::Object>& o) const { return o && o->activeInHierarchy(); }
+    int Count(const std::string& name) const {
+        int n = 0;
+        engine->ForEachObject([&](st::Object& o) { n += o.name == name && !o.isDestroyed(); });
+        return n;
+    }
+};
+
+}  // namespace testing_support

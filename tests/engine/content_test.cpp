@@ -1,0 +1,89 @@
+// Loading scenes and templates from data, with errors that name the file, the object and the field.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/data/Resources.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace st;
+using testing_support::Fixture;
+
+namespace {
+
+struct ContentTest : ::testing::Test {
+    void SetUp() override { RegisterGameClasses(); }
+    Engine engine;
+};
+
+TEST_F(ContentTest, ReadsObjectsBlocksAndReferences) {
+    Object* root = engine.content().LoadFile(Fixture("content/good.json"))[0];
+    EXPECT_TRUE(root->isPrototype());
+    EXPECT_EQ(root->transform.localPosition(), (Vec3{1, 2, 0}));
+    EXPECT_NEAR(root->transform.localEulerAngles().z, 90, 1e-4);
+    EXPECT_EQ(root->transform.localScale(), (Vec3{2, 2, 1}));
+    EXPECT_EQ(root->layer, 3);
+    Object* lid = &root->transform.GetChild(0)->gameObject();
+    EXPECT_FALSE(lid->activeSelf());
+    EXPECT_EQ(root->GetComponent<ShowHide>()->target.get(), lid);
+    auto* sr = lid->GetComponent<SpriteRenderer>();
+    ASSERT_NE(sr, nullptr);
+    EXPECT_EQ(sr->sprite->name, "star");
+    EXPECT_EQ(sr->sortingLayerID(), -7);
+    EXPECT_EQ(sr->sortingOrder, 4);
+    EXPECT_NEAR(sr->color.a, 128 / 255.f, 1e-4);
+}
+
+TEST_F(ContentTest, BadDataNamesTheFileTheObjectAndTheField) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {"unknown_component", {"unknown_component.json", "object \"Root/Dog\"", "Flyer"}},
+        {"unknown_field", {"unknown_field.json", "object \"Root/Fx\"", "field \"AutoDestroy.tiem\"", "unknown field"}},
+        {"wrong_type", {"wrong_type.json", "object \"Root/Fx\"", "field \"AutoDestroy.time\"", "expected a number"}},
+        {"unresolved_reference", {"unresolved_reference.json", "object \"Root/Box\"", "ShowHide.target", "@Nowhere/Lid"}},
+        {"missing_sprite", {"missing_sprite.json", "object \"Root/Bone\"", "sprite.image", "no_such_picture"}},
+        {"bad_binding", {"bad_binding.json", "object \"Root/Btn\"", "button.onClick", "Explode"}},
+        {"not_json", {"not_json.json", "not valid JSON"}},
+    };
+    for (auto& c : cases) {
+        try {
+            engine.content().LoadFile(Fixture(std::string("content/") + c.file + ".json"));
+            ADD_FAILURE() << c.file << " loaded";
+        } catch (const ContentError& e) {
+            for (auto& p : c.parts) EXPECT_NE(std::string(e.what()).find(p), std::string::npos) << e.what() << " | " << p;
+        }
+    }
+}
+
+TEST_F(ContentTest, ScenesAndTemplatesAreParsedOnceAndCached) {
+    ASSERT_TRUE(engine.LoadSceneNow("GamePlay"));
+    int parsed = engine.content().filesParsed();
+    EXPECT_GT(parsed, 1);  // the scene and the effect templates it names
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(engine.LoadSceneNow("GamePlay"));
+    EXPECT_EQ(engine.content().filesParsed(), parsed);
+    EXPECT_EQ(&engine.content().LoadTemplate("EffectRight"), engine.content().Template("EffectRight"));
+}
+
+TEST_F(ContentTest, MissingSceneOrTemplateIsLoggedNotThrown) {
+    LogCapture log;
+    EXPECT_FALSE(engine.LoadSceneNow("NoSuchScene"));
+    EXPECT_EQ(engine.content().Template("NoSuchTemplate"), nullptr);
+    EXPECT_EQ(engine.content().Template("../scenes/Menu"), nullptr);
+    EXPECT_TRUE(log.Contains("NoSuchScene"));
+    EXPECT_TRUE(log.Contains("NoSuchTemplate"));
+}
+
+TEST(ResourcesTest, RefusesNamesThatCouldLeaveTheDataFolder) {
+    struct Case {
+        const char* name;
+        bool safe;
+    } cases[] = {{"InfoQuestion", true}, {"scenes/Menu", true},      {"../etc/passwd", false}, {"/etc/passwd", false},
+                 {"a/../b", false},      {"C:/x", false},            {"a\\b", false},          {"", false},
+                 {"a//b", false},        {"./InfoQuestion", false}, {"levels/Level_001", true}};
+    for (auto& c : cases) EXPECT_EQ(Resources::IsSafeName(c.name), c.safe) << c.name;
+}
+
+}  // namespace

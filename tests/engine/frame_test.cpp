@@ -1,0 +1,253 @@
+// The frame order, lifecycle, delayed calls, handles and instantiation guarantees of the engine.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+
+using namespace st;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+// Records its callbacks; optional hooks let a test act inside a given step.
+class Probe : public Component {
+public:
+    std::string tag;
+    int shared = 0;       // registered: copied by instantiation
+    int privateState = 0;  // not registered: starts fresh in a copy
+    Ref<Object> other;
+    std::function<void(Probe&)> onUpdate, onStart;
+    void Awake() override { g_events.push_back("awake " + gameObject().name); }
+    void Start() override {
+        g_events.push_back("start " + tag);
+        if (onStart) onStart(*this);
+    }
+    void Update() override {
+        g_events.push_back("update " + tag);
+        if (onUpdate) onUpdate(*this);
+    }
+    void OnDestroy() override { g_events.push_back("destroy " + tag); }
+    void Ping() { g_events.push_back("ping " + tag); }
+};
+class Early : public Probe {};
+class Late : public Probe {};
+
+struct FrameTest : ::testing::Test {
+    static void SetUpTestSuite() {
+        ClassRegistry::Get()
+            .Add<Probe>("Probe", 0)
+            .Field("tag", &Probe::tag)
+            .Field("shared", &Probe::shared)
+            .Field("other", &Probe::other)
+            .Method("Ping", &Probe::Ping);
+        ClassRegistry::Get().Add<Early>("Early", -100).Field<std::string>("tag", &Early::tag).Method("Ping", &Early::Ping);
+        ClassRegistry::Get().Add<Late>("Late", 100).Field<std::string>("tag", &Late::tag).Method("Ping", &Late::Ping);
+    }
+    void SetUp() override { g_events.clear(); }
+    template <class T = Probe>
+    T* Make(const std::string& tag, Transform* parent = nullptr) {
+        Object* o = engine.CreateObject(tag, parent);
+        T* p = o->AddComponent<T>();
+        p->tag = tag;
+        return p;
+    }
+    void Frame() { engine.Frame(1.f / 60.f); }
+    Engine engine;
+};
+
+TEST_F(FrameTest, FrameTicksFollowExecutionOrderThenCreation) {
+    Make<Late>("late");
+    Make<Probe>("level1");
+    Make<Early>("controller");
+    Make<Probe>("level2");
+    Frame();
+    g_events.clear();
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"update controller", "update level1", "update level2", "update late"}));
+}
+
+TEST_F(FrameTest, FirstFramesOfObjectsMadeDuringAFrame) {
+    Probe* a = Make("a");
+    a->onStart = [&](Probe&) { Make("madeInStart"); };
+    a->onUpdate = [&](Probe& self) {
+        if (engine.frameCount() == 1) Make("madeInUpdate");
+        self.onUpdate = nullptr;
+    };
+    Frame();
+    // Made during the first-frame step: started in that same step. Made during a tick: next frame.
+    EXPECT_EQ(g_events, (std::vector<std::string>{"awake a", "start a", "awake madeInStart", "start madeInStart",
+                                                  "update a", "awake madeInUpdate", "update madeInStart"}));
+    g_events.clear();
+    Frame();
+    EXPECT_EQ(g_events.front(), "start madeInUpdate");
+}
+
+TEST_F(FrameTest, DelayedCallsRunAfterTheFrameTicksInDueOrder) {
+    Probe* a = Make("a");
+    Make("b");
+    a->onUpdate = [](Probe& self) {
+        self.Invoke("Ping", 0.05f);
+        EXPECT_TRUE(self.Invoke("Ping", 0));
+        self.onUpdate = nullptr;
+    };
+    Frame();
+    EXPECT_EQ(g_events.back(), "ping a");
+    EXPECT_EQ(g_events[g_events.size() - 2], "update b");
+    g_events.clear();
+    Frame();
+    Frame();
+    EXPECT_TRUE(std::count(g_events.begin(), g_events.end(), "ping a") == 0);
+    Frame();  // 0.05 s after: three frames of 1/60
+    EXPECT_EQ(g_events.back(), "ping a");
+}
+
+TEST_F(FrameTest, UnknownDelayedCallIsAnError) {
+    LogCapture log;
+    Probe* a = Make("a");
+    EXPECT_FALSE(a->Invoke("NoSuchMethod", 0.1f));
+    EXPECT_TRUE(log.Contains("NoSuchMethod"));
+    EXPECT_FALSE(a->IsInvoking("NoSuchMethod"));
+}
+
+TEST_F(FrameTest, CancelledAndOrphanedCallsDoNotRun) {
+    Probe* a = Make("a");
+    Probe* b = Make("b");
+    a->Invoke("Ping", 0.1f);
+    b->Invoke("Ping", 0.1f);
+    EXPECT_TRUE(a->IsInvoking("Ping"));
+    a->CancelInvoke("Ping");
+    engine.Destroy(&b->gameObject());
+    for (int i = 0; i < 12; ++i) Frame();
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "ping a"), 0);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "ping b"), 0);
+}
+
+TEST_F(FrameTest, DestructionWaitsForTheEndOfTheFrame) {
+    Probe* parent = Make("parent");
+    Probe* child = Make("child", &parent->transform());
+    Ref<Object> childRef = &child->gameObject();
+    Probe* watcher = Make<Late>("watcher");
+    int countSeen = -1;
+    bool foundSeen = false;
+    parent->onUpdate = [&](Probe& self) {
+        engine.Destroy(&child->gameObject());
+        self.onUpdate = nullptr;
+    };
+    watcher->onUpdate = [&](Probe&) {
+        countSeen = parent->transform().childCount();
+        foundSeen = engine.Find("child") != nullptr;
+        watcher->onUpdate = nullptr;
+    };
+    Frame();
+    EXPECT_EQ(countSeen, 1);
+    EXPECT_TRUE(foundSeen);
+    EXPECT_FALSE(childRef);  // gone after the frame; the handle reads as absent
+    EXPECT_EQ(parent->transform().childCount(), 0);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "destroy child"), 1);
+}
+
+TEST_F(FrameTest, DestroyingAParentTakesItsChildrenAndTheirCalls) {
+    Probe* parent = Make("parent");
+    Probe* child = Make("child", &parent->transform());
+    child->Invoke("Ping", 0.02f);
+    Ref<Probe> childRef = child;
+    engine.Destroy(&parent->gameObject());
+    Frame();
+    EXPECT_FALSE(childRef);
+    Frame();
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "ping child"), 0);
+}
+
+TEST_F(FrameTest, DelayedDestroyLeavesAfterItsTime) {
+    Probe* a = Make("a");
+    Ref<Object> ref = &a->gameObject();
+    engine.Destroy(&a->gameObject(), 0.5f);
+    for (int i = 0; i < 29; ++i) Frame();
+    EXPECT_TRUE(ref);
+    Frame();
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(FrameTest, HiddenObjectsGetNoCallsAndSequencesDie) {
+    Probe* a = Make("a");
+    a->gameObject().SetActive(false);
+    Frame();
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "start a"), 0);
+    a->gameObject().SetActive(true);
+    Frame();
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "start a"), 1);
+
+    int ran = 0;
+    a->StartSequence({{0.1f, [&] { ++ran; }}, {0.1f, [&] { ++ran; }}});
+    for (int i = 0; i < 7; ++i) Frame();
+    EXPECT_EQ(ran, 1);
+    a->gameObject().SetActive(false);
+    Frame();
+    a->gameObject().SetActive(true);
+    for (int i = 0; i < 12; ++i) Frame();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(FrameTest, CreatedHiddenGetsItsCreationCallWhenFirstShown) {
+    Object* o = engine.CreateObject("hidden");
+    o->SetActive(false);
+    auto* p = o->AddComponent<Probe>();
+    p->tag = "h";
+    EXPECT_TRUE(g_events.empty());
+    o->SetActive(true);
+    ASSERT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(g_events[0], "awake hidden");
+}
+
+TEST_F(FrameTest, InstantiationCopiesRegisteredFieldsAndRedirectsInnerReferences) {
+    Probe* root = Make("root");
+    Probe* child = Make("child", &root->transform());
+    Probe* outside = Make("outside");
+    root->shared = 7;
+    root->privateState = 9;
+    root->other = &child->gameObject();
+    child->other = &outside->gameObject();
+    root->transform().SetLocalPosition({1, 2, 0});
+
+    Object* copy = engine.Instantiate(root->gameObject(), {5, 6, 0}, {0, 0, 0});
+    EXPECT_EQ(copy->name, "root(Clone)");
+    EXPECT_EQ(copy->transform.GetChild(0)->gameObject().name, "child");
+    auto* rc = copy->GetComponent<Probe>();
+    auto* cc = copy->transform.GetChild(0)->gameObject().GetComponent<Probe>();
+    EXPECT_NE(rc, root);
+    EXPECT_EQ(rc->shared, 7);
+    EXPECT_EQ(rc->privateState, 0);
+    EXPECT_EQ(rc->other.get(), &cc->gameObject());         // inside the copy: redirected
+    EXPECT_EQ(cc->other.get(), &outside->gameObject());     // outside: kept
+    EXPECT_EQ(copy->transform.position(), (Vec3{5, 6, 0}));
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "awake root(Clone)"), 1);  // creation calls ran
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "awake child"), 2);
+}
+
+TEST_F(FrameTest, SceneChangeHappensAtTheEndOfTheFrameAndKeepsPersistentObjects) {
+    ASSERT_TRUE(engine.LoadSceneNow("Menu"));
+    Probe* keeper = Make("keeper");
+    engine.DontDestroyOnLoad(&keeper->gameObject());
+    Probe* local = Make("local");
+    Ref<Object> localRef = &local->gameObject();
+    std::string sceneDuringFrame;
+    local->onUpdate = [&](Probe&) {
+        engine.LoadScene("GamePlay");
+        sceneDuringFrame = engine.sceneName();
+    };
+    Frame();
+    EXPECT_EQ(sceneDuringFrame, "Menu");
+    EXPECT_EQ(engine.sceneName(), "GamePlay");
+    EXPECT_FALSE(localRef);
+    EXPECT_NE(engine.Find("keeper"), nullptr);
+    EXPECT_NE(engine.Find("Controller"), nullptr);
+}
+
+TEST_F(FrameTest, DeltaTimeIsCapped) {
+    engine.Frame(5.f);
+    EXPECT_FLOAT_EQ(engine.deltaTime(), 1.f / 3.f);
+}
+
+}  // namespace
