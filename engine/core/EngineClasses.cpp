@@ -2,6 +2,8 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Ui.h"
 
@@ -32,6 +34,8 @@ void RegisterEngineClasses() {
     UiText::Register();
     UiButton::Register();
     UiAnim::Register();
+    Collider2D::Register();
+    Rigidbody2D::Register();
 }
 
 }  // namespace st

@@ -1,17 +1,514 @@
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <unordered_map>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+
 namespace st {
 
 namespace {
-constexpr float kFixedStep = 0.02f;
+
+constexpr float kMinMass = 0.0001f;
+constexpr float kFriction = 0.4f;
+constexpr float kMaxRayLength = 1e5f;  // Box2D wants a finite segment
+constexpr float kSameTolerance = 1e-5f;
+
+b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
+Vec2 V2(b2Vec2 v) { return {v.x, v.y}; }
+
+uint64_t ObjectKey(const Object& o) {
+    HandleTable::Id id = o.handleId();
+    return (static_cast<uint64_t>(id.generation) << 32) | id.index;
+}
+
+// The local placement of an object and its parents: when none of it changed, neither did the world one.
+struct Pose {
+    Vec3 position, euler, scale;
+    bool operator==(const Pose&) const = default;
+};
+
+void ChainPoses(const Object& o, std::vector<Pose>& out) {
+    out.clear();
+    for (const Object* a = &o; a; a = a->parentObject())
+        out.push_back({a->transform.localPosition(), a->transform.localEulerAngles(), a->transform.localScale()});
+}
+
+// 2 x 2 linear map from the collider's space to the body's frame (scale, mirror turns, skew).
+struct Linear {
+    Vec2 ex{1, 0}, ey{0, 1};
+    Vec2 Apply(Vec2 p) const { return ex * p.x + ey * p.y; }
+    bool Near(const Linear& o) const {
+        return std::fabs(ex.x - o.ex.x) < kSameTolerance && std::fabs(ex.y - o.ex.y) < kSameTolerance &&
+               std::fabs(ey.x - o.ey.x) < kSameTolerance && std::fabs(ey.y - o.ey.y) < kSameTolerance;
+    }
+};
+
+float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// Convex hull without collinear points (monotone chain); Box2D would quietly swap a degenerate outline for
+// a unit box, so the outline is checked here first.
+std::vector<Vec2> Hull(std::vector<Vec2> p) {
+    std::sort(p.begin(), p.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (p.size() < 3) return {};
+    std::vector<Vec2> h(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && Cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+        h[k++] = p[i - 1];
+    }
+    h.resize(k > 0 ? k - 1 : 0);
+    return h;
+}
+
+bool UsableOutline(const std::vector<Vec2>& hull) {
+    if (hull.size() < 3) return false;
+    float area = 0;
+    for (size_t i = 0; i < hull.size(); ++i) {
+        Vec2 a = hull[i], b = hull[(i + 1) % hull.size()];
+        area += a.x * b.y - a.y * b.x;
+        if (Vec2::Distance(a, b) < b2_linearSlop) return false;  // Box2D would weld these
+    }
+    return area * 0.5f > b2_linearSlop * b2_linearSlop;
+}
+
+}  // namespace
+
+RaycastHit2D::operator bool() const { return collider.get() != nullptr; }
+
+Object* RaycastHit2D::gameObject() const {
+    Collider2D* c = collider.get();
+    return c ? &c->gameObject() : nullptr;
+}
+
+Transform* RaycastHit2D::transform() const {
+    Object* o = gameObject();
+    return o ? &o->transform : nullptr;
+}
+
+// What a fixture's user data points at.
+struct ColliderSlot {
+    Ref<Collider2D> collider;
+    Ref<Object> object;
+    uint64_t order = 0;  // object creation, then collider index
+};
+
+struct PhysicsWorld::Impl : public b2ContactListener {
+    struct Shape {
+        Ref<Collider2D> collider;
+        std::unique_ptr<ColliderSlot> slot;
+        b2Fixture* fixture = nullptr;
+        // What the fixture was built from.
+        BoxSize box;
+        CircleRadius circle;
+        PolygonPoints polygon;
+        Vec2 offset;
+        bool enabled = false;
+        bool stale = true;  // the body's linear map changed since the fixture was made
+    };
+    struct Entry {
+        Ref<Object> object;
+        Ref<Rigidbody2D> rigidbody;
+        b2Body* body = nullptr;
+        std::vector<Shape> shapes;
+        std::vector<Pose> poses;
+        bool placed = false;
+        Linear linear;
+        float angle = 0;  // radians, the body's turn as last set or written back
+        BodyType type = BodyType::Static;
+        float mass = 1, gravityScale = 1;
+        bool active = true;
+    };
+    struct Contact {
+        ColliderSlot a, b;
+        Vec2 point;
+        Vec2 velocityA, velocityB;
+    };
+
+    b2World world{b2Vec2(0, -9.81f)};
+    std::vector<std::unique_ptr<Entry>> entries;  // in the order they were tracked
+    std::unordered_map<uint64_t, Entry*> byObject;
+    std::vector<Contact> contacts;
+    std::vector<Pose> scratchPoses;
+
+    Impl() { world.SetContactListener(this); }
+
+    void BeginContact(b2Contact* contact) override {
+        auto* sa = reinterpret_cast<ColliderSlot*>(contact->GetFixtureA()->GetUserData().pointer);
+        auto* sb = reinterpret_cast<ColliderSlot*>(contact->GetFixtureB()->GetUserData().pointer);
+        if (!sa || !sb) return;
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        Vec2 point = contact->GetManifold()->pointCount > 0 ? V2(wm.points[0]) : Vec2{};
+        contacts.push_back({*sa, *sb, point, V2(contact->GetFixtureA()->GetBody()->GetLinearVelocity()),
+                            V2(contact->GetFixtureB()->GetBody()->GetLinearVelocity())});
+    }
+
+    Entry& Track(Object& o) {
+        auto [it, fresh] = byObject.try_emplace(ObjectKey(o), nullptr);
+        if (fresh) {
+            entries.push_back(std::make_unique<Entry>());
+            it->second = entries.back().get();
+            Entry& e = *it->second;
+            e.object = &o;
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            e.body = world.CreateBody(&def);
+        }
+        Entry& e = *it->second;
+        // Components added since the last look.
+        for (auto& c : o.components()) {
+            if (auto* col = dynamic_cast<Collider2D*>(c.get())) {
+                bool known = std::any_of(e.shapes.begin(), e.shapes.end(), [&](const Shape& s) { return s.collider == col; });
+                if (!known) {
+                    Shape s;
+                    s.collider = col;
+                    s.slot = std::make_unique<ColliderSlot>(
+                        ColliderSlot{col, &o, (o.creationSeq() << 8) + std::min<uint64_t>(e.shapes.size(), 255)});
+                    e.shapes.push_back(std::move(s));
+                }
+            }
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && !e.rigidbody) e.rigidbody = rb;
+        }
+        return e;
+    }
+
+    void Place(Entry& e, Object& o) {
+        const Transform& t = o.transform;
+        Vec3 p = t.position();
+        Vec2 pos = p.xy();
+        Vec2 ex = (t.TransformPoint({1, 0, 0}) - p).xy(), ey = (t.TransformPoint({0, 1, 0}) - p).xy();
+        float angle = ex.Length() > 1e-6f ? std::atan2(ex.y, ex.x) : std::atan2(-ey.x, ey.y);
+        float c = std::cos(-angle), s = std::sin(-angle);
+        auto turn = [&](Vec2 v) { return Vec2{c * v.x - s * v.y, s * v.x + c * v.y}; };
+        Linear lin{turn(ex), turn(ey)};
+        bool reshape = !e.placed || !lin.Near(e.linear);
+        e.linear = lin;
+        e.angle = angle;
+        e.placed = true;
+        b2Vec2 now = e.body->GetPosition();
+        if (now.x != pos.x || now.y != pos.y || e.body->GetAngle() != angle) {
+            e.body->SetTransform(B2(pos), angle);
+            if (e.body->GetType() != b2_staticBody) e.body->SetAwake(true);
+        }
+        if (reshape)
+            for (auto& s : e.shapes) s.stale = true;
+    }
+
+    void BuildFixture(Entry& e, Shape& s, Collider2D& col) {
+        if (s.fixture) {
+            e.body->DestroyFixture(s.fixture);
+            s.fixture = nullptr;
+        }
+        s.stale = false;
+        s.box = col.box, s.circle = col.circle, s.polygon = col.polygon, s.offset = col.offset, s.enabled = col.enabled;
+        if (!col.enabled) return;
+        b2FixtureDef def;
+        def.density = 1;
+        def.friction = kFriction;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(s.slot.get());
+        b2CircleShape circle;
+        b2PolygonShape poly;
+        switch (col.shape()) {
+            case ColliderShape::Circle: {
+                float scale = std::max(e.linear.ex.Length(), e.linear.ey.Length());
+                circle.m_radius = col.circle.radius * scale;
+                circle.m_p = B2(e.linear.Apply(col.offset));
+                if (circle.m_radius <= 0) return;
+                def.shape = &circle;
+                break;
+            }
+            case ColliderShape::Box:
+            case ColliderShape::Polygon: {
+                std::vector<Vec2> pts;
+                if (col.shape() == ColliderShape::Box) {
+                    Vec2 h = col.box.size * 0.5f;
+                    pts = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+                } else {
+                    pts = col.polygon.points;
+                }
+                for (auto& p : pts) p = e.linear.Apply(p + col.offset);
+                std::vector<Vec2> hull = Hull(pts);
+                if (!UsableOutline(hull) || hull.size() > static_cast<size_t>(b2_maxPolygonVertices)) return;
+                std::vector<b2Vec2> bv;
+                for (auto& p : hull) bv.push_back(B2(p));
+                poly.Set(bv.data(), static_cast<int32>(bv.size()));
+                def.shape = &poly;
+                break;
+            }
+        }
+        s.fixture = e.body->CreateFixture(&def);
+    }
+
+    void ApplyMass(Entry& e) {
+        if (e.body->GetType() != b2_dynamicBody) return;
+        e.body->ResetMassData();
+        b2MassData md;
+        e.body->GetMassData(&md);
+        float mass = std::max(e.mass, kMinMass);
+        if (md.mass > 0) md.I *= mass / md.mass;
+        md.mass = mass;
+        e.body->SetMassData(&md);
+    }
+
+    // Brings one body in step with its object; false when the object is gone.
+    bool Sync(Entry& e) {
+        Object* o = e.object.get();
+        if (!o) return false;
+        bool active = o->activeInHierarchy();
+        if (active != e.active) {
+            e.body->SetEnabled(active);
+            e.active = active;
+        }
+        if (!active) return true;
+        ChainPoses(*o, scratchPoses);
+        if (!e.placed || scratchPoses != e.poses) {
+            Place(e, *o);
+            e.poses.swap(scratchPoses);
+        }
+        bool massChanged = false;
+        if (Rigidbody2D* rb = e.rigidbody.get()) {
+            if (rb->type != e.type || rb->mass != e.mass || rb->gravityScale != e.gravityScale) {
+                e.type = rb->type, e.mass = rb->mass, e.gravityScale = rb->gravityScale;
+                e.body->SetType(e.type == BodyType::Dynamic     ? b2_dynamicBody
+                                : e.type == BodyType::Kinematic ? b2_kinematicBody
+                                                                : b2_staticBody);
+                e.body->SetGravityScale(e.gravityScale);
+                e.body->SetAwake(true);
+                massChanged = true;
+            }
+        }
+        for (auto& s : e.shapes) {
+            Collider2D* col = s.collider.get();
+            if (!col) continue;
+            if (s.stale || s.box != col->box || s.circle != col->circle || s.polygon != col->polygon || s.offset != col->offset ||
+                s.enabled != col->enabled) {
+                BuildFixture(e, s, *col);
+                massChanged = true;
+            }
+        }
+        if (massChanged) ApplyMass(e);
+        return true;
+    }
+
+    void SyncAll() {
+        for (auto& e : entries) Sync(*e);
+    }
+
+    // Simulated bodies put their objects where the step left them.
+    void WriteBack() {
+        for (auto& ep : entries) {
+            Entry& e = *ep;
+            Object* o = e.object.get();
+            if (!o || !e.active || e.body->GetType() == b2_staticBody || !e.body->IsAwake()) continue;
+            Transform& t = o->transform;
+            Vec2 p = V2(e.body->GetPosition());
+            Vec3 w = t.position();
+            if (w.x != p.x || w.y != p.y) t.SetPosition({p.x, p.y, w.z});
+            float angle = e.body->GetAngle();
+            if (angle != e.angle) {
+                float turn = (angle - e.angle) * 180.f / b2_pi;
+                t.SetEulerAngles((Quat::Euler({0, 0, turn}) * t.rotation()).ToEuler());
+                e.angle = angle;
+            }
+            ChainPoses(*o, e.poses);
+        }
+    }
+
+    void RemoveDead() {
+        std::erase_if(entries, [&](const std::unique_ptr<Entry>& e) {
+            Object* o = e->object.get();
+            if (o && !o->isDestroyed()) return false;
+            world.DestroyBody(e->body);
+            for (auto it = byObject.begin(); it != byObject.end(); ++it)
+                if (it->second == e.get()) {
+                    byObject.erase(it);
+                    break;
+                }
+            return true;
+        });
+    }
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Track(Object& object) {
+    if (object.isPrototype()) return;
+    impl_->Track(object);
 }
 
 void PhysicsWorld::Simulate(float deltaTime) {
     accumulator_ += deltaTime;
-    while (accumulator_ >= kFixedStep) accumulator_ -= kFixedStep;
-    (void)engine_;
+    // The tolerance keeps float sums of frame times (3 x 1/60) from losing a step.
+    while (accumulator_ >= kFixedStep - 1e-6f) {
+        accumulator_ -= kFixedStep;
+        impl_->SyncAll();
+        impl_->world.Step(kFixedStep, 8, 3);
+        ++steps_;
+        impl_->WriteBack();
+        // Notices after the step: a handler may move or destroy objects.
+        std::vector<Impl::Contact> contacts;
+        contacts.swap(impl_->contacts);
+        for (auto& c : contacts) {
+            auto notify = [](const ColliderSlot& self, const ColliderSlot& other, Vec2 point, Vec2 relative) {
+                Object* o = self.object.get();
+                if (!o || !o->activeInHierarchy()) return;
+                Collision2D info{other.object, other.collider, self.collider, point, relative};
+                for (size_t i = 0; i < o->components().size(); ++i)
+                    if (Component* comp = o->components()[i].get(); comp->enabled) comp->OnCollisionEnter2D(info);
+            };
+            notify(c.a, c.b, c.point, c.velocityB - c.velocityA);
+            notify(c.b, c.a, c.point, c.velocityA - c.velocityB);
+        }
+    }
+    if (accumulator_ < 0) accumulator_ = 0;
 }
 
-void PhysicsWorld::PointerNotices() {}
+void PhysicsWorld::OnObjectsDestroyed() { impl_->RemoveDead(); }
+
+std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask) {
+    impl_->SyncAll();
+    struct Found {
+        const ColliderSlot* slot;
+        Vec2 point;
+        float distance;
+    };
+    std::vector<Found> found;
+    auto accepts = [&](b2Fixture* f) -> const ColliderSlot* {
+        auto* slot = reinterpret_cast<const ColliderSlot*>(f->GetUserData().pointer);
+        if (!slot) return nullptr;
+        Object* o = slot->object.get();
+        Collider2D* c = slot->collider.get();
+        if (!o || !c || !c->enabled || !o->activeInHierarchy()) return nullptr;
+        if (!(static_cast<uint32_t>(layerMask) & (1u << (o->layer & 31)))) return nullptr;
+        return slot;
+    };
+    // Colliders containing the origin.
+    struct PointQuery : b2QueryCallback {
+        b2Vec2 p;
+        std::function<void(b2Fixture*)> onHit;
+        bool ReportFixture(b2Fixture* f) override {
+            if (f->TestPoint(p)) onHit(f);
+            return true;
+        }
+    } pq;
+    pq.p = B2(origin);
+    pq.onHit = [&](b2Fixture* f) {
+        if (auto* s = accepts(f)) found.push_back({s, origin, 0});
+    };
+    b2AABB box;
+    box.lowerBound = {origin.x - 1e-4f, origin.y - 1e-4f};
+    box.upperBound = {origin.x + 1e-4f, origin.y + 1e-4f};
+    impl_->world.QueryAABB(&pq, box);
+
+    float len = direction.Length();
+    bool ray = len > 0 && distance > 0;
+    if (ray) {
+        Vec2 dir = direction / len;
+        float reach = std::min(distance, kMaxRayLength);
+        struct RayQuery : b2RayCastCallback {
+            std::function<void(b2Fixture*, b2Vec2, float)> onHit;
+            float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2&, float fraction) override {
+                onHit(f, point, fraction);
+                return 1;  // keep the whole segment: every hit is wanted
+            }
+        } rq;
+        rq.onHit = [&](b2Fixture* f, b2Vec2 point, float fraction) {
+            auto* s = accepts(f);
+            if (!s) return;
+            for (auto& h : found)
+                if (h.slot == s) return;  // already hit at the origin
+            found.push_back({s, V2(point), fraction * reach});
+        };
+        impl_->world.RayCast(&rq, B2(origin), B2(origin + dir * reach));
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.slot->order < b.slot->order;
+    });
+    std::vector<RaycastHit2D> hits;
+    hits.reserve(found.size());
+    for (auto& f : found) hits.push_back({f.slot->collider, f.point, f.distance});
+    return hits;
+}
+
+RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
+    auto hits = RaycastAll(origin, direction, distance, layerMask);
+    return hits.empty() ? RaycastHit2D{} : hits.front();
+}
+
+size_t PhysicsWorld::SpriteOrderedChoice(const std::vector<RaycastHit2D>& hits) {
+    int bestLayer = INT_MAX, bestOrder = INT_MAX;
+    size_t chosen = 0;
+    for (size_t i = 0; i < hits.size(); ++i) {
+        Object* o = hits[i].gameObject();
+        SpriteRenderer* r = o ? o->GetComponent<SpriteRenderer>() : nullptr;
+        if (!r) break;
+        int layer = r->sortingLayerID();
+        if (layer < bestLayer) {
+            bestLayer = layer;
+            bestOrder = r->sortingOrder;
+            chosen = i;
+        } else if (layer == bestLayer && r->sortingOrder > bestOrder) {
+            bestOrder = r->sortingOrder;
+            chosen = i;
+        }
+    }
+    return chosen;
+}
+
+void PhysicsWorld::PointerNotices() {
+    const Input& in = engine_.input();
+    auto send = [](Object* o, void (Component::*method)()) {
+        if (!o || !o->activeInHierarchy()) return;
+        for (size_t i = 0; i < o->components().size(); ++i)
+            if (Component* c = o->components()[i].get(); c->enabled) (c->*method)();
+    };
+    if (in.pointerReleased() && pressed_) {
+        Object* o = pressed_.get();
+        pressed_ = nullptr;
+        send(o, &Component::OnMouseUp);
+    }
+    if (in.pointerPressed()) {
+        Vec2 p = in.pointerPosition();
+        Vec2 w = engine_.camera().ScreenToWorldPoint({p.x, p.y, 0}).xy();
+        auto hits = RaycastAll(w);
+        if (hits.empty()) return;
+        Object* o = hits[SpriteOrderedChoice(hits)].gameObject();
+        pressed_ = o;
+        send(o, &Component::OnMouseDown);
+    }
+}
+
+Vec2 PhysicsWorld::Velocity(const Rigidbody2D& rb) {
+    auto it = impl_->byObject.find(ObjectKey(rb.gameObject()));
+    return it == impl_->byObject.end() ? Vec2{} : V2(it->second->body->GetLinearVelocity());
+}
+
+void PhysicsWorld::SetVelocity(Rigidbody2D& rb, Vec2 v) {
+    if (rb.gameObject().isPrototype()) return;
+    Impl::Entry& e = impl_->Track(rb.gameObject());
+    impl_->Sync(e);
+    e.body->SetLinearVelocity(B2(v));
+}
+
+void PhysicsWorld::AddForce(Rigidbody2D& rb, Vec2 force) {
+    if (rb.gameObject().isPrototype()) return;
+    Impl::Entry& e = impl_->Track(rb.gameObject());
+    impl_->Sync(e);
+    e.body->ApplyForceToCenter(B2(force), true);
+}
 
 }  // namespace st

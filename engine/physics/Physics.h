@@ -1,21 +1,96 @@
 #pragma once
-// The physics world behind colliders and bodies; the only code that will include Box2D.
+// The physics world behind colliders and bodies; the only code that includes Box2D.
+//
+// Every object with a Collider2D or a Rigidbody2D gets one Box2D body: its Rigidbody2D decides the type,
+// otherwise it is static (moving its transform still moves it). A collider belongs to the body of its own
+// object. Shapes follow the object's world position, rotation (mirror turns included) and lossy scale.
+// Transforms and bodies are brought in step before every step and every query, so a query sees where
+// game code put an object this frame; simulated bodies write their place back after the steps.
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
 namespace st {
 
 class Engine;
+class Object;
+class Transform;
+class Collider2D;
+class Rigidbody2D;
+
+// What a collision-begin notice tells each of the two objects.
+struct Collision2D {
+    Ref<Object> gameObject;         // the other object
+    Ref<Collider2D> collider;       // the other object's collider
+    Ref<Collider2D> otherCollider;  // this object's collider that was touched
+    Vec2 point;                     // a contact point in world units
+    Vec2 relativeVelocity;          // the other body's velocity minus this one's
+};
+
+struct RaycastHit2D {
+    Ref<Collider2D> collider;
+    Vec2 point;
+    float distance = 0;
+    Object* gameObject() const;
+    Transform* transform() const;
+    explicit operator bool() const;
+};
 
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Engine& engine) : engine_(engine) {}
+    static constexpr float kFixedStep = 0.02f;
+    static constexpr int kIgnoreRaycastLayer = 2;
+    // Every layer but the ignore-raycast one: what pointer picks use.
+    static constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
     // Step 2 of a frame: fixed steps of 0.02 s for the accumulated time.
     void Simulate(float deltaTime);
     // Step 4: press and release notices on colliders.
     void PointerNotices();
-    void OnObjectsDestroyed() {}
+    void OnObjectsDestroyed();
+
+    // Queries over enabled colliders of shown objects whose layer bit is in the mask. A zero direction (or
+    // distance) asks for the colliders containing `origin`, in creation order (object, then collider on
+    // it). Otherwise the ray from `origin`, `distance` long, gives the colliders it meets, nearest first
+    // (colliders containing the origin at distance 0), ties in creation order.
+    std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction = {}, float distance = kInfinity,
+                                         int layerMask = kDefaultRaycastLayers);
+    // The first of RaycastAll, or an empty hit.
+    RaycastHit2D Raycast(Vec2 origin, Vec2 direction = {}, float distance = kInfinity,
+                         int layerMask = kDefaultRaycastLayers);
+
+    // The pick rule among overlapping sprites, shared by the game's pick and the press notices: scanning
+    // the hits in order, the smallest sorting layer id wins, then the highest sorting order, a full tie
+    // keeps the earlier hit. The scan stops at the first hit without a sprite renderer (the first hit itself
+    // when it has none). Returns an index into `hits`; 0 for an empty list.
+    static size_t SpriteOrderedChoice(const std::vector<RaycastHit2D>& hits);
+
+    // ---- used by Collider2D and Rigidbody2D ----
+    void Track(Object& object);
+    Vec2 Velocity(const Rigidbody2D& body);
+    void SetVelocity(Rigidbody2D& body, Vec2 v);
+    void AddForce(Rigidbody2D& body, Vec2 force);
+
+    // Fixed steps run so far; tests read it.
+    long steps() const { return steps_; }
 
 private:
+    struct Impl;
     Engine& engine_;
+    std::unique_ptr<Impl> impl_;
     float accumulator_ = 0;
+    long steps_ = 0;
+    Ref<Object> pressed_;  // the object a primary press landed on, until its release
 };
 
 }  // namespace st
