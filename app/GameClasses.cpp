@@ -5,7 +5,9 @@
 #include "core/QuestionManagers.h"
 #include "core/UiControllers.h"
 #include "engine/core/EngineClasses.h"
+#include "mechanics/AnswerManagers.h"
 #include "mechanics/AutoDestroy.h"
+#include "mechanics/Cigarette.h"
 #include "shell/AdsManager.h"
 #include "shell/SoundManager.h"
 
@@ -22,4 +24,6 @@ void RegisterGameClasses() {
     AutoDestroy::Register();
     SoundManager::Register();
     AdsManager::Register();
+    AnswerManagers::Register();
+    Cigarette::Register();
 }

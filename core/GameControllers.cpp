@@ -198,8 +198,102 @@ void GameControllers::WatchVideosADS() {
 
 // ---- pointer ----
 
-void GameControllers::EffectTouch() {}
-void GameControllers::TouchDown() {}
+st::Vec2 GameControllers::PointerWorld(st::Vec2 screen) const {
+    return engine().camera().ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
+}
+
+void GameControllers::EffectTouch() {
+    if (!_effectTouch) return;
+    st::Vec2 w = PointerWorld(engine().input().pointerPosition());
+    _effectTouch->transform.SetPosition({w.x, w.y, 0});
+    engine().Instantiate(*_effectTouch, {w.x, w.y, 0}, {0, 0, 0});
+}
+
+st::Object* GameControllers::ChooseObject() {
+    const st::Input& in = engine().input();
+    st::Vec2 s = in.pointerPosition();
+    // With several fingers down the last one in the touch list decides.
+    if (in.touchCount() >= 2) s = in.touches().back().position;
+    st::RaycastHit2D hit = Raycast2DWithOrder(PointerWorld(s), {0, 0}, st::PhysicsWorld::kInfinity, -5);
+    return hit ? hit.gameObject() : nullptr;
+}
+
+st::RaycastHit2D GameControllers::Raycast2DWithOrder(st::Vec2 origin, st::Vec2 direction, float distance, int layerMask) {
+    st::PhysicsWorld& physics = st::Engine::Get().physics();
+    std::vector<st::RaycastHit2D> hits = physics.RaycastAll(origin, direction, distance, layerMask);
+    if (hits.empty()) return physics.Raycast(origin, direction, distance, layerMask);
+    return hits[st::PhysicsWorld::SpriteOrderedChoice(hits)];
+}
+
+void GameControllers::TouchDown() {
+    _curentObject = ChooseObject();
+    if (!_curentObject || IsMouseOverUi()) {
+        _checkCanDrag = false;
+        return;
+    }
+    _checkCanDrag = true;
+    _tempPosMouse = engine().input().pointerPosition();
+    st::Vec2 w = PointerWorld(_tempPosMouse);
+    st::Vec3 p = _curentObject->transform.position();
+    _mOffset = {p.x - w.x, p.y - w.y};
+}
+
+void GameControllers::DragObject(st::Object* _object) {
+    if (!_object || !_checkCanDrag) return;
+    st::Vec2 w = PointerWorld(engine().input().pointerPosition());
+    _object->transform.SetPosition({w.x + _mOffset.x, w.y + _mOffset.y, 0});
+}
+
+void GameControllers::TouchUp(bool check, st::Vec2 pos) {
+    if (_curentObject) _curentObject = nullptr;
+    st::Vec2 p = engine().input().pointerPosition();
+    float d = st::Vec3(_tempPosMouse.x - p.x, _tempPosMouse.y - p.y, 0).Length();
+    // Further than this from the press it was a drag, not a tap.
+    if (d <= 10) EffectCheck(check, pos, true);
+}
+
+void GameControllers::ScaleControl(st::Object* _object, float minSize, float maxSize) {
+    const st::Input& in = engine().input();
+    if (in.touchCount() != 2) {
+        Scale(_object, in.scroll(), minSize, maxSize);
+        return;
+    }
+    const st::Touch& t0 = in.touches()[0];
+    const st::Touch& t1 = in.touches()[1];
+    st::Vec2 p0 = t0.position - t0.deltaPosition, p1 = t1.position - t1.deltaPosition;
+    float dPrev = st::Vec2::Distance(p0, p1), dNow = st::Vec2::Distance(t0.position, t1.position);
+    // A pinch never shrinks below the natural size.
+    Scale(_object, (dNow - dPrev) * -0.01f, 1, maxSize);
+}
+
+void GameControllers::Scale(st::Object* _object, float size, float minSize, float maxSize) {
+    if (!_object) return;
+    float v = _object->transform.localScale().x - size;
+    if (v < minSize)
+        v = minSize;
+    else if (v > maxSize)
+        v = maxSize;
+    _object->transform.SetLocalScale({v, v, v});
+}
+
+bool GameControllers::IsMouseOverUi() { return engine().ui().IsPointerOverUi(); }
+
+float GameControllers::GetSpeedMouseDrag() {
+    const st::Input& in = engine().input();
+    st::Vec2 p = in.pointerPosition();
+    if (in.pointerPressed()) {
+        lastPos = {p.x, p.y, 0};
+        return 0;
+    }
+    if (!in.pointerHeld()) return 0;
+    st::Vec2 screen = engine().screenSize();
+    delta = st::Vec3{p.x, p.y, 0} - lastPos;
+    delta.x = delta.x / screen.x;
+    delta.y = delta.y / screen.y;
+    lastPos = {p.x, p.y, 0};
+    float dt = engine().deltaTime();
+    return dt > 0 ? delta.Length() / dt : 0;
+}
 
 void GameControllers::Register() {
     st::ClassRegistry::Get()
@@ -234,5 +328,7 @@ void GameControllers::Register() {
         .Method("Closepanelsaltarsin", &GameControllers::Closepanelsaltarsin)
         .Method("ShowPanelADS", &GameControllers::ShowPanelADS)
         .Method("ClosePanelADS", &GameControllers::ClosePanelADS)
-        .Method("WatchVideosADS", &GameControllers::WatchVideosADS);
+        .Method("WatchVideosADS", &GameControllers::WatchVideosADS)
+        .Method("EffectTouch", &GameControllers::EffectTouch)
+        .Method("TouchDown", &GameControllers::TouchDown);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Ui.h"
 
 class GameControllers : public st::Component {
@@ -64,6 +65,13 @@ public:
     // Pointer picking, dragging and scaling.
     void EffectTouch();
     void TouchDown();
+    st::Object* ChooseObject();
+    static st::RaycastHit2D Raycast2DWithOrder(st::Vec2 origin, st::Vec2 direction, float distance, int layerMask);
+    void DragObject(st::Object* _object);
+    void TouchUp(bool check, st::Vec2 pos);
+    void ScaleControl(st::Object* _object, float minSize, float maxSize);
+    bool IsMouseOverUi();
+    float GetSpeedMouseDrag();
 
     static void Register();
 
@@ -73,6 +81,8 @@ private:
     void Btn_Tips_Process1();
     void SpawnEffect(const st::Ref<st::Object>& effect, st::Vec2 pos);
     void PlayClick();
+    void Scale(st::Object* _object, float size, float minSize, float maxSize);
+    st::Vec2 PointerWorld(st::Vec2 screen) const;
 
     st::Vec2 _mOffset;
     bool _checkCanDrag = false;

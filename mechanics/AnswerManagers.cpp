@@ -1,0 +1,78 @@
+#include "mechanics/AnswerManagers.h"
+
+#include "core/GameControllers.h"
+#include "engine/core/Registry.h"
+
+void AnswerManagers::Start() {
+    if (_isSavePos) _tempPos = transform().position().xy();
+}
+
+void AnswerManagers::Update() {
+    GameControllers* c = GameControllers::Instance.get();
+    if (!c || c->_checkComplete || c->_checkDone || !c->_curentObject) return;
+    // By name, not identity: every answer with the picked name takes part.
+    if (c->_curentObject->name != gameObject().name) return;
+    const st::Input& in = engine().input();
+    if (in.pointerHeld()) {
+        _isTouchUp = false;
+        MouseDrag();
+    }
+    if (in.pointerReleased()) {
+        _isTouchUp = true;
+        MouseUp();
+        if (_isSavePos) {
+            c->EffectCheck(false, {0, 0}, true);
+            transform().SetPosition({_tempPos.x, _tempPos.y, 0});
+        }
+    }
+    if (_isTouchUp && _isDragToTarget) {
+        st::Vec2 p = transform().position().xy();
+        if (st::Vec2::Distance(p, _posTarget) < 2) {
+            st::Vec2 n = p + (_posTarget - p) * 0.1f;
+            transform().SetPosition({n.x, n.y, 0});
+        }
+    }
+}
+
+void AnswerManagers::MouseDrag() {
+    GameControllers* c = GameControllers::Instance.get();
+    if (!c) return;
+    if (_canDrag && !c->_stopDrag) {
+        c->DragObject(&gameObject());
+        if (_limitDrag) LimitDrag(-2.5f, 2.5f, -5, 4);
+    }
+    if (_canScale) c->ScaleControl(&gameObject(), _minScale, _maxScale);
+}
+
+void AnswerManagers::MouseUp() {
+    GameControllers* c = GameControllers::Instance.get();
+    if (!c || engine().input().touchCount() > 1 || !_canCheck) return;
+    c->TouchUp(_isRight, transform().position().xy());
+}
+
+void AnswerManagers::LimitDrag(float minX, float maxX, float minY, float maxY) {
+    st::Vec3 p = transform().position();
+    if (p.x < minX) p.x = minX;
+    if (p.x > maxX) p.x = maxX;
+    if (p.y < minY) p.y = minY;
+    if (p.y > maxY) p.y = maxY;
+    transform().SetPosition({p.x, p.y, 0});
+}
+
+void AnswerManagers::Register() {
+    st::ClassRegistry::Get()
+        .Add<AnswerManagers>("AnswerManagers", kExecutionOrder)
+        .Field("_canDrag", &AnswerManagers::_canDrag)
+        .Field("_isRight", &AnswerManagers::_isRight)
+        .Field("_canScale", &AnswerManagers::_canScale)
+        .Field("_canCheck", &AnswerManagers::_canCheck)
+        .Field("_limitDrag", &AnswerManagers::_limitDrag)
+        .Field("_isSavePos", &AnswerManagers::_isSavePos)
+        .Field("_minScale", &AnswerManagers::_minScale)
+        .Field("_maxScale", &AnswerManagers::_maxScale)
+        .Field("_tempPos", &AnswerManagers::_tempPos)
+        .Field("_isDragToTarget", &AnswerManagers::_isDragToTarget)
+        .Field("_posTarget", &AnswerManagers::_posTarget)
+        .Method("MouseDrag", &AnswerManagers::MouseDrag)
+        .Method("MouseUp", &AnswerManagers::MouseUp);
+}

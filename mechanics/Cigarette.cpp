@@ -1,0 +1,24 @@
+#include "mechanics/Cigarette.h"
+
+#include "core/GameControllers.h"
+#include "engine/core/Registry.h"
+
+namespace {
+constexpr float kStep = 0.2f;
+}
+
+void Cigarette::Start() {
+    _spriteRenderer = gameObject().GetComponent<st::SpriteRenderer>();
+    if (_spriteRenderer) _valueA = _spriteRenderer->color.a;
+}
+
+void Cigarette::OnMouseDown() {
+    _valueA = _valueA - kStep;
+    if (st::SpriteRenderer* r = _spriteRenderer.get()) r->color.a = _valueA;
+}
+
+void Cigarette::OnMouseUp() {
+    if (_valueA < kStep && GameControllers::Instance) GameControllers::Instance->EffectCheck(true, {0, 0}, true);
+}
+
+void Cigarette::Register() { st::ClassRegistry::Get().Add<Cigarette>("Cigarette"); }
