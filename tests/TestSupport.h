@@ -40,8 +40,11 @@ struct PlayScene {
     GameControllers* controller = nullptr;
     UiControllers* ui = nullptr;
 
-    explicit PlayScene(st::EngineOptions options = {}) {
+    explicit PlayScene(st::EngineOptions options = {}) { Reset(options); }
+    // A new engine in place of the old one, which leaves first so its singletons count as absent.
+    void Reset(st::EngineOptions options = {}) {
         RegisterGameClasses();
+        engine.reset();
         engine = std::make_unique<st::Engine>(options);
     }
     // Loads "GamePlay"; `levels` are fixture files under tests/fixtures/.

@@ -1,0 +1,413 @@
+// The play scene's spine: opening, texts, verdicts, the complete panel, progress and the screen's buttons.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TestSupport.h"
+#include "app/Replay.h"
+#include "core/KeySave.h"
+#include "core/QuestionManagers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "mechanics/AutoDestroy.h"
+
+using namespace st;
+using testing_support::Fixture;
+using testing_support::PlayScene;
+using testing_support::TempDir;
+
+namespace {
+
+// The fixture level's logic: its two buttons report a verdict.
+class FixtureVerdict : public Component {
+public:
+    void Right() { GameControllers::Instance->EffectCheck(true, {0, 0}, true); }
+    void Wrong() { GameControllers::Instance->EffectCheck(false, {0, 0}, true); }
+};
+
+struct SpineTest : ::testing::Test {
+    static void SetUpTestSuite() {
+        RegisterGameClasses();
+        ClassRegistry::Get()
+            .Add<FixtureVerdict>("FixtureVerdict")
+            .Method("Right", &FixtureVerdict::Right)
+            .Method("Wrong", &FixtureVerdict::Wrong);
+    }
+    // Two fixture levels and question records for numbers 1, 2 and 3 (two records for 3: the first wins).
+    void Load(int levelPlay = 0, int language = 1) {
+        play.engine->settings().SetInt(KeySave::Language, language);
+        play.Load({"spine/Level_Fixture.json", "spine/Level_Fixture.json"}, levelPlay);
+        auto& list = FileControl::Instance->_listInfoQuestion.InfoQuestions;
+        list = {{1, "Q1 en", "T1 en", "Q1 tr", "T1 tr"},
+                {3, "Q3 en", "T3 en", "Q3 tr", "T3 tr"},
+                {3, "dup en", "dup tip", "dup tr", "dup tip tr"},
+                {2, "Q2 en", "T2 en", "Q2 tr", "T2 tr"}};
+    }
+    PlayScene play;
+    GameControllers*& gc = play.controller;
+    UiControllers*& ui = play.ui;
+};
+
+TEST_F(SpineTest, OpeningStartsTheStoredLevelWithItsNumberAndQuestion) {
+    Load(1);
+    play.Frames(1);
+    EXPECT_EQ(gc->_level, 1);
+    EXPECT_EQ(ui->txt_Level->text, "n\xC2\xBA 2");  // n, U+00BA, space, number
+    EXPECT_EQ(ui->txt_Question->text, "Q2 en");
+    ASSERT_TRUE(gc->_objectLevel);
+    EXPECT_EQ(gc->_objectLevel->name, "Level_Fixture(Clone)");
+    EXPECT_TRUE(play.Shown(ui->_panelGamePlay));
+    EXPECT_FALSE(play.Shown(ui->_panelTips));
+    EXPECT_FALSE(play.Shown(ui->_panelCompleteLv));
+    EXPECT_FALSE(play.Shown(gc->panelsaltarsin));
+    EXPECT_FALSE(play.Shown(gc->panelVideos));
+    EXPECT_FALSE(play.Shown(gc->panelskip));
+    EXPECT_EQ(gc->txtKey->text, "3");
+    EXPECT_EQ(play.engine->targetFrameRate, 60);
+    EXPECT_TRUE(play.engine->input().multiTouchEnabled);
+}
+
+TEST_F(SpineTest, QuestionTextsFollowTheLanguageAndTheFirstRecord) {
+    struct Case {
+        int level, language;
+        const char* question;
+        const char* tip;
+    } cases[] = {
+        {0, 1, "Q1 en", "T1 en"}, {0, 2, "Q1 tr", "T1 tr"}, {0, 5, "Q1 tr", "T1 tr"},  // any other value: second language
+        {2, 1, "Q3 en", "T3 en"},                                                  // the first record with _id 3 wins
+        {5, 1, "", ""},                                                            // no record: no text
+    };
+    for (auto& c : cases) {
+        play.Reset();
+        Load(c.level, c.language);
+        play.Frames(1);
+        EXPECT_EQ(ui->txt_Question->text, c.question) << c.level << "/" << c.language;
+        ui->UI_OnShowTips();
+        EXPECT_EQ(ui->txt_Tips->text, c.tip);
+        EXPECT_TRUE(play.Shown(ui->_panelTips));
+        EXPECT_TRUE(play.Shown(ui->_panelGamePlay));
+    }
+    EXPECT_EQ(FileControl::Instance->GetQuestion(0), "");
+}
+
+TEST_F(SpineTest, LevelNumbersAreIndexPlusOne) {
+    for (int index : {0, 41}) {
+        play.Reset();
+        Load(index);
+        play.Frames(1);
+        EXPECT_EQ(ui->txt_Level->text, "n\u00BA " + std::to_string(index + 1));
+    }
+}
+
+TEST_F(SpineTest, WrongVerdictsShowAnEffectEachAndTheLevelGoesOn) {
+    Load();
+    play.Frames(1);
+    for (int i = 0; i < 3; ++i) gc->EffectCheck(false, {1, 1}, true);
+    EXPECT_EQ(play.Count("EffectWrong(Clone)"), 3);
+    EXPECT_TRUE(gc->_checkFalse);
+    EXPECT_FALSE(gc->_checkComplete);
+    play.Frames(60);
+    EXPECT_FALSE(play.Shown(ui->_panelCompleteLv));
+}
+
+TEST_F(SpineTest, ARightVerdictOpensTheCompletePanelHalfASecondLaterAndLaterVerdictsAreIgnored) {
+    Load();
+    play.Frames(1);
+    gc->EffectCheck(true, {3, 2}, true);
+    gc->EffectCheck(true, {3, 2}, true);  // same frame: ignored
+    gc->EffectCheck(false, {0, 0}, false);
+    EXPECT_EQ(play.Count("EffectRight(Clone)"), 1);
+    EXPECT_EQ(play.Count("EffectWrong(Clone)"), 0);
+    EXPECT_FALSE(gc->_checkFalse);
+    play.Frames(29);
+    EXPECT_FALSE(play.Shown(ui->_panelCompleteLv));
+    play.Frames(1);
+    EXPECT_TRUE(play.Shown(ui->_panelCompleteLv));
+    EXPECT_FALSE(play.Shown(ui->_panelGamePlay));
+    EXPECT_TRUE(gc->_objectLevel);  // the level object stays until the scene is left
+}
+
+TEST_F(SpineTest, EffectsShowAtTheGameplayPanelOriginWhereverTheyWereAsked) {
+    struct Case {
+        Vec2 pos;
+        bool toWorld;
+        bool right;
+    } cases[] = {{{3, 2}, true, true}, {{500, 300}, false, true}, {{-2, -4}, true, false}};
+    for (auto& c : cases) {
+        play.Reset();
+        Load();
+        play.Frames(1);
+        gc->EffectCheck(c.right, c.pos, c.toWorld);
+        Object* fx = play.engine->Find(c.right ? "EffectRight(Clone)" : "EffectWrong(Clone)");
+        ASSERT_NE(fx, nullptr);
+        EXPECT_EQ(fx->parentObject(), ui->_panelGamePlay.get());
+        EXPECT_EQ(fx->transform.localPosition(), (Vec3{0, 0, 0}));
+        Vec3 panel = ui->_panelGamePlay->transform.position();
+        EXPECT_EQ(fx->transform.position(), panel);
+    }
+}
+
+TEST_F(SpineTest, EffectsRemoveThemselves) {
+    Load();
+    play.Frames(1);
+    gc->EffectCheck(false, {0, 0}, true);
+    play.Frames(59);
+    EXPECT_EQ(play.Count("EffectWrong(Clone)"), 1);
+    play.Frames(2);
+    EXPECT_EQ(play.Count("EffectWrong(Clone)"), 0);
+}
+
+TEST_F(SpineTest, NextLevelSavesTheProgress) {
+    struct Case {
+        int level, levelWin, wantPlay, wantWin;
+    } cases[] = {
+        {0, 0, 1, 1},  // first win of a fresh install
+        {2, 5, 3, 5},  // a replayed level leaves levelWin alone
+        {3, 3, 4, 4},  // winning the first unwon level raises it by one
+    };
+    for (auto& c : cases) {
+        TempDir dir;
+        play.Reset({"", dir / "settings.json", {720, 1280}});
+        play.engine->settings().SetInt(KeySave::levelWin, c.levelWin);
+        Load(c.level);
+        play.Frames(1);
+        gc->Btn_OnPlay();
+        SettingsStore onDisk(dir / "settings.json");
+        EXPECT_EQ(onDisk.GetInt(KeySave::levelPlay, -1), c.wantPlay);
+        EXPECT_EQ(onDisk.GetInt(KeySave::levelWin, -1), c.wantWin);
+        play.Frames(2);  // the scene changes at the end of a frame; its controller starts in the next
+        EXPECT_EQ(play.engine->sceneName(), "GamePlay");
+        EXPECT_EQ(GameControllers::Instance->_level, c.wantPlay);  // the reloaded scene starts the next level
+    }
+}
+
+TEST_F(SpineTest, AfterTheLastLevelThereIsNoLevelObject) {
+    LogCapture log;
+    Load(2);  // two fixture levels: index 2 is one past the last
+    play.Frames(1);
+    EXPECT_FALSE(gc->_objectLevel);
+    EXPECT_EQ(ui->txt_Level->text, "n\u00BA 3");
+    EXPECT_EQ(ui->txt_Question->text, "Q3 en");  // a record for that number exists here
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(SpineTest, RestartKeepsTheLevelAndHomeSavesNothing) {
+    TempDir dir;
+    play.Reset({"", dir / "settings.json", {720, 1280}});
+    Load(1);
+    play.engine->settings().Save();
+    play.Frames(1);
+    gc->Btn_Reload();
+    play.Frames(2);
+    EXPECT_EQ(GameControllers::Instance->_level, 1);
+    GameControllers::Instance->Btn_BackHome();
+    play.Frames(1);
+    EXPECT_EQ(play.engine->sceneName(), "Menu");
+    EXPECT_FALSE(play.engine->settings().dirty());
+    EXPECT_EQ(play.engine->settings().GetInt(KeySave::levelPlay, 0), 1);
+}
+
+TEST_F(SpineTest, TheSameSceneInPlaceStartsTheNextLevelWithoutSaving) {
+    Load();
+    play.Frames(1);
+    Ref<Object> first = gc->_objectLevel;
+    gc->EffectCheck(true, {0, 0}, true);
+    auto* method = gc->classInfo().FindMethod("Btn_OnPlay_Process");
+    ASSERT_NE(method, nullptr);
+    method->call(*gc, std::nullopt);
+    play.Frames(1);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(gc->_level, 1);
+    EXPECT_FALSE(gc->_checkComplete);
+    EXPECT_EQ(play.engine->settings().GetInt(KeySave::levelPlay, 0), 0);
+}
+
+TEST_F(SpineTest, CompleteScreenStraightensTheQuestionButLeavesItWhereItWas) {
+    Load();
+    play.Frames(1);
+    Transform& q = ui->txt_Question->transform();
+    ui->CanDrag_TxtQuestion(true);
+    EXPECT_TRUE(ui->txt_Question->raycastTarget);
+    q.SetPosition({100, 200, 0});
+    q.SetLocalScale({2, 2, 1});
+    q.SetLocalEulerAngles({0, 0, 45});
+    q.gameObject().SetActive(false);
+    ui->UI_OnCompleteLv();
+    EXPECT_FALSE(ui->txt_Question->raycastTarget);
+    EXPECT_EQ(q.localScale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(q.localEulerAngles(), (Vec3{0, 0, 0}));
+    EXPECT_TRUE(q.gameObject().activeSelf());
+    EXPECT_EQ(q.position(), (Vec3{100, 200, 0}));
+}
+
+TEST_F(SpineTest, CountLabelsAreHiddenAtEveryLevelStart) {
+    Load();
+    play.Frames(1);
+    ASSERT_FALSE(ui->_arrTextShowCountNum.empty());
+    for (auto& l : ui->_arrTextShowCountNum) l->gameObject().SetActive(true);
+    gc->InitLevel(0);
+    for (auto& l : ui->_arrTextShowCountNum) EXPECT_FALSE(l->gameObject().activeSelf());
+    ui->_arrTextShowCountNum.clear();
+    ui->HideTextShowCountNum();  // nothing to do, nothing breaks
+}
+
+TEST_F(SpineTest, TheQuestionTextAnswersOnlyWhenMadeATarget) {
+    Load();
+    play.Frames(1);
+    Input& in = play.engine->input();
+    Vec3 at = ui->txt_Question->transform().position();
+    auto tap = [&](Vec2 p) {
+        in.FingerDown(0, p);
+        play.Frames(1);
+        in.FingerUp(0);
+        play.Frames(1);
+    };
+    tap({at.x, at.y});
+    EXPECT_FALSE(gc->_checkComplete);  // not a pointer target: no handler ran
+    ui->CheckClickUiRight(true);
+    gc->_stopDrag = true;
+    in.FingerDown(0, {at.x, at.y});
+    play.Frames(1);
+    EXPECT_TRUE(gc->_checkComplete);  // the press wins at once, before any drag
+    in.FingerMove(0, {at.x + 80, at.y - 80});
+    play.Frames(1);
+    EXPECT_EQ(ui->txt_Question->transform().position(), at);  // drags are held while _stopDrag is set
+    gc->_stopDrag = false;
+    in.FingerMove(0, {at.x + 100, at.y - 50});
+    play.Frames(1);
+    EXPECT_EQ(ui->txt_Question->transform().position(), (Vec3{at.x + 100, at.y - 50, 0}));  // keeps the grab point
+    in.FingerUp(0);
+    play.Frames(1);
+}
+
+TEST_F(SpineTest, ButtonAnimPlaysTheClickedButtonsScaleState) {
+    Load();
+    play.Frames(1);
+    gc->ButtonAnim();  // nothing selected yet: nothing happens
+    ReplayRunner run(*play.engine);
+    ASSERT_TRUE(run.Run(nlohmann::json::parse(R"([{"click": "BtnHint"}])"))) << run.error();
+    Object* hint = play.engine->Find("BtnHint");
+    EXPECT_EQ(play.engine->ui().selected(), hint);
+    EXPECT_TRUE(hint->GetComponent<UiAnim>()->playing());
+}
+
+TEST_F(SpineTest, KeysPayForTipsAndSkips) {
+    struct Case {
+        int keys;
+        const char* button;
+        int keysAfter;
+        bool tipShown, noKeysShown, skipped;
+    } cases[] = {
+        {3, "BtnHint", 2, true, false, false},
+        {1, "BtnHint", 0, true, false, false},
+        {0, "BtnHint", 0, false, true, false},
+        {1, "BtnSkip", 1, false, true, false},
+        {2, "BtnSkip", 0, false, false, true},
+    };
+    for (auto& c : cases) {
+        play.Reset();
+        play.engine->settings().SetInt(KeySave::KeyHelp, c.keys);
+        Load();
+        play.Frames(1);
+        ReplayRunner run(*play.engine);
+        ASSERT_TRUE(run.Run(nlohmann::json::array({{{"click", c.button}}}))) << run.error();
+        if (std::string(c.button) == "BtnSkip" && play.Shown(gc->panelskip)) {
+            ASSERT_TRUE(run.Run(nlohmann::json::parse(R"([{"click": "BtnConfirm"}])"))) << run.error();
+        }
+        play.Frames(15);
+        EXPECT_EQ(play.engine->settings().GetInt(KeySave::KeyHelp, 3), c.keysAfter) << c.keys << c.button;
+        auto* now = GameControllers::Instance.get();
+        auto* screen = UiControllers::Instance.get();
+        EXPECT_EQ(play.Shown(screen->_panelTips), c.tipShown) << c.keys << c.button;
+        EXPECT_EQ(play.Shown(now->panelsaltarsin), c.noKeysShown) << c.keys << c.button;
+        EXPECT_EQ(now->_level, c.skipped ? 1 : 0) << c.keys << c.button;
+        if (c.skipped) {
+            EXPECT_EQ(play.engine->settings().GetInt(KeySave::levelWin, 0), 1);  // a skip counts as won
+        }
+        EXPECT_EQ(now->txtKey->text, std::to_string(c.keysAfter));
+    }
+}
+
+TEST_F(SpineTest, TheFixtureLevelPlaysEndToEndFromAReplay) {
+    TempDir dir;
+    play.Reset({"", dir / "settings.json", {720, 1280}});
+    Load();
+    play.Frames(2);
+    ReplayRunner run(*play.engine);
+    ASSERT_TRUE(run.RunFile(Fixture("spine/replay.json"), "solve")) << run.error();
+    EXPECT_TRUE(gc->_checkFalse);
+    ASSERT_TRUE(run.Run(nlohmann::json::parse(R"([{"click": "Btn_Next"}])"))) << run.error();
+    SettingsStore onDisk(dir / "settings.json");
+    EXPECT_EQ(onDisk.GetInt(KeySave::levelPlay, 0), 1);
+    EXPECT_EQ(onDisk.GetInt(KeySave::levelWin, 0), 1);
+    play.Frames(1);
+    EXPECT_EQ(GameControllers::Instance->_level, 1);
+    EXPECT_FALSE(play.Shown(UiControllers::Instance->_panelCompleteLv));
+}
+
+TEST_F(SpineTest, TheWrongListOfAReplayGivesWrongVerdicts) {
+    Load();
+    play.Frames(2);
+    ReplayRunner run(*play.engine);
+    ASSERT_TRUE(run.RunFile(Fixture("spine/replay.json"), "wrong")) << run.error();
+    EXPECT_FALSE(run.LevelComplete());
+    EXPECT_FALSE(run.Run(nlohmann::json::parse(R"([{"expect": "complete", "within": 0.2}])")));
+    EXPECT_FALSE(run.Run(nlohmann::json::parse(R"([{"tap": "NoSuchThing"}])")));
+    EXPECT_NE(run.error().find("NoSuchThing"), std::string::npos);
+}
+
+TEST(FileControlTest, AMissingOrDamagedResourceLeavesTheTextsEmpty) {
+    RegisterGameClasses();
+    struct Case {
+        const char* content;  // nullptr: no resource at all
+        const char* logged;
+    } cases[] = {{nullptr, "Asset is null"}, {"{\"InfoQuestions\": [", "InfoQuestion"}, {"{\"InfoQuestions\": []}", nullptr}};
+    for (auto& c : cases) {
+        TempDir dir;
+        std::filesystem::create_directories(dir.path / "data");
+        if (c.content) std::ofstream(dir / "data/InfoQuestion.json") << c.content;
+        LogCapture log;
+        Engine engine({dir / "data", "", {720, 1280}});
+        Object* o = engine.CreateObject("Files");
+        auto* files = o->AddComponent<FileControl>();
+        EXPECT_EQ(files->GetQuestion(1), "");
+        EXPECT_EQ(files->GetTips(1), "");
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        } else {
+            EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        }
+    }
+}
+
+TEST(ListInfoQuestionTest, MembersMapByNameAndMissingOnesKeepTheirDefaults) {
+    auto list = ListInfoQuestion::FromJson(R"({"InfoQuestions": [
+        {"_strTips2": "ipucu", "_id": 4, "_strQuestion1": "Q"},
+        {"_id": "five", "extra": true},
+        7
+    ]})");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->InfoQuestions.size(), 3u);
+    EXPECT_EQ(list->InfoQuestions[0]._id, 4);
+    EXPECT_EQ(list->InfoQuestions[0]._strQuestion1, "Q");
+    EXPECT_EQ(list->InfoQuestions[0]._strTips2, "ipucu");
+    EXPECT_EQ(list->InfoQuestions[0]._strTips1, "");
+    EXPECT_EQ(list->InfoQuestions[1]._id, 0);
+    EXPECT_FALSE(ListInfoQuestion::FromJson("[]"));
+    EXPECT_TRUE(ListInfoQuestion::FromJson("{}")->InfoQuestions.empty());
+}
+
+TEST(AutoDestroyTest, TheObjectVanishesItsTimeAfterItsFirstFrame) {
+    RegisterGameClasses();
+    Engine engine;
+    Object* o = engine.CreateObject("Fx");
+    o->AddComponent<AutoDestroy>();
+    Ref<Object> ref = o;
+    engine.Frame(1.f / 60.f);  // first frame: the clock starts
+    for (int i = 0; i < 59; ++i) engine.Frame(1.f / 60.f);
+    EXPECT_TRUE(ref);
+    engine.Frame(1.f / 60.f);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace
