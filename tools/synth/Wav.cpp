@@ -15,7 +15,10 @@ void Put16(std::vector<uint8_t>& b, uint16_t v) {
     b.push_back(uint8_t(v));
     b.push_back(uint8_t(v >> 8));
 }
-void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void PutTag(std::vector<uint8_t>& b, const char* tag) {
+    // Byte by byte: g++ 12 at -O3 misreads a ranged insert here as an overflow.
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(tag[i]));
+}
 
 uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
     if (at + 4 > b.size()) throw WavError("WAV data ends early");
