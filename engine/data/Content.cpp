@@ -48,7 +48,7 @@ public:
         for (auto& p : pending_) {
             path_ = p.path;
             for (auto& [key, value] : p.fields.items()) {
-                if (key == "type") continue;
+                if (key == "type" && p.listed) continue;  // names the class of a listed component
                 field_ = p.prefix + key;
                 const ClassInfo::Field* f = p.component->classInfo().FindField(key);
                 if (!f) Fail("unknown field of " + p.component->classInfo().name);
@@ -88,6 +88,7 @@ private:
         Json fields;
         std::string path;
         std::string prefix;
+        bool listed = false;  // from "components", where "type" is the class; in a data block it is a field
     };
 
     [[noreturn]] void FailAt(const std::string& path, const std::string& field, const std::string& message) {
@@ -173,7 +174,7 @@ private:
                     FailAt(path, "components", "each component needs a \"type\"");
                 std::string type = cj["type"].get<std::string>();
                 Component* c = AddEngineComponent(*o, type, "components");
-                pending_.push_back({c, cj, path, type + "."});
+                pending_.push_back({c, cj, path, type + ".", true});
             }
         }
         if (j.contains("children")) {
