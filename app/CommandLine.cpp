@@ -98,10 +98,50 @@ bool CommandLine::Parse(int argc, char** argv, CommandLine& o, std::string& erro
         }
     }
     if (o.demo && !o.level) return error = "--demo needs --level N", false;
+    if (o.headless && !o.screenshot.empty()) return error = "--screenshot needs the window, not --headless", false;
     return true;
 }
 
-int RunGame(const CommandLine& cl) {
+bool PlayDemo(st::Engine& engine, int level, std::string& why) {
+    ReplayRunner runner(engine);
+    char name[64];
+    std::snprintf(name, sizeof name, "replays/Level_%03d", level);
+    const st::Resources::Entry* e = engine.resources().Find(name);
+    if (!e) {
+        why = std::string("no replay data/") + name + ".json";
+        return false;
+    }
+    runner.Frames(2);
+    bool ok = runner.RunFile(e->path, "solve") && runner.WaitForComplete(2.f);
+    why = runner.error().empty() ? "the level-complete panel did not show" : runner.error();
+    return ok;
+}
+
+void ReportDemo(bool ok, int level, const std::string& why) {
+    if (ok)
+        std::printf("solved level %d\n", level);
+    else
+        std::printf("not solved level %d: %s\n", level, why.c_str());
+    std::fflush(stdout);
+}
+
+namespace {
+
+int RunHeadless(const CommandLine& cl, st::Engine& engine) {
+    if (cl.demo) {
+        std::string why;
+        bool ok = PlayDemo(engine, *cl.level, why);
+        ReportDemo(ok, *cl.level, why);
+        return ok ? 0 : 1;
+    }
+    ReplayRunner runner(engine);
+    runner.Frames(static_cast<int>(cl.frames.value_or(600)));
+    return 0;
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& cl, WindowRunner window) {
     if (cl.help) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
@@ -111,8 +151,8 @@ int RunGame(const CommandLine& cl) {
         return 0;
     }
     bool headless = cl.headless;
-    if (!headless) {
-        st::Log::Info("the desktop window is not built yet; running headless");
+    if (!headless && !window) {
+        st::Log::Info("this build has no desktop window; running headless");
         headless = true;
     }
     RegisterGameClasses();
@@ -129,27 +169,6 @@ int RunGame(const CommandLine& cl) {
     if (cl.level) store.SetInt(KeySave::levelPlay, *cl.level - 1);
     if (store.dirty()) store.Save();
     if (!engine.LoadSceneNow(cl.level ? "GamePlay" : "Menu")) return 1;
-
-    ReplayRunner runner(engine);
-    if (cl.demo) {
-        char name[64];
-        std::snprintf(name, sizeof name, "replays/Level_%03d", *cl.level);
-        const st::Resources::Entry* e = engine.resources().Find(name);
-        bool ok = false;
-        std::string why;
-        if (!e) {
-            why = std::string("no replay data/") + name + ".json";
-        } else {
-            runner.Frames(2);
-            ok = runner.RunFile(e->path, "solve") && runner.WaitForComplete(2.f);
-            why = runner.error().empty() ? "the level-complete panel did not show" : runner.error();
-        }
-        if (ok)
-            std::printf("solved level %d\n", *cl.level);
-        else
-            std::printf("not solved level %d: %s\n", *cl.level, why.c_str());
-        return ok ? 0 : 1;
-    }
-    runner.Frames(static_cast<int>(cl.frames.value_or(600)));
-    return 0;
+    if (!headless) return window(cl, engine);
+    return RunHeadless(cl, engine);
 }

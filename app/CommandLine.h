@@ -20,5 +20,19 @@ struct CommandLine {
     static const char* Usage();
 };
 
-// Runs the game as the command line asks; returns the exit code.
-int RunGame(const CommandLine& cl);
+namespace st {
+class Engine;
+}
+
+// Runs the windowed game on an engine whose first scene is loaded; returns the exit code.
+using WindowRunner = int (*)(const CommandLine& cl, st::Engine& engine);
+
+// Runs the game as the command line asks; returns the exit code. Without a window runner (a build with
+// no desktop platform) a windowed run falls back to headless.
+int RunGame(const CommandLine& cl, WindowRunner window = nullptr);
+
+// Plays level N's replay from data/replays/ ("solve" list, then waits for the level-complete panel).
+// False with `why` set when it did not solve the level.
+bool PlayDemo(st::Engine& engine, int level, std::string& why);
+// Prints "solved level N" or "not solved level N: <why>".
+void ReportDemo(bool ok, int level, const std::string& why);

@@ -1,6 +1,82 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
+#include "app/Replay.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
+
+namespace {
+
+// One pass of the desktop loop: events, a frame (drawn through the engine's onDraw), the picture.
+// It never waits on its own, so a browser's frame callback can drive the same steps.
+struct DesktopLoop {
+    const CommandLine& cl;
+    st::Engine& engine;
+    st::DesktopPlatform& platform;
+    long frames = 0;
+    double last = 0;
+    int exitCode = 0;
+    bool demoDone = false;
+
+    // False when the program should end.
+    bool Step() {
+        if (!platform.PumpEvents()) return false;
+        // Counted runs (--frames, --screenshot) step a fixed 1/60 s so their pictures repeat exactly; the
+        // engine caps a long real frame itself.
+        bool fixed = cl.frames.has_value() || !cl.screenshot.empty();
+        double now = platform.Seconds();
+        float dt = fixed || frames == 0 ? ReplayRunner::kFrame : static_cast<float>(now - last);
+        last = now;
+        if (cl.demo && !demoDone) {
+            // The runner steps the engine itself; onDraw shows each of its frames.
+            demoDone = true;
+            std::string why;
+            bool ok = PlayDemo(engine, *cl.level, why);
+            ReportDemo(ok, *cl.level, why);
+            exitCode = ok ? 0 : 1;
+            engine.onDraw = [this](st::Engine&) { platform.Draw(); };
+            last = platform.Seconds();
+        } else {
+            engine.Frame(dt);
+        }
+        ++frames;
+        long limit = cl.frames.value_or(cl.screenshot.empty() ? -1 : 1);
+        if (limit >= 0 && frames >= limit) {
+            if (!cl.screenshot.empty() && !platform.SaveScreenshot(cl.screenshot)) exitCode = 1;
+            return false;
+        }
+        platform.Present();
+        return !platform.quitRequested();
+    }
+};
+
+int RunDesktop(const CommandLine& cl, st::Engine& engine) {
+    st::DesktopPlatform platform;
+    st::DesktopOptions o;
+    o.width = cl.width;
+    o.height = cl.height;
+    o.fullscreen = cl.fullscreen;
+    o.fps = cl.fps;
+    o.vsync = !cl.frames && cl.screenshot.empty();  // counted runs go as fast as they can
+    if (!platform.Open(engine, o)) {
+        std::fprintf(stderr, "sidethink: cannot open the window (--headless runs without one)\n");
+        return 1;
+    }
+    DesktopLoop loop{cl, engine, platform};
+    if (cl.demo) {
+        // Every frame of the replay is drawn and shown; the window stays responsive meanwhile.
+        engine.onDraw = [&](st::Engine&) {
+            platform.PumpEvents();
+            platform.Draw();
+            if (!platform.quitRequested()) platform.Present();
+        };
+    }
+    while (loop.Step()) {
+    }
+    return loop.exitCode;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CommandLine cl;
@@ -9,5 +85,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sidethink: %s\n%s", error.c_str(), CommandLine::Usage());
         return 2;
     }
-    return RunGame(cl);
+    return RunGame(cl, RunDesktop);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/EngineClasses.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -29,6 +30,11 @@ Engine::Engine(EngineOptions options) : previous_(g_current) {
     resources_ = std::make_unique<Resources>(dataDir);
     settings_ = std::make_unique<SettingsStore>(options.settingsPath);
     sprites_ = std::make_unique<SpriteCatalog>(*resources_);
+#ifdef SIDETHINK_ASSET_DIR
+    audio_ = std::make_unique<Audio>(*resources_, std::string(SIDETHINK_ASSET_DIR) + "/sounds");
+#else
+    audio_ = std::make_unique<Audio>(*resources_, "");
+#endif
     content_ = std::make_unique<Content>(*this);
     ui_ = std::make_unique<UiSystem>(*this);
     physics_ = std::make_unique<PhysicsWorld>(*this);

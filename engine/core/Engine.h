@@ -22,6 +22,7 @@ class SettingsStore;
 class UiSystem;
 class PhysicsWorld;
 class SpriteCatalog;
+class Audio;
 
 struct EngineOptions {
     std::string dataDir;        // empty: the data folder of the source tree
@@ -88,6 +89,7 @@ public:
     UiSystem& ui() { return *ui_; }
     PhysicsWorld& physics() { return *physics_; }
     SpriteCatalog& sprites() { return *sprites_; }
+    Audio& audio() { return *audio_; }
     void SetScreenSize(Vec2 size);
     Vec2 screenSize() const { return {camera_.screenWidth(), camera_.screenHeight()}; }
 
@@ -147,10 +149,11 @@ private:
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<SpriteCatalog> sprites_;
+    std::unique_ptr<Audio> audio_;
     std::unique_ptr<Content> content_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<PhysicsWorld> physics_;
-    Engine* previous_ = nullptr;
+    Engine* previous_ = nullptr;  // engines nest (tests); the newest is current
     friend class Object;
 };
 

@@ -1,0 +1,319 @@
+#include "engine/platform/desktop/DesktopPlatform.h"
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+
+namespace st {
+
+namespace {
+constexpr float kJolt[] = {2.5f, -2.5f, 2.5f, -2.5f};  // g along x, one per frame
+
+void MixAudio(void* user, Uint8* stream, int len) {
+    static_cast<Mixer*>(user)->Mix(reinterpret_cast<int16_t*>(stream), len / 4, 2, 44100);
+}
+
+std::string DefaultAssetDir() {
+#ifdef SIDETHINK_ASSET_DIR
+    return SIDETHINK_ASSET_DIR;
+#else
+    return "assets";
+#endif
+}
+}  // namespace
+
+DesktopPlatform::~DesktopPlatform() { Close(); }
+
+bool DesktopPlatform::Open(Engine& engine, const DesktopOptions& o) {
+    engine_ = &engine;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("SDL: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Sidethink", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!window_) {
+        Log::Error(std::string("SDL window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        Log::Error(std::string("OpenGL ES 2 context: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, gl_);
+    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    fullscreen_ = o.fullscreen;
+    if (!renderer_.Init()) {
+        Close();
+        return false;
+    }
+
+    // Every built atlas adds its regions now; pages load when first drawn.
+    std::string assets = o.assetDir.empty() ? DefaultAssetDir() : o.assetDir;
+    std::error_code ec;
+    std::vector<std::filesystem::path> manifests;
+    for (auto& e : std::filesystem::directory_iterator(assets + "/atlas", ec))
+        if (e.path().extension() == ".json") manifests.push_back(e.path());
+    if (manifests.empty()) Log::Error("no atlas in " + assets + "/atlas: sprites draw as plain boxes");
+    for (auto& m : manifests) {
+        Atlas a;
+        std::string error;
+        if (a.Load(m.parent_path().string(), m.stem().string(), engine.sprites(), error))
+            renderer_.AddAtlas(std::move(a));
+        else
+            Log::Error(error);
+    }
+    renderer_.glyphs().Load(assets + "/fonts/DejaVuSans.ttf");
+
+    if (o.audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = MixAudio;
+        want.userdata = &engine.audio().mixer();
+        audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audioDevice_)
+            SDL_PauseAudioDevice(audioDevice_, 0);
+        else
+            Log::Info(std::string("no sound output: ") + SDL_GetError());
+    } else if (o.audio) {
+        Log::Info(std::string("no sound output: ") + SDL_GetError());
+    }
+
+    overlay_.shown = o.fps;
+    Resized();
+    engine.onDraw = [this](Engine&) { Draw(); };
+    return true;
+}
+
+void DesktopPlatform::Close() {
+    if (audioDevice_) {
+        SDL_CloseAudioDevice(audioDevice_);
+        audioDevice_ = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (engine_) engine_->onDraw = nullptr;
+    if (gl_) {
+        renderer_.Shutdown();
+        SDL_GL_DeleteContext(gl_);
+        gl_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    engine_ = nullptr;
+}
+
+void DesktopPlatform::Resized() {
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    if (width_ < 1 || height_ < 1) return;  // minimised
+    if (engine_->screenSize() != Vec2{static_cast<float>(width_), static_cast<float>(height_)})
+        engine_->SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+}
+
+Vec2 DesktopPlatform::MousePixels(int x, int y) const {
+    // Window points to drawable pixels, and y up from the bottom.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float sx = static_cast<float>(width_) / static_cast<float>(ww > 0 ? ww : 1);
+    float sy = static_cast<float>(height_) / static_cast<float>(wh > 0 ? wh : 1);
+    return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(height_) - (static_cast<float>(y) + 0.5f) * sy};
+}
+
+int DesktopPlatform::TouchId(int64_t finger, bool create) {
+    for (int i = 0; i < 10; ++i)
+        if (touchUsed_[i] && touches_[i] == finger) return kTouchFingerBase + i;
+    if (!create) return -1;
+    for (int i = 0; i < 10; ++i)
+        if (!touchUsed_[i]) {
+            touchUsed_[i] = true;
+            touches_[i] = finger;
+            return kTouchFingerBase + i;
+        }
+    return -1;
+}
+
+void DesktopPlatform::Key(int sym) {
+    Input& in = engine_->input();
+    static constexpr DeviceOrientation kKeys[] = {DeviceOrientation::Portrait,      DeviceOrientation::PortraitUpsideDown,
+                                                  DeviceOrientation::LandscapeLeft, DeviceOrientation::LandscapeRight,
+                                                  DeviceOrientation::FaceUp,        DeviceOrientation::FaceDown};
+    static constexpr st::Key kNums[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5, Key::Num6};
+    if (sym >= SDLK_1 && sym <= SDLK_6) {
+        int i = sym - SDLK_1;
+        in.SetOrientation(kKeys[i]);
+        in.SetAcceleration(GravityFor(kKeys[i]));
+        badge_ = kKeys[i];
+        in.KeyDown(kNums[i]);
+        return;
+    }
+    switch (sym) {
+        case SDLK_ESCAPE: in.KeyDown(Key::Escape); break;
+        case SDLK_BACKSPACE: in.KeyDown(Key::Backspace); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: in.KeyDown(Key::Return); break;
+        case SDLK_F3:
+            overlay_.shown = !overlay_.shown;
+            in.KeyDown(Key::F3);
+            break;
+        case SDLK_F11:
+            ToggleFullscreen();
+            in.KeyDown(Key::F11);
+            break;
+        case SDLK_s:
+            if (shakeFrame_ < 0) shakeRest_ = in.acceleration();
+            shakeFrame_ = 0;
+            in.KeyDown(Key::S);
+            break;
+        default: break;
+    }
+}
+
+void DesktopPlatform::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Resized();
+}
+
+void DesktopPlatform::HandleEvent(const SDL_Event& e) {
+    Input& in = engine_->input();
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) Resized();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+                in.FingerUp(kMouseFinger, true);
+                mouseDown_ = false;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;  // real touches come as finger events
+            if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+                mouseDown_ = true;
+                in.FingerDown(kMouseFinger, MousePixels(e.button.x, e.button.y));
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                // A second finger stays where the right click put it, until the next right click.
+                if (pinned_) {
+                    in.FingerUp(kPinnedFinger);
+                } else {
+                    pinAt_ = MousePixels(e.button.x, e.button.y);
+                    in.FingerDown(kPinnedFinger, pinAt_);
+                }
+                pinned_ = !pinned_;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (mouseDown_) in.FingerMove(kMouseFinger, MousePixels(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                in.FingerMove(kMouseFinger, MousePixels(e.button.x, e.button.y));
+                in.FingerUp(kMouseFinger);
+                mouseDown_ = false;
+            }
+            break;
+        case SDL_MOUSEWHEEL: {
+            float y = static_cast<float>(e.wheel.y);
+            in.AddScroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -y : y);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int id = TouchId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            Vec2 p{e.tfinger.x * static_cast<float>(width_), (1 - e.tfinger.y) * static_cast<float>(height_)};
+            if (e.type == SDL_FINGERDOWN) {
+                in.FingerDown(id, p);
+            } else if (e.type == SDL_FINGERMOTION) {
+                in.FingerMove(id, p);
+            } else {
+                in.FingerMove(id, p);
+                in.FingerUp(id);
+                touchUsed_[id - kTouchFingerBase] = false;
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) Key(e.key.keysym.sym);
+            break;
+        case SDL_TEXTINPUT: in.AddText(e.text.text); break;
+        default: break;
+    }
+}
+
+void DesktopPlatform::StepShake() {
+    if (shakeFrame_ < 0) return;
+    Input& in = engine_->input();
+    constexpr int n = static_cast<int>(sizeof kJolt / sizeof kJolt[0]);
+    if (shakeFrame_ < n) {
+        in.SetAcceleration({shakeRest_.x + kJolt[shakeFrame_], shakeRest_.y, shakeRest_.z});
+        ++shakeFrame_;
+    } else {
+        in.SetAcceleration(shakeRest_);
+        shakeFrame_ = -1;
+    }
+}
+
+bool DesktopPlatform::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    StepShake();
+    return !quit_;
+}
+
+void DesktopPlatform::Draw() {
+    if (!window_ || width_ < 1 || height_ < 1) return;
+    overlay_.Tick(engine_->deltaTime());
+    list_.Build(*engine_);
+    if (pinned_) {
+        float r = 22 * engine_->ui().scaleFactor() + 8;
+        list_.AddQuad(pinAt_ - Vec2{r, r}, pinAt_ + Vec2{r, r}, {1, 1, 1, 0.45f}, kDotTexture);
+    }
+    if (badge_ != DeviceOrientation::Unknown) {
+        float h = std::max(18.f, 28 * engine_->ui().scaleFactor());
+        Vec2 lo{6, 6}, size{h * 7.5f, h * 1.3f};
+        list_.AddQuad(lo, lo + size, {0, 0, 0, 0.55f});
+        list_.AddText(OrientationName(badge_), lo, size, h * 0.8f, TextAlign::Center, false, {1, 1, 1, 1});
+    }
+    overlay_.AddTo(list_);
+    renderer_.Draw(list_, width_, height_);
+}
+
+void DesktopPlatform::Present() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void DesktopPlatform::Capture(std::vector<uint8_t>& rgba) const { renderer_.ReadPixels(width_, height_, rgba); }
+
+bool DesktopPlatform::SaveScreenshot(const std::string& path) const {
+    std::vector<uint8_t> rgba;
+    Capture(rgba);
+    return GlRenderer::SavePng(path, width_, height_, rgba);
+}
+
+double DesktopPlatform::Seconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace st

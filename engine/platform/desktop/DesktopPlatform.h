@@ -1,0 +1,94 @@
+#pragma once
+// The desktop: an SDL2 window with an OpenGL ES 2 context, SDL audio, and the mouse and keyboard turned
+// into the engine's touch and sensor input. The caller owns the loop: PumpEvents, Engine::Frame (which
+// draws through onDraw), Present, once per frame, so a browser's frame callback can drive it as well.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/platform/desktop/FrameTimeOverlay.h"
+#include "engine/platform/desktop/GlRenderer.h"
+#include "engine/render/DrawList.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace st {
+
+class Engine;
+
+struct DesktopOptions {
+    int width = 450, height = 800;
+    bool fullscreen = false;
+    bool fps = false;     // frame-time overlay from the start
+    bool vsync = true;
+    bool audio = true;
+    std::string assetDir;  // empty: the build's assets folder
+};
+
+class DesktopPlatform {
+public:
+    static constexpr int kMouseFinger = 0;
+    static constexpr int kPinnedFinger = 1;
+    static constexpr int kTouchFingerBase = 100;
+
+    DesktopPlatform() = default;
+    ~DesktopPlatform();
+    DesktopPlatform(const DesktopPlatform&) = delete;
+    DesktopPlatform& operator=(const DesktopPlatform&) = delete;
+
+    // Opens the window and hooks drawing into the engine. False with a log line when it cannot.
+    bool Open(Engine& engine, const DesktopOptions& options);
+    void Close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    // Reports the events since the last call to the engine's input; false once the window was closed.
+    bool PumpEvents();
+    void HandleEvent(const SDL_Event& e);
+    // Builds the draw list and draws it (the engine calls this at the end of a frame).
+    void Draw();
+    void Present();
+    // The frame drawn last (call between Draw and Present), top row first, RGBA.
+    void Capture(std::vector<uint8_t>& rgba) const;
+    bool SaveScreenshot(const std::string& path) const;
+    void ToggleFullscreen();
+
+    double Seconds() const;  // a monotonic clock
+    int width() const { return width_; }
+    int height() const { return height_; }
+    FrameTimeOverlay& overlay() { return overlay_; }
+    DrawList& drawList() { return list_; }
+    GlRenderer& renderer() { return renderer_; }
+    bool pinned() const { return pinned_; }
+    bool quitRequested() const { return quit_; }
+    DeviceOrientation badgeOrientation() const { return badge_; }
+
+private:
+    void Resized();
+    Vec2 MousePixels(int x, int y) const;
+    void Key(int sym);
+    void StepShake();
+    int TouchId(int64_t sdlFinger, bool create);
+
+    Engine* engine_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    void* gl_ = nullptr;
+    uint32_t audioDevice_ = 0;
+    int width_ = 0, height_ = 0;
+    bool fullscreen_ = false;
+    bool quit_ = false;
+    bool mouseDown_ = false;
+    bool pinned_ = false;
+    Vec2 pinAt_;
+    int shakeFrame_ = -1;
+    Vec3 shakeRest_;
+    DeviceOrientation badge_ = DeviceOrientation::Unknown;
+    int64_t touches_[10] = {};
+    bool touchUsed_[10] = {};
+    GlRenderer renderer_;
+    DrawList list_;
+    FrameTimeOverlay overlay_;
+};
+
+}  // namespace st

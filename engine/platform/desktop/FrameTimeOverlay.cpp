@@ -1,0 +1,34 @@
+#include "engine/platform/desktop/FrameTimeOverlay.h"
+
+#include <cstdio>
+
+#include "engine/render/DrawList.h"
+
+namespace st {
+
+void FrameTimeOverlay::Tick(float dt) {
+    smoothed_ += (dt - smoothed_) * 0.1f;
+    char buf[64];
+    // A first frame of zero time would read infinite frames per second.
+    double fps = smoothed_ > 0 ? 1.0 / smoothed_ : 0.0;
+    std::snprintf(buf, sizeof buf, "%.1f ms (%.0f fps)", static_cast<double>(smoothed_) * 1000.0, fps);
+    text_ = buf;
+}
+
+void FrameTimeOverlay::Rect(Vec2 screen, Vec2& min, Vec2& size, float& fontSize) {
+    // Screen pixels from the bottom left, like every screen position: the label's corner at (0, h - 200).
+    float h = screen.y * 0.02f;
+    min = {0, screen.y - 200};
+    size = {screen.x, h};
+    fontSize = h;
+}
+
+void FrameTimeOverlay::AddTo(DrawList& list) const {
+    if (!shown || text_.empty()) return;
+    Vec2 min, size;
+    float font;
+    Rect(list.screenSize(), min, size, font);
+    list.AddText(text_, min, size, font, TextAlign::TopLeft, false, {1, 0, 0, 1});
+}
+
+}  // namespace st

@@ -1,0 +1,311 @@
+#include "engine/platform/desktop/GlRenderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace st {
+
+namespace {
+const char* kVertex = R"(
+attribute vec2 aPos;
+attribute vec2 aUv;
+attribute vec4 aColor;
+uniform vec2 uScreen;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kFragment = R"(
+precision mediump float;
+uniform sampler2D uTex;
+uniform float uAlphaOnly;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    vec4 t = texture2D(uTex, vUv);
+    gl_FragColor = mix(t, vec4(1.0, 1.0, 1.0, t.a), uAlphaOnly) * vColor;
+}
+)";
+
+unsigned Compile(GLenum kind, const char* src) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error(std::string("shader: ") + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+unsigned MakeTexture(int w, int h, GLenum format, const void* pixels, bool smooth) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+}  // namespace
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Init() {
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
+    if (!vs || !fs) return false;
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glBindAttribLocation(program_, 0, "aPos");
+    glBindAttribLocation(program_, 1, "aUv");
+    glBindAttribLocation(program_, 2, "aColor");
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        Log::Error("shader program does not link");
+        return false;
+    }
+    uScreen_ = glGetUniformLocation(program_, "uScreen");
+    uAlphaOnly_ = glGetUniformLocation(program_, "uAlphaOnly");
+    uTex_ = glGetUniformLocation(program_, "uTex");
+
+    // Quads share one index pattern.
+    std::vector<uint16_t> idx(static_cast<size_t>(kMaxQuads) * 6);
+    for (int q = 0; q < kMaxQuads; ++q) {
+        auto b = static_cast<uint16_t>(q * 4);
+        uint16_t* p = &idx[static_cast<size_t>(q) * 6];
+        p[0] = b, p[1] = static_cast<uint16_t>(b + 1), p[2] = static_cast<uint16_t>(b + 2);
+        p[3] = b, p[4] = static_cast<uint16_t>(b + 2), p[5] = static_cast<uint16_t>(b + 3);
+    }
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * 4 * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
+    verts_.reserve(static_cast<size_t>(kMaxQuads) * 4);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    white_ = MakeTexture(1, 1, GL_RGBA, white, false);
+    // A soft dot for the pinned finger.
+    constexpr int kDot = 64;
+    std::vector<uint8_t> dot(kDot * kDot * 4, 255);
+    for (int y = 0; y < kDot; ++y)
+        for (int x = 0; x < kDot; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / kDot * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kDot * 2 - 1;
+            float d = std::sqrt(dx * dx + dy * dy);
+            dot[static_cast<size_t>((y * kDot + x) * 4 + 3)] = Byte(std::clamp((1 - d) * 8, 0.f, 1.f));
+        }
+    dot_ = MakeTexture(kDot, kDot, GL_RGBA, dot.data(), true);
+    glyphTex_ = MakeTexture(GlyphCache::kSize, GlyphCache::kSize, GL_ALPHA, glyphs_.bitmap().data(), true);
+    glyphs_.MarkUploaded();
+    return true;
+}
+
+void GlRenderer::Shutdown() {
+    for (unsigned t : pages_)
+        if (t) glDeleteTextures(1, &t);
+    pages_.clear();
+    unsigned own[] = {white_, dot_, glyphTex_};
+    for (unsigned t : own)
+        if (t) glDeleteTextures(1, &t);
+    white_ = dot_ = glyphTex_ = 0;
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+    if (program_) glDeleteProgram(program_);
+    vbo_ = ibo_ = program_ = 0;
+}
+
+void GlRenderer::AddAtlas(Atlas atlas) {
+    std::string name = atlas.name;
+    atlases_[name] = std::move(atlas);
+}
+
+unsigned GlRenderer::LoadPage(const DrawTexture& t) {
+    auto it = atlases_.find(t.atlas);
+    if (it == atlases_.end()) return 0;
+    std::string path = it->second.PagePath(t.page);
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!px) {
+        Log::Error("atlas page " + path + " cannot be read");
+        return 0;
+    }
+    unsigned tex = MakeTexture(w, h, GL_RGBA, px, true);
+    stbi_image_free(px);
+    return tex;
+}
+
+unsigned GlRenderer::TextureFor(const DrawList& list, int texture) {
+    if (texture == kGlyphTexture) return glyphTex_;
+    if (texture == kDotTexture) return dot_;
+    if (texture < 0) return white_;
+    auto i = static_cast<size_t>(texture);
+    if (pages_.size() <= i) {
+        pages_.resize(list.textures().size(), 0);
+        pageFailed_.resize(list.textures().size(), false);
+    }
+    if (!pages_[i] && !pageFailed_[i]) {
+        pages_[i] = LoadPage(list.textures()[i]);
+        pageFailed_[i] = pages_[i] == 0;
+    }
+    return pages_[i] ? pages_[i] : white_;
+}
+
+void GlRenderer::EmitQuad(const Vec2 c[4], float u0, float t0, float u1, float t1, Color color) {
+    if (verts_.size() + 4 > static_cast<size_t>(kMaxQuads) * 4) Flush();
+    uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
+    verts_.push_back({c[0].x, c[0].y, u0, t0, r, g, b, a});
+    verts_.push_back({c[1].x, c[1].y, u1, t0, r, g, b, a});
+    verts_.push_back({c[2].x, c[2].y, u1, t1, r, g, b, a});
+    verts_.push_back({c[3].x, c[3].y, u0, t1, r, g, b, a});
+}
+
+void GlRenderer::EmitText(const DrawText& text) {
+    if (!glyphs_.loaded() || text.fontSize < 1) return;
+    layout_.Layout(text.text, glyphs_.Metrics(text.fontSize), text.size, text.align, text.wrap);
+    for (const PlacedGlyph& pg : layout_.glyphs()) {
+        const Glyph* g = glyphs_.Get(pg.codepoint, text.fontSize);
+        if (!g) {
+            // The cache is full: draw what uses it now, then start it over.
+            Flush();
+            glyphs_.Reset();
+            g = glyphs_.Get(pg.codepoint, text.fontSize);
+            if (!g) continue;
+        }
+        if (g->x1 <= g->x0) continue;
+        float x = text.min.x + pg.pen.x, y = text.min.y + pg.pen.y;
+        Vec2 c[4] = {{x + g->x0, y + g->y0}, {x + g->x1, y + g->y0}, {x + g->x1, y + g->y1}, {x + g->x0, y + g->y1}};
+        EmitQuad(c, g->u0, g->v1, g->u1, g->v0, text.color);
+    }
+}
+
+void GlRenderer::Flush() {
+    if (verts_.empty()) return;
+    if (textBatch_ && glyphs_.dirty()) {
+        glBindTexture(GL_TEXTURE_2D, glyphTex_);
+        int y0 = glyphs_.dirtyMin(), y1 = glyphs_.dirtyMax();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, GlyphCache::kSize, y1 - y0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                        glyphs_.bitmap().data() + static_cast<size_t>(y0) * GlyphCache::kSize);
+        glyphs_.MarkUploaded();
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(verts_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    verts_.clear();
+}
+
+void GlRenderer::Draw(DrawList& list, int width, int height) {
+    drawCalls_ = 0;
+    glViewport(0, 0, width, height);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+
+    const auto& items = list.items();
+    for (const DrawBatch& b : list.batches()) {
+        textBatch_ = b.kind == DrawKind::Text;
+        glBindTexture(GL_TEXTURE_2D, TextureFor(list, b.texture));
+        glUniform1f(uAlphaOnly_, textBatch_ ? 1.f : 0.f);
+        for (int i = b.first; i < b.first + b.count; ++i) {
+            const DrawItem& d = items[static_cast<size_t>(i)];
+            if (d.kind == DrawKind::Quad) {
+                // Atlas v runs up; the uploaded page's rows run down.
+                EmitQuad(d.corners, d.u0, 1 - d.v0, d.u1, 1 - d.v1, d.color);
+            } else if (d.kind == DrawKind::Line) {
+                Vec2 a = d.corners[0], e = d.corners[1], dir = e - a;
+                float len = dir.Length();
+                if (len <= 0) continue;
+                Vec2 n{-dir.y / len * d.width * 0.5f, dir.x / len * d.width * 0.5f};
+                Vec2 c[4] = {a - n, e - n, e + n, a + n};
+                EmitQuad(c, 0, 0, 1, 1, d.color);
+            } else if (d.text >= 0) {
+                EmitText(list.texts()[static_cast<size_t>(d.text)]);
+            }
+        }
+        if (textBatch_) glBindTexture(GL_TEXTURE_2D, glyphTex_);
+        Flush();
+    }
+}
+
+void GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // The window is opaque, whatever blending left in the alpha channel.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    // GL reads bottom row first; pictures keep the top row first.
+    size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = rgba.data() + static_cast<size_t>(y) * row;
+        uint8_t* b = rgba.data() + static_cast<size_t>(height - 1 - y) * row;
+        std::copy_n(a, row, tmp.data());
+        std::copy_n(b, row, a);
+        std::copy_n(tmp.data(), row, b);
+    }
+}
+
+bool GlRenderer::SavePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        Log::Error("cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace st

@@ -1,0 +1,65 @@
+#pragma once
+// Draws a DrawList with OpenGL ES 2: one shader, one vertex stream, a bind per batch. Atlas pages are
+// read from their PNG the first time a sprite of theirs is drawn.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Atlas.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/TextLayout.h"
+#include "engine/platform/desktop/GlyphCache.h"
+
+namespace st {
+
+class GlRenderer {
+public:
+    GlRenderer() = default;
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs a current GL context. False with a log line when the shaders do not build.
+    bool Init();
+    void Shutdown();
+    void AddAtlas(Atlas atlas);
+    GlyphCache& glyphs() { return glyphs_; }
+
+    Color clearColor{0.13f, 0.15f, 0.26f, 1};
+    // Draws the list over the whole drawable of `width` x `height` pixels.
+    void Draw(DrawList& list, int width, int height);
+    // The current back buffer, top row first, RGBA.
+    void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
+    static bool SavePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+    // Draw calls of the last frame, for the benchmarks.
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    struct Vertex {
+        float x, y, u, t;
+        uint8_t r, g, b, a;
+    };
+    static constexpr int kMaxQuads = 8192;
+
+    unsigned TextureFor(const DrawList& list, int texture);
+    unsigned LoadPage(const DrawTexture& t);
+    void EmitQuad(const Vec2 c[4], float u0, float t0, float u1, float t1, Color color);
+    void EmitText(const DrawText& text);
+    void Flush();
+
+    unsigned program_ = 0, vbo_ = 0, ibo_ = 0;
+    int uScreen_ = -1, uAlphaOnly_ = -1, uTex_ = -1;
+    unsigned white_ = 0, dot_ = 0, glyphTex_ = 0;
+    std::vector<unsigned> pages_;  // by DrawList texture index; 0 = not loaded yet
+    std::vector<bool> pageFailed_;
+    std::unordered_map<std::string, Atlas> atlases_;
+    GlyphCache glyphs_;
+    TextLayout layout_;
+    std::vector<Vertex> verts_;
+    bool textBatch_ = false;
+    int drawCalls_ = 0;
+};
+
+}  // namespace st

@@ -1,0 +1,162 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace st {
+
+namespace {
+bool UnderCanvas(const Object& o) {
+    for (const Object* p = &o; p; p = p->parentObject())
+        if (p->GetComponent<Canvas>()) return true;
+    return false;
+}
+}  // namespace
+
+void DrawList::Clear() {
+    items_.clear();
+    texts_.clear();
+    batchesDirty_ = true;
+}
+
+int DrawList::TextureFor(const Sprite* s) {
+    // A sprite no manifest placed (art not built) draws as a plain box of its colour.
+    if (!s || s->page < 0 || s->atlas.empty()) return kWhiteTexture;
+    for (size_t i = 0; i < textures_.size(); ++i)
+        if (textures_[i].page == s->page && textures_[i].atlas == s->atlas) return static_cast<int>(i);
+    textures_.push_back({s->atlas, s->page});
+    return static_cast<int>(textures_.size() - 1);
+}
+
+DrawItem& DrawList::AddPicture(const Sprite* s, const Object& o, Vec2 lo, Vec2 hi, bool flipX, bool flipY,
+                               Color color, bool world) {
+    DrawItem& d = items_.emplace_back();
+    d.kind = DrawKind::Quad;
+    d.sprite = s;
+    d.texture = TextureFor(s);
+    d.color = color;
+    if (s) d.u0 = s->u0, d.v0 = s->v0, d.u1 = s->u1, d.v1 = s->v1;
+    if (flipX) std::swap(d.u0, d.u1);
+    if (flipY) std::swap(d.v0, d.v1);
+    const Vec3 local[4] = {{lo.x, lo.y, 0}, {hi.x, lo.y, 0}, {hi.x, hi.y, 0}, {lo.x, hi.y, 0}};
+    const Camera& cam = engine_->camera();
+    for (int i = 0; i < 4; ++i) {
+        // Turns about y or x mirror the picture through the full transform, as a 3D turn would show it.
+        Vec3 p = o.transform.TransformPoint(local[i]);
+        if (world) p = cam.WorldToScreenPoint(p);
+        d.corners[i] = {p.x, p.y};
+    }
+    return d;
+}
+
+void DrawList::AddWorldSprite(Object& o) {
+    if (o.isDestroyed() || !o.activeInHierarchy()) return;
+    auto* sr = o.GetComponent<SpriteRenderer>();
+    if (!sr || !sr->enabled || !sr->sprite || sr->color.a <= 0) return;
+    if (UnderCanvas(o)) return;
+    const Sprite* s = sr->sprite;
+    Vec2 lo{-s->pivot.x * s->size.x, -s->pivot.y * s->size.y};
+    DrawItem& d = AddPicture(s, o, lo, lo + s->size, sr->flipX, sr->flipY, sr->color, true);
+    const SortingLayer* layer = engine_->sprites().LayerById(sr->sortingLayerID());
+    d.layerPosition = layer ? layer->position : 0;
+    d.order = sr->sortingOrder;
+    d.seq = sr->gameObject().creationSeq();
+}
+
+void DrawList::WalkUi(Object& o, float ppu, float uiScale) {
+    if (!o.activeSelf() || o.isDestroyed()) return;
+    auto* rect = o.GetComponent<UiRect>();
+    for (auto& c : o.components()) {
+        if (!c->enabled) continue;
+        if (auto* img = dynamic_cast<UiImage*>(c.get())) {
+            if (!rect || img->color.a <= 0) continue;
+            Vec2 size = rect->rectSize();
+            Vec2 lo{-rect->pivot.x * size.x, -rect->pivot.y * size.y};
+            AddPicture(img->sprite, o, lo, lo + size, false, false, img->color, false);
+        } else if (auto* txt = dynamic_cast<UiText*>(c.get())) {
+            if (!rect || txt->text.empty() || txt->color.a <= 0) continue;
+            Vec2 lo, hi;
+            rect->ScreenRect(lo, hi);
+            float scale = std::fabs(o.transform.lossyScale().y);
+            AddText(txt->text, lo, hi - lo, txt->fontSize * uiScale * scale, txt->align, txt->wrap, txt->color);
+        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
+            // Effects parented to a panel: placed in pixels, one world unit to the camera's pixels per unit.
+            const Sprite* s = sr->sprite;
+            if (!s || sr->color.a <= 0) continue;
+            Vec2 size = s->size * ppu;
+            Vec2 lo{-s->pivot.x * size.x, -s->pivot.y * size.y};
+            AddPicture(s, o, lo, lo + size, sr->flipX, sr->flipY, sr->color, false);
+        }
+    }
+    for (int i = 0; i < o.transform.childCount(); ++i)
+        if (Transform* t = o.transform.GetChild(i)) WalkUi(t->gameObject(), ppu, uiScale);
+}
+
+void DrawList::Build(Engine& engine) {
+    engine_ = &engine;
+    Clear();
+    screen_ = engine.screenSize();
+    engine.ForEachObject([this](Object& o) { AddWorldSprite(o); });
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.layerPosition != b.layerPosition) return a.layerPosition < b.layerPosition;
+        if (a.order != b.order) return a.order < b.order;
+        return a.seq < b.seq;
+    });
+    engine.ui().Canvases(canvases_);
+    float ppu = engine.camera().pixelsPerUnit();
+    float uiScale = engine.ui().scaleFactor();
+    for (Canvas* c : canvases_) WalkUi(c->gameObject(), ppu, uiScale);
+}
+
+void DrawList::AddQuad(Vec2 min, Vec2 max, Color color, int texture) {
+    DrawItem& d = items_.emplace_back();
+    d.kind = DrawKind::Quad;
+    d.texture = texture;
+    d.color = color;
+    d.corners[0] = min, d.corners[1] = {max.x, min.y}, d.corners[2] = max, d.corners[3] = {min.x, max.y};
+    batchesDirty_ = true;
+}
+
+void DrawList::AddLine(Vec2 a, Vec2 b, float width, Color color) {
+    DrawItem& d = items_.emplace_back();
+    d.kind = DrawKind::Line;
+    d.texture = kWhiteTexture;
+    d.color = color;
+    d.width = width;
+    d.corners[0] = a, d.corners[1] = b;
+    batchesDirty_ = true;
+}
+
+void DrawList::AddText(std::string_view text, Vec2 min, Vec2 size, float fontSize, TextAlign align, bool wrap,
+                       Color color) {
+    texts_.push_back({text, min, size, fontSize, align, wrap, color});
+    DrawItem& d = items_.emplace_back();
+    d.kind = DrawKind::Text;
+    d.texture = kGlyphTexture;
+    d.color = color;
+    d.text = static_cast<int>(texts_.size() - 1);
+    d.corners[0] = min, d.corners[1] = {min.x + size.x, min.y}, d.corners[2] = min + size,
+    d.corners[3] = {min.x, min.y + size.y};
+    batchesDirty_ = true;
+}
+
+const std::vector<DrawBatch>& DrawList::batches() {
+    if (!batchesDirty_) return batches_;
+    batchesDirty_ = false;
+    batches_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& d = items_[i];
+        if (!batches_.empty() && batches_.back().kind == d.kind && batches_.back().texture == d.texture) {
+            ++batches_.back().count;
+        } else {
+            batches_.push_back({d.kind, d.texture, static_cast<int>(i), 1});
+        }
+    }
+    return batches_;
+}
+
+}  // namespace st

@@ -1,0 +1,98 @@
+#pragma once
+// What one frame draws, as plain data: quads, lines and text runs in screen pixels (origin bottom left),
+// in drawing order. The world comes first, sorted by sorting-layer draw position, then sorting order, then
+// creation; then each canvas in hierarchy order. Platforms draw it; tests read it without any GL.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Ui.h"
+
+namespace st {
+
+class Engine;
+class Object;
+struct Sprite;
+
+enum class DrawKind : uint8_t { Quad, Line, Text };
+
+// Texture ids below 0 are the platform's own; 0 and up index textures().
+constexpr int kWhiteTexture = -1;  // plain colour
+constexpr int kGlyphTexture = -2;  // the glyph cache
+constexpr int kDotTexture = -3;    // a soft round dot
+
+struct DrawTexture {
+    std::string atlas;
+    int page = 0;
+};
+
+struct DrawItem {
+    DrawKind kind = DrawKind::Quad;
+    int texture = kWhiteTexture;
+    // Quad: bottom-left, bottom-right, top-right, top-left of the picture as placed (turned, mirrored,
+    // scaled). Line: corners[0] to corners[1].
+    Vec2 corners[4];
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v up
+    Color color;
+    float width = 0;  // line width in pixels
+    int text = -1;    // index into texts()
+    const Sprite* sprite = nullptr;
+    // World sort keys.
+    int layerPosition = 0, order = 0;
+    uint64_t seq = 0;
+};
+
+struct DrawText {
+    std::string_view text;  // lives in its component until the next frame
+    Vec2 min, size;         // the label's rectangle in pixels
+    float fontSize = 0;     // pixels
+    TextAlign align = TextAlign::Center;
+    bool wrap = true;
+    Color color;
+};
+
+// Consecutive items that draw with one texture bind.
+struct DrawBatch {
+    DrawKind kind;
+    int texture;
+    int first, count;
+};
+
+class DrawList {
+public:
+    // Rebuilds the list from the engine's objects. Buffers are reused: no allocation once warmed up.
+    void Build(Engine& engine);
+    void Clear();
+
+    // Screen-space additions above what Build made (overlays, the pinned finger).
+    void AddQuad(Vec2 min, Vec2 max, Color color, int texture = kWhiteTexture);
+    void AddLine(Vec2 a, Vec2 b, float width, Color color);
+    void AddText(std::string_view text, Vec2 min, Vec2 size, float fontSize, TextAlign align, bool wrap, Color color);
+
+    const std::vector<DrawItem>& items() const { return items_; }
+    const std::vector<DrawText>& texts() const { return texts_; }
+    const std::vector<DrawTexture>& textures() const { return textures_; }
+    const std::vector<DrawBatch>& batches();
+    Vec2 screenSize() const { return screen_; }
+
+private:
+    void AddWorldSprite(Object& o);
+    void WalkUi(Object& o, float ppu, float uiScale);
+    // A picture spanning [lo, hi] in the object's local space; world space goes through the camera.
+    DrawItem& AddPicture(const Sprite* sprite, const Object& o, Vec2 lo, Vec2 hi, bool flipX, bool flipY, Color color,
+                         bool world);
+    int TextureFor(const Sprite* sprite);
+
+    Engine* engine_ = nullptr;
+    Vec2 screen_;
+    std::vector<DrawItem> items_;
+    std::vector<DrawText> texts_;
+    std::vector<DrawTexture> textures_;  // interned atlas pages, kept across frames
+    std::vector<DrawBatch> batches_;
+    std::vector<Canvas*> canvases_;
+    bool batchesDirty_ = true;
+};
+
+}  // namespace st
