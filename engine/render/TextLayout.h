@@ -34,7 +34,8 @@ class TextLayout {
 public:
     static constexpr uint32_t kReplacement = 0xFFFD;
 
-    // Decodes UTF-8; malformed bytes, overlong forms and surrogates become U+FFFD.
+    // Decodes UTF-8. A stray or cut-short byte becomes U+FFFD, and so does a whole sequence that spells an
+    // overlong form, a surrogate or a value past U+10FFFF.
     static void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out);
 
     // Lays out `text` in a rectangle of `size` pixels. With `wrap`, lines break at spaces before they pass

@@ -60,6 +60,7 @@ public:
     FrameTimeOverlay& overlay() { return overlay_; }
     DrawList& drawList() { return list_; }
     GlRenderer& renderer() { return renderer_; }
+    const GlRenderer& renderer() const { return renderer_; }
     bool pinned() const { return pinned_; }
     bool quitRequested() const { return quit_; }
     DeviceOrientation badgeOrientation() const { return badge_; }

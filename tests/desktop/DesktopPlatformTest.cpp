@@ -1,0 +1,295 @@
+// The desktop window under SDL's offscreen driver with Mesa's software GL: pictures checked by pixels,
+// and the mouse and keyboard turned into touches and sensors.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+#include "TestSupport.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
+
+using namespace st;
+using testing_support::PlayScene;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct DesktopTest : ::testing::Test {
+    static constexpr int W = 450, H = 800;
+    PlayScene play{EngineOptions{"", "", {W, H}}};
+    DesktopPlatform platform;
+    std::vector<uint8_t> pixels;
+
+    void SetUp() override {
+        // No display needed; ctest sets this too.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        DesktopOptions o;
+        o.width = W, o.height = H;
+        o.vsync = false;
+        o.audio = false;
+        ASSERT_TRUE(platform.Open(*play.engine, o)) << SDL_GetError();
+        ASSERT_EQ(platform.width(), W);
+    }
+    void Shoot(const char* name) {
+        platform.Draw();
+        platform.Capture(pixels);
+        ASSERT_EQ(pixels.size(), size_t(W) * H * 4);
+        // Kept for a look when a check fails.
+        platform.SaveScreenshot(std::string(::testing::TempDir()) + name);
+    }
+    // A pixel by screen position (origin bottom left, as the engine counts).
+    Rgb At(float x, float y) const {
+        size_t row = size_t(H - 1 - int(y)), col = size_t(x);
+        const uint8_t* p = &pixels[(row * W + col) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    bool IsBackground(Rgb c) const {
+        Color bg = platform.renderer().clearColor;
+        return std::abs(c.r - int(bg.r * 255)) < 3 && std::abs(c.g - int(bg.g * 255)) < 3 && std::abs(c.b - int(bg.b * 255)) < 3;
+    }
+    // Near-white pixels inside a screen rectangle.
+    int WhiteIn(Vec2 lo, Vec2 hi) const {
+        int n = 0;
+        for (int y = int(lo.y); y < int(hi.y); ++y)
+            for (int x = int(lo.x); x < int(hi.x); ++x) {
+                Rgb c = At(float(x), float(y));
+                n += c.r > 200 && c.g > 200 && c.b > 200;
+            }
+        return n;
+    }
+    Vec2 Center(const char* name) {
+        Object* o = play.engine->Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        Vec2 lo, hi;
+        o->GetComponent<UiRect>()->ScreenRect(lo, hi);
+        return (lo + hi) * 0.5f;
+    }
+};
+
+TEST_F(DesktopTest, PlayScreenShowsTheLevelLabelButtonsAndTheLevelWhereTheLayoutPutsThem) {
+    play.Load({"desktop/Level_Star.json"});
+    play.Frames(2);
+    Shoot("play.png");
+
+    // "nº 1" in white inside its label, centred at the top.
+    Object* label = play.engine->Find("TxtLevel");
+    ASSERT_NE(label, nullptr);
+    Vec2 lo, hi;
+    label->GetComponent<UiRect>()->ScreenRect(lo, hi);
+    EXPECT_GT(WhiteIn(lo, hi), 100);
+    EXPECT_EQ(WhiteIn({lo.x, lo.y - 60}, {hi.x, lo.y - 5}), 0);  // and nothing white just below it
+    // The middle of the label is where the text is: the left quarter of the box stays empty.
+    EXPECT_EQ(WhiteIn(lo, {lo.x + (hi.x - lo.x) * 0.25f, hi.y}), 0);
+
+    // Round buttons of the panel at their corners: coloured, not background.
+    for (const char* name : {"BtnRestart", "BtnHome", "BtnHint", "BtnSkip"}) {
+        Vec2 c = Center(name);
+        EXPECT_FALSE(IsBackground(At(c.x, c.y))) << name;
+    }
+    // The level's star at world (0, -2): 80 pixels per unit below the centre.
+    Rgb star = At(225, 400 - 160);
+    EXPECT_GT(star.r, 200);
+    EXPECT_GT(star.g, 150);
+    EXPECT_LT(star.b, 120);
+    EXPECT_TRUE(IsBackground(At(225, 450)));
+}
+
+TEST_F(DesktopTest, RightVerdictShowsTheEffectAndThenTheLevelCompletePanel) {
+    play.Load({"desktop/Level_Star.json"});
+    play.Frames(2);
+    Vec2 panelSide{225 - 170, 400};  // inside the complete panel's left part, clear of its star and button
+    Shoot("before.png");
+    EXPECT_TRUE(IsBackground(At(panelSide.x, panelSide.y)));
+
+    play.controller->EffectCheck(true, {0, 0}, true);
+    play.Frames(3);
+    Shoot("effect.png");
+    EXPECT_FALSE(IsBackground(At(225, 400)));  // the right effect at the panel's origin
+    EXPECT_TRUE(IsBackground(At(panelSide.x, panelSide.y)));
+
+    play.Frames(40);
+    ASSERT_TRUE(play.Shown(play.ui->_panelCompleteLv));
+    Shoot("complete.png");
+    Rgb c = At(panelSide.x, panelSide.y);
+    EXPECT_GT(c.r, 240);  // the panel's cream
+    EXPECT_GT(c.g, 230);
+    EXPECT_GT(c.b, 200);
+    Vec2 next = Center("Btn_Next");
+    // The green button over the cream panel: a good part of its box is green.
+    int green = 0;
+    for (int dy = -40; dy <= 40; dy += 4)
+        for (int dx = -40; dx <= 40; dx += 4) {
+            Rgb p = At(next.x + float(dx), next.y + float(dy));
+            green += p.g > p.r + 50 && p.g > p.b + 50;
+        }
+    EXPECT_GT(green, 21 * 21 / 3);
+}
+
+TEST_F(DesktopTest, ResizingRelaysTheScreenAndFramesStillDraw) {
+    play.Load({"desktop/Level_Star.json"});
+    play.Frames(1);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 600, 600);
+    platform.HandleEvent(e);
+    EXPECT_EQ(play.engine->screenSize(), (Vec2{600, 600}));
+    // The world box stays in view: the camera shows more sideways.
+    EXPECT_FLOAT_EQ(play.engine->camera().halfHeight(), 5);
+    Vec2 lo, hi;
+    play.engine->Find("BtnHome")->GetComponent<UiRect>()->ScreenRect(lo, hi);
+    EXPECT_GT(hi.x, 550);  // the corner button moved to the new corner
+    play.Frames(1);
+    platform.Draw();
+}
+
+// ---- input ----
+
+SDL_Event Mouse(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x, e.motion.y = y;
+    } else {
+        e.button.button = button, e.button.x = x, e.button.y = y;
+    }
+    return e;
+}
+SDL_Event KeyEvent(SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    return e;
+}
+
+struct DesktopInputTest : DesktopTest {
+    st::Input& in() { return play.engine->input(); }
+    void Frame() {
+        platform.PumpEvents();
+        in().BeginFrame();
+    }
+};
+
+TEST_F(DesktopInputTest, MouseIsFingerZeroWithYUpAndRightClickPinsASecondFinger) {
+    platform.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 700));
+    Frame();
+    ASSERT_EQ(in().touchCount(), 1);
+    EXPECT_EQ(in().touches()[0].fingerId, 0);
+    EXPECT_NEAR(in().touches()[0].position.x, 100.5f, 0.01f);
+    EXPECT_NEAR(in().touches()[0].position.y, 99.5f, 0.01f);  // 800 - 700.5
+    EXPECT_TRUE(in().pointerPressed());
+
+    platform.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 300, 400));
+    Frame();
+    ASSERT_EQ(in().touchCount(), 2);
+    EXPECT_TRUE(platform.pinned());
+    EXPECT_EQ(in().touches()[1].fingerId, 1);
+
+    // Moving the mouse moves finger 0 only; the pin stays.
+    platform.HandleEvent(Mouse(SDL_MOUSEMOTION, 0, 150, 650));
+    Frame();
+    EXPECT_NEAR(in().touches()[0].position.x, 150.5f, 0.01f);
+    EXPECT_NEAR(in().touches()[1].position.x, 300.5f, 0.01f);
+    EXPECT_EQ(in().touches()[1].phase, TouchPhase::Stationary);
+    platform.Draw();
+    bool dot = false;
+    for (auto& d : platform.drawList().items()) dot = dot || d.texture == kDotTexture;
+    EXPECT_TRUE(dot);  // the pin is drawn
+
+    platform.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 0, 0));
+    platform.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 150, 650));
+    Frame();
+    EXPECT_FALSE(platform.pinned());
+    ASSERT_EQ(in().touchCount(), 2);
+    EXPECT_EQ(in().touches()[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(in().touches()[1].phase, TouchPhase::Ended);
+    EXPECT_TRUE(in().pointerReleased());
+    Frame();
+    EXPECT_EQ(in().touchCount(), 0);
+
+    // Motion without a button is no touch.
+    platform.HandleEvent(Mouse(SDL_MOUSEMOTION, 0, 10, 10));
+    Frame();
+    EXPECT_EQ(in().touchCount(), 0);
+}
+
+TEST_F(DesktopInputTest, RealFingersGetIdsFrom100AndTheWheelScrolls) {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 77777;
+    e.tfinger.x = 0.5f, e.tfinger.y = 0.25f;
+    platform.HandleEvent(e);
+    e.tfinger.fingerId = 5;
+    platform.HandleEvent(e);
+    SDL_Event w{};
+    w.type = SDL_MOUSEWHEEL;
+    w.wheel.y = 2;
+    platform.HandleEvent(w);
+    Frame();
+    ASSERT_EQ(in().touchCount(), 2);
+    EXPECT_EQ(in().touches()[0].fingerId, 100);
+    EXPECT_EQ(in().touches()[1].fingerId, 101);
+    EXPECT_NEAR(in().touches()[0].position.x, 225, 0.01f);
+    EXPECT_NEAR(in().touches()[0].position.y, 600, 0.01f);
+    EXPECT_FLOAT_EQ(in().scroll(), 2);
+    e.type = SDL_FINGERUP;
+    e.tfinger.fingerId = 77777;
+    platform.HandleEvent(e);
+    Frame();
+    EXPECT_EQ(in().touches()[0].phase, TouchPhase::Ended);
+    // The freed id is used again by the next finger.
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 9;
+    platform.HandleEvent(e);
+    Frame();
+    EXPECT_EQ(in().touches().back().fingerId, 100);
+}
+
+TEST_F(DesktopInputTest, KeysSetOrientationShakeBackAndTheOverlay) {
+    struct Case {
+        SDL_Keycode key;
+        DeviceOrientation o;
+    } cases[] = {{SDLK_1, DeviceOrientation::Portrait},      {SDLK_2, DeviceOrientation::PortraitUpsideDown},
+                 {SDLK_3, DeviceOrientation::LandscapeLeft}, {SDLK_4, DeviceOrientation::LandscapeRight},
+                 {SDLK_5, DeviceOrientation::FaceUp},        {SDLK_6, DeviceOrientation::FaceDown}};
+    for (auto& c : cases) {
+        platform.HandleEvent(KeyEvent(c.key));
+        Frame();
+        EXPECT_EQ(in().orientation(), c.o) << OrientationName(c.o);
+        EXPECT_EQ(in().acceleration(), GravityFor(c.o)) << OrientationName(c.o);
+        EXPECT_EQ(platform.badgeOrientation(), c.o);
+    }
+    platform.HandleEvent(KeyEvent(SDLK_1));
+    Frame();
+    Vec3 rest = in().acceleration();
+    platform.HandleEvent(KeyEvent(SDLK_s));
+    float maxJolt = 0;
+    for (int i = 0; i < 6; ++i) {
+        Frame();
+        maxJolt = std::max(maxJolt, (in().acceleration() - rest).Length());
+    }
+    EXPECT_GT(maxJolt, 2);
+    EXPECT_EQ(in().acceleration(), rest);  // back at rest after the jolt
+
+    platform.HandleEvent(KeyEvent(SDLK_ESCAPE));
+    Frame();
+    EXPECT_TRUE(in().KeyPressed(Key::Escape));
+    EXPECT_FALSE(platform.overlay().shown);
+    platform.HandleEvent(KeyEvent(SDLK_F3));
+    EXPECT_TRUE(platform.overlay().shown);
+    platform.HandleEvent(KeyEvent(SDLK_F3));
+    EXPECT_FALSE(platform.overlay().shown);
+
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    std::strcpy(t.text.text, "\xC4\x9F");
+    platform.HandleEvent(t);
+    Frame();
+    EXPECT_EQ(in().text(), "\xC4\x9F");
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Atlas manifests: regions become sprites with their page and UVs; a bad manifest changes nothing.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/Sprite.h"
+
+using namespace st;
+
+namespace {
+
+TEST(AtlasTest, RegionsBecomeSpritesWithPageAndUvsVUp) {
+    Engine engine;
+    const Sprite* before = engine.sprites().Find("btn_play");  // from the SVG, no page yet
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->page, -1);
+    Atlas a;
+    a.name = "common";
+    a.dir = "/tmp/x";
+    std::string error;
+    ASSERT_TRUE(a.Parse(R"({"pages": [{"file": "common_0.png", "width": 200, "height": 100},
+                                      {"file": "common_1.png", "width": 100, "height": 100}],
+                           "sprites": {"btn_play": {"page": 1, "rect": [10, 20, 50, 40], "size": [1.5, 1.2], "pivot": [0.5, 0]},
+                                       "new_one": {"page": 0, "rect": [0, 0, 200, 100], "size": [2, 1]}}})",
+                        engine.sprites(), error))
+        << error;
+    // The sprite already handed out is updated in place, so loaded scenes see the atlas too.
+    EXPECT_EQ(engine.sprites().Find("btn_play"), before);
+    EXPECT_EQ(before->atlas, "common");
+    EXPECT_EQ(before->page, 1);
+    EXPECT_FLOAT_EQ(before->u0, 0.1f);
+    EXPECT_FLOAT_EQ(before->u1, 0.6f);
+    EXPECT_FLOAT_EQ(before->v1, 0.8f);  // top edge at 20 px from the top
+    EXPECT_FLOAT_EQ(before->v0, 0.4f);
+    EXPECT_FLOAT_EQ(before->size.x, 1.5f);
+    EXPECT_FLOAT_EQ(before->pivot.y, 0);
+    const Sprite* fresh = engine.sprites().Find("new_one");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FLOAT_EQ(fresh->pivot.x, 0.5f);
+    EXPECT_FLOAT_EQ(fresh->v0, 0);
+    EXPECT_FLOAT_EQ(fresh->v1, 1);
+    EXPECT_EQ(a.PagePath(1), "/tmp/x/common_1.png");
+    EXPECT_EQ(a.PagePath(2), "");
+}
+
+TEST(AtlasTest, BadManifestsAreRefusedWithoutTouchingTheCatalog) {
+    const char* cases[] = {
+        "not json",
+        R"({"sprites": {}})",
+        R"({"pages": [{"file": "p.png"}], "sprites": {}})",
+        R"({"pages": [{"file": "p.png", "width": 10, "height": 10}], "sprites": {"btn_play": {"page": 3, "rect": [0, 0, 1, 1], "size": [1, 1]}}})",
+        R"({"pages": [{"file": "p.png", "width": 10, "height": 10}], "sprites": {"btn_play": {"page": 0, "rect": [0, 0, 1], "size": [1, 1]}}})",
+        R"({"pages": [{"file": "p.png", "width": 10, "height": 10}], "sprites": {"btn_play": {"page": 0, "rect": [0, 0, 1, 1], "size": ["a", 1]}}})",
+    };
+    Engine engine;
+    for (const char* text : cases) {
+        Atlas a;
+        a.name = "common";
+        std::string error;
+        EXPECT_FALSE(a.Parse(text, engine.sprites(), error)) << text;
+        EXPECT_NE(error.find("atlas common"), std::string::npos) << error;
+        EXPECT_EQ(engine.sprites().Find("btn_play")->page, -1) << text;
+    }
+    Atlas missing;
+    std::string error;
+    EXPECT_FALSE(missing.Load("/nonexistent", "common", engine.sprites(), error));
+}
+
+TEST(AtlasTest, TheBuiltCommonAtlasCoversEveryCommonPicture) {
+    Engine engine;
+    Atlas a;
+    std::string error;
+    ASSERT_TRUE(a.Load(std::string(SIDETHINK_ASSET_DIR) + "/atlas", "common", engine.sprites(), error)) << error;
+    for (const char* name : {"panel", "btn_play", "fx_right", "fx_wrong", "fx_touch", "star", "icon_key"}) {
+        const Sprite* s = engine.sprites().Find(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_EQ(s->atlas, "common") << name;
+        EXPECT_LT(s->u0, s->u1) << name;
+        EXPECT_LT(s->v0, s->v1) << name;
+    }
+}
+
+}  // namespace
