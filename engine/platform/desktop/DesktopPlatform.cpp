@@ -4,6 +4,11 @@
 
 #include <filesystem>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,6 +22,21 @@ constexpr float kJolt[] = {2.5f, -2.5f, 2.5f, -2.5f};  // g along x, one per fra
 void MixAudio(void* user, Uint8* stream, int len) {
     static_cast<Mixer*>(user)->Mix(reinterpret_cast<int16_t*>(stream), len / 4, 2, 44100);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Leak reports at exit name the library of each stack frame; once SDL has closed the GL driver its frames
+// have no names and the suppressions in tests/desktop/lsan.supp cannot match. Keep what is loaded mapped.
+void KeepLibrariesMapped() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void KeepLibrariesMapped() {}
+#endif
 
 std::string DefaultAssetDir() {
 #ifdef SIDETHINK_ASSET_DIR
@@ -55,6 +75,7 @@ bool DesktopPlatform::Open(Engine& engine, const DesktopOptions& o) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, gl_);
+    KeepLibrariesMapped();
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     fullscreen_ = o.fullscreen;
     if (!renderer_.Init()) {
