@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 
 class AnswerManagers : public st::Component {
-public:
+  public:
     static constexpr int kExecutionOrder = 100;  // after the level component of its template
 
     bool _canDrag = false;
@@ -26,7 +26,7 @@ public:
     void MouseUp();
     static void Register();
 
-private:
+  private:
     void LimitDrag(float minX, float maxX, float minY, float maxY);
     bool _isTouchUp = false;
 };

@@ -18,7 +18,10 @@ void Cigarette::OnMouseDown() {
 }
 
 void Cigarette::OnMouseUp() {
-    if (_valueA < kStep && GameControllers::Instance) GameControllers::Instance->EffectCheck(true, {0, 0}, true);
+    if (_valueA < kStep && GameControllers::Instance)
+        GameControllers::Instance->EffectCheck(true, {0, 0}, true);
 }
 
-void Cigarette::Register() { st::ClassRegistry::Get().Add<Cigarette>("Cigarette"); }
+void Cigarette::Register() {
+    st::ClassRegistry::Get().Add<Cigarette>("Cigarette");
+}

@@ -4,14 +4,14 @@
 #include "engine/render/SpriteRenderer.h"
 
 class Cigarette : public st::Component {
-public:
+  public:
     void Start() override;
     void OnMouseDown() override;
     void OnMouseUp() override;
     float opacity() const { return _valueA; }
     static void Register();
 
-private:
+  private:
     st::Ref<st::SpriteRenderer> _spriteRenderer;
     // Single precision on purpose: 1 - 4 x 0.2 stays just above 0.2, so the fourth tap does not win.
     float _valueA = 1;

@@ -10,7 +10,9 @@ ColliderShape Collider2D::shape() const {
     return ColliderShape::Box;
 }
 
-void Collider2D::Awake() { engine().physics().Track(gameObject()); }
+void Collider2D::Awake() {
+    engine().physics().Track(gameObject());
+}
 
 BoxSize FieldTraits<BoxSize>::Read(const Json& j, FieldReader& r) {
     Vec2 s = FieldTraits<Vec2>::Read(j, r);

@@ -29,7 +29,7 @@ struct PolygonPoints {
 };
 
 class Collider2D : public Component {
-public:
+  public:
     static constexpr int kMaxPolygonPoints = 8;
 
     BoxSize box;
@@ -40,7 +40,9 @@ public:
     ColliderShape shape() const;
     void SetBox(Vec2 size) { box = {size, true}, circle.set = false, polygon.set = false; }
     void SetCircle(float radius) { circle = {radius, true}, box.set = false, polygon.set = false; }
-    void SetPolygon(std::vector<Vec2> points) { polygon = {std::move(points), true}, box.set = false, circle.set = false; }
+    void SetPolygon(std::vector<Vec2> points) {
+        polygon = {std::move(points), true}, box.set = false, circle.set = false;
+    }
 
     void Awake() override;
     static void Register();

@@ -1,11 +1,11 @@
 #include "engine/physics/Physics.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <unordered_map>
-
-#include <box2d/box2d.h>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
@@ -21,8 +21,12 @@ constexpr float kFriction = 0.4f;
 constexpr float kMaxRayLength = 1e5f;  // Box2D wants a finite segment
 constexpr float kSameTolerance = 1e-5f;
 
-b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
-Vec2 V2(b2Vec2 v) { return {v.x, v.y}; }
+b2Vec2 B2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 V2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 uint64_t ObjectKey(const Object& o) {
     HandleTable::Id id = o.handleId();
@@ -38,7 +42,21 @@ struct Pose {
 void ChainPoses(const Object& o, std::vector<Pose>& out) {
     out.clear();
     for (const Object* a = &o; a; a = a->parentObject())
-        out.push_back({a->transform.localPosition(), a->transform.localEulerAngles(), a->transform.localScale()});
+        out.push_back(
+            {a->transform.localPosition(), a->transform.localEulerAngles(), a->transform.localScale()});
+}
+
+// Compares without building a list: this runs for every body before every query.
+bool SamePoses(const Object& o, const std::vector<Pose>& poses) {
+    size_t i = 0;
+    for (const Object* a = &o; a; a = a->parentObject(), ++i) {
+        if (i >= poses.size()) return false;
+        const Pose& p = poses[i];
+        const Transform& t = a->transform;
+        if (t.localPosition() != p.position || t.localScale() != p.scale || t.localEulerAngles() != p.euler)
+            return false;
+    }
+    return i == poses.size();
 }
 
 // 2 x 2 linear map from the collider's space to the body's frame (scale, mirror turns, skew).
@@ -51,7 +69,9 @@ struct Linear {
     }
 };
 
-float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // Convex hull without collinear points (monotone chain); Box2D would quietly swap a degenerate outline for
 // a unit box, so the outline is checked here first.
@@ -85,7 +105,9 @@ bool UsableOutline(const std::vector<Vec2>& hull) {
 
 }  // namespace
 
-RaycastHit2D::operator bool() const { return collider.get() != nullptr; }
+RaycastHit2D::operator bool() const {
+    return collider.get() != nullptr;
+}
 
 Object* RaycastHit2D::gameObject() const {
     Collider2D* c = collider.get();
@@ -107,6 +129,7 @@ struct ColliderSlot {
 struct PhysicsWorld::Impl : public b2ContactListener {
     struct Shape {
         Ref<Collider2D> collider;
+        Collider2D* raw = nullptr;  // components die only with their object, so this lives as long as it
         std::unique_ptr<ColliderSlot> slot;
         b2Fixture* fixture = nullptr;
         // What the fixture was built from.
@@ -119,7 +142,10 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     };
     struct Entry {
         Ref<Object> object;
-        Ref<Rigidbody2D> rigidbody;
+        // Objects are freed only after OnObjectsDestroyed has dropped their entries, so this stays good.
+        Object* raw = nullptr;
+        uint64_t order = 0;
+        Rigidbody2D* rigidbody = nullptr;  // lives as long as the object
         b2Body* body = nullptr;
         std::vector<Shape> shapes;
         std::vector<Pose> poses;
@@ -140,7 +166,6 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     std::vector<std::unique_ptr<Entry>> entries;  // in the order they were tracked
     std::unordered_map<uint64_t, Entry*> byObject;
     std::vector<Contact> contacts;
-    std::vector<Pose> scratchPoses;
 
     Impl() { world.SetContactListener(this); }
 
@@ -158,9 +183,14 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     Entry& Track(Object& o) {
         auto [it, fresh] = byObject.try_emplace(ObjectKey(o), nullptr);
         if (fresh) {
-            entries.push_back(std::make_unique<Entry>());
-            it->second = entries.back().get();
+            // Kept in creation order, which is the order point queries report.
+            auto at = std::upper_bound(
+                entries.begin(), entries.end(), o.creationSeq(),
+                [](uint64_t seq, const std::unique_ptr<Entry>& e) { return seq < e->order; });
+            it->second = entries.insert(at, std::make_unique<Entry>())->get();
             Entry& e = *it->second;
+            e.order = o.creationSeq();
+            e.raw = &o;
             e.object = &o;
             b2BodyDef def;
             def.type = b2_staticBody;
@@ -170,12 +200,14 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         // Components added since the last look.
         for (auto& c : o.components()) {
             if (auto* col = dynamic_cast<Collider2D*>(c.get())) {
-                bool known = std::any_of(e.shapes.begin(), e.shapes.end(), [&](const Shape& s) { return s.collider == col; });
+                bool known = std::any_of(e.shapes.begin(), e.shapes.end(),
+                                         [&](const Shape& s) { return s.collider == col; });
                 if (!known) {
                     Shape s;
                     s.collider = col;
-                    s.slot = std::make_unique<ColliderSlot>(
-                        ColliderSlot{col, &o, (o.creationSeq() << 8) + std::min<uint64_t>(e.shapes.size(), 255)});
+                    s.raw = col;
+                    s.slot = std::make_unique<ColliderSlot>(ColliderSlot{
+                        col, &o, (o.creationSeq() << 8) + std::min<uint64_t>(e.shapes.size(), 255)});
                     e.shapes.push_back(std::move(s));
                 }
             }
@@ -212,7 +244,8 @@ struct PhysicsWorld::Impl : public b2ContactListener {
             s.fixture = nullptr;
         }
         s.stale = false;
-        s.box = col.box, s.circle = col.circle, s.polygon = col.polygon, s.offset = col.offset, s.enabled = col.enabled;
+        s.box = col.box, s.circle = col.circle, s.polygon = col.polygon, s.offset = col.offset,
+        s.enabled = col.enabled;
         if (!col.enabled) return;
         b2FixtureDef def;
         def.density = 1;
@@ -262,23 +295,21 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         e.body->SetMassData(&md);
     }
 
-    // Brings one body in step with its object; false when the object is gone.
-    bool Sync(Entry& e) {
-        Object* o = e.object.get();
-        if (!o) return false;
+    // Brings one body in step with its object; null when the object is gone.
+    Object* Sync(Entry& e) {
+        Object* o = e.raw;
         bool active = o->activeInHierarchy();
         if (active != e.active) {
             e.body->SetEnabled(active);
             e.active = active;
         }
-        if (!active) return true;
-        ChainPoses(*o, scratchPoses);
-        if (!e.placed || scratchPoses != e.poses) {
+        if (!active) return o;
+        if (!e.placed || !SamePoses(*o, e.poses)) {
             Place(e, *o);
-            e.poses.swap(scratchPoses);
+            ChainPoses(*o, e.poses);
         }
         bool massChanged = false;
-        if (Rigidbody2D* rb = e.rigidbody.get()) {
+        if (Rigidbody2D* rb = e.rigidbody) {
             if (rb->type != e.type || rb->mass != e.mass || rb->gravityScale != e.gravityScale) {
                 e.type = rb->type, e.mass = rb->mass, e.gravityScale = rb->gravityScale;
                 e.body->SetType(e.type == BodyType::Dynamic     ? b2_dynamicBody
@@ -290,16 +321,15 @@ struct PhysicsWorld::Impl : public b2ContactListener {
             }
         }
         for (auto& s : e.shapes) {
-            Collider2D* col = s.collider.get();
-            if (!col) continue;
-            if (s.stale || s.box != col->box || s.circle != col->circle || s.polygon != col->polygon || s.offset != col->offset ||
-                s.enabled != col->enabled) {
+            Collider2D* col = s.raw;
+            if (s.stale || s.box != col->box || s.circle != col->circle || s.polygon != col->polygon ||
+                s.offset != col->offset || s.enabled != col->enabled) {
                 BuildFixture(e, s, *col);
                 massChanged = true;
             }
         }
         if (massChanged) ApplyMass(e);
-        return true;
+        return o;
     }
 
     void SyncAll() {
@@ -367,7 +397,8 @@ void PhysicsWorld::Simulate(float deltaTime) {
                 if (!o || !o->activeInHierarchy()) return;
                 Collision2D info{other.object, other.collider, self.collider, point, relative};
                 for (size_t i = 0; i < o->components().size(); ++i)
-                    if (Component* comp = o->components()[i].get(); comp->enabled) comp->OnCollisionEnter2D(info);
+                    if (Component* comp = o->components()[i].get(); comp->enabled)
+                        comp->OnCollisionEnter2D(info);
             };
             notify(c.a, c.b, c.point, c.velocityB - c.velocityA);
             notify(c.b, c.a, c.point, c.velocityA - c.velocityB);
@@ -376,71 +407,65 @@ void PhysicsWorld::Simulate(float deltaTime) {
     if (accumulator_ < 0) accumulator_ = 0;
 }
 
-void PhysicsWorld::OnObjectsDestroyed() { impl_->RemoveDead(); }
+void PhysicsWorld::OnObjectsDestroyed() {
+    impl_->RemoveDead();
+}
 
-std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask) {
-    impl_->SyncAll();
+std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance,
+                                                   int layerMask) {
+    std::vector<RaycastHit2D> hits;
+    const uint32_t mask = static_cast<uint32_t>(layerMask);
+    const b2Vec2 p = B2(origin);
+    // One pass brings each body in step and tests the origin against it; the entries are in creation order,
+    // so the hits need no sorting.
+    for (auto& ep : impl_->entries) {
+        Impl::Entry& e = *ep;
+        Object* o = impl_->Sync(e);
+        if (!o || !e.active) continue;
+        if (!(mask & (1u << (o->layer & 31)))) continue;
+        for (auto& shape : e.shapes) {
+            b2Fixture* f = shape.fixture;
+            if (!f) continue;  // disabled or degenerate
+            const b2AABB& box = f->GetAABB(0);
+            if (p.x < box.lowerBound.x || p.x > box.upperBound.x || p.y < box.lowerBound.y ||
+                p.y > box.upperBound.y)
+                continue;
+            if (f->TestPoint(p)) hits.push_back({shape.collider, origin, 0});
+        }
+    }
+    float len = direction.Length();
+    if (len <= 0 || distance <= 0) return hits;
+
     struct Found {
         const ColliderSlot* slot;
         Vec2 point;
         float distance;
     };
-    std::vector<Found> found;
-    auto accepts = [&](b2Fixture* f) -> const ColliderSlot* {
-        auto* slot = reinterpret_cast<const ColliderSlot*>(f->GetUserData().pointer);
-        if (!slot) return nullptr;
-        Object* o = slot->object.get();
-        Collider2D* c = slot->collider.get();
-        if (!o || !c || !c->enabled || !o->activeInHierarchy()) return nullptr;
-        if (!(static_cast<uint32_t>(layerMask) & (1u << (o->layer & 31)))) return nullptr;
-        return slot;
-    };
-    // Colliders containing the origin.
-    struct PointQuery : b2QueryCallback {
-        b2Vec2 p;
-        std::function<void(b2Fixture*)> onHit;
-        bool ReportFixture(b2Fixture* f) override {
-            if (f->TestPoint(p)) onHit(f);
-            return true;
-        }
-    } pq;
-    pq.p = B2(origin);
-    pq.onHit = [&](b2Fixture* f) {
-        if (auto* s = accepts(f)) found.push_back({s, origin, 0});
-    };
-    b2AABB box;
-    box.lowerBound = {origin.x - 1e-4f, origin.y - 1e-4f};
-    box.upperBound = {origin.x + 1e-4f, origin.y + 1e-4f};
-    impl_->world.QueryAABB(&pq, box);
-
-    float len = direction.Length();
-    bool ray = len > 0 && distance > 0;
-    if (ray) {
-        Vec2 dir = direction / len;
-        float reach = std::min(distance, kMaxRayLength);
-        struct RayQuery : b2RayCastCallback {
-            std::function<void(b2Fixture*, b2Vec2, float)> onHit;
-            float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2&, float fraction) override {
-                onHit(f, point, fraction);
-                return 1;  // keep the whole segment: every hit is wanted
+    struct RayQuery : b2RayCastCallback {
+        std::vector<Found> found;
+        const std::vector<RaycastHit2D>* atOrigin = nullptr;
+        uint32_t mask = 0;
+        float reach = 0;
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2&, float fraction) override {
+            auto* slot = reinterpret_cast<const ColliderSlot*>(f->GetUserData().pointer);
+            Object* o = slot ? slot->object.get() : nullptr;
+            if (o && (mask & (1u << (o->layer & 31)))) {
+                bool known = std::any_of(atOrigin->begin(), atOrigin->end(),
+                                         [&](const RaycastHit2D& h) { return h.collider == slot->collider; });
+                if (!known) found.push_back({slot, V2(point), fraction * reach});
             }
-        } rq;
-        rq.onHit = [&](b2Fixture* f, b2Vec2 point, float fraction) {
-            auto* s = accepts(f);
-            if (!s) return;
-            for (auto& h : found)
-                if (h.slot == s) return;  // already hit at the origin
-            found.push_back({s, V2(point), fraction * reach});
-        };
-        impl_->world.RayCast(&rq, B2(origin), B2(origin + dir * reach));
-    }
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+            return 1;  // keep the whole segment: every hit is wanted
+        }
+    } rq;
+    rq.atOrigin = &hits;
+    rq.mask = mask;
+    rq.reach = std::min(distance, kMaxRayLength);
+    impl_->world.RayCast(&rq, p, B2(origin + direction / len * rq.reach));
+    std::sort(rq.found.begin(), rq.found.end(), [](const Found& a, const Found& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.slot->order < b.slot->order;
     });
-    std::vector<RaycastHit2D> hits;
-    hits.reserve(found.size());
-    for (auto& f : found) hits.push_back({f.slot->collider, f.point, f.distance});
+    for (auto& f : rq.found) hits.push_back({f.slot->collider, f.point, f.distance});
     return hits;
 }
 
@@ -449,12 +474,22 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
     return hits.empty() ? RaycastHit2D{} : hits.front();
 }
 
+namespace {
+// By registered class rather than dynamic_cast: the pick looks at every hit of a deep stack.
+SpriteRenderer* RendererOf(const Object& o) {
+    static const ClassInfo* info = ClassRegistry::Get().Find("SpriteRenderer");
+    for (auto& c : o.components())
+        if (&c->classInfo() == info) return static_cast<SpriteRenderer*>(c.get());
+    return o.GetComponent<SpriteRenderer>();
+}
+}  // namespace
+
 size_t PhysicsWorld::SpriteOrderedChoice(const std::vector<RaycastHit2D>& hits) {
     int bestLayer = INT_MAX, bestOrder = INT_MAX;
     size_t chosen = 0;
     for (size_t i = 0; i < hits.size(); ++i) {
         Object* o = hits[i].gameObject();
-        SpriteRenderer* r = o ? o->GetComponent<SpriteRenderer>() : nullptr;
+        SpriteRenderer* r = o ? RendererOf(*o) : nullptr;
         if (!r) break;
         int layer = r->sortingLayerID();
         if (layer < bestLayer) {

@@ -41,7 +41,7 @@ struct RaycastHit2D {
 };
 
 class PhysicsWorld {
-public:
+  public:
     static constexpr float kFixedStep = 0.02f;
     static constexpr int kIgnoreRaycastLayer = 2;
     // Every layer but the ignore-raycast one: what pointer picks use.
@@ -84,7 +84,7 @@ public:
     // Fixed steps run so far; tests read it.
     long steps() const { return steps_; }
 
-private:
+  private:
     struct Impl;
     Engine& engine_;
     std::unique_ptr<Impl> impl_;

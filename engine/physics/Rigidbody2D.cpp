@@ -4,10 +4,18 @@
 
 namespace st {
 
-Vec2 Rigidbody2D::velocity() const { return engine().physics().Velocity(*this); }
-void Rigidbody2D::SetVelocity(Vec2 v) { engine().physics().SetVelocity(*this, v); }
-void Rigidbody2D::AddForce(Vec2 force) { engine().physics().AddForce(*this, force); }
-void Rigidbody2D::Awake() { engine().physics().Track(gameObject()); }
+Vec2 Rigidbody2D::velocity() const {
+    return engine().physics().Velocity(*this);
+}
+void Rigidbody2D::SetVelocity(Vec2 v) {
+    engine().physics().SetVelocity(*this, v);
+}
+void Rigidbody2D::AddForce(Vec2 force) {
+    engine().physics().AddForce(*this, force);
+}
+void Rigidbody2D::Awake() {
+    engine().physics().Track(gameObject());
+}
 
 void Rigidbody2D::Register() {
     ClassRegistry::Get()

@@ -13,7 +13,7 @@ struct EnumNames<BodyType> {
 };
 
 class Rigidbody2D : public Component {
-public:
+  public:
     BodyType type = BodyType::Dynamic;
     float mass = 1;
     float gravityScale = 1;

@@ -1,4 +1,6 @@
 // Physics: shapes and queries, bodies and forces, collision and press notices, the data blocks.
+#include "engine/physics/Physics.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Content.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -21,7 +22,7 @@ constexpr float kFrame = 1.f / 60.f;
 
 // Records what the physics world tells its object.
 class PhysicsProbe : public st::Component {
-public:
+  public:
     std::vector<st::Collision2D> collisions;
     int downs = 0, ups = 0;
     void OnCollisionEnter2D(const st::Collision2D& c) override { collisions.push_back(c); }
@@ -58,38 +59,52 @@ struct ShapeCase {
 
 TEST(PhysicsShapes, PointQueriesFollowShapeAndWorldPlacement) {
     const ShapeCase cases[] = {
-        {"box", [](st::Object&, st::Collider2D& c) { c.SetBox({2, 1}); }, {0.9f, 0.4f}, {1.1f, 0}},
+        {"box",
+         [](st::Object&, st::Collider2D& c) {
+             c.SetBox({2, 1});
+         },
+         {0.9f, 0.4f},
+         {1.1f, 0}},
         {"turned box",
          [](st::Object& o, st::Collider2D& c) {
              c.SetBox({2, 1});
              o.transform.SetLocalEulerAngles({0, 0, 90});
          },
-         {0, 0.9f}, {0.9f, 0}},
+         {0, 0.9f},
+         {0.9f, 0}},
         {"scaled box",
          [](st::Object& o, st::Collider2D& c) {
              c.SetBox({1, 1});
              o.transform.SetLocalScale({2, 0.5f, 1});
          },
-         {0.9f, 0.2f}, {0.2f, 0.3f}},
+         {0.9f, 0.2f},
+         {0.2f, 0.3f}},
         {"offset box",
          [](st::Object&, st::Collider2D& c) {
              c.SetBox({1, 1});
              c.offset = {1, 0};
          },
-         {1.4f, 0}, {-0.4f, 0}},
+         {1.4f, 0},
+         {-0.4f, 0}},
         {"circle",
          [](st::Object& o, st::Collider2D& c) {
              c.SetCircle(0.5f);
              o.transform.SetLocalPosition({2, 3, 0});
          },
-         {2.4f, 3}, {2.4f, 3.4f}},
+         {2.4f, 3},
+         {2.4f, 3.4f}},
         {"circle takes the larger scale",
          [](st::Object& o, st::Collider2D& c) {
              c.SetCircle(0.5f);
              o.transform.SetLocalScale({1, 3, 1});
          },
-         {1.4f, 0}, {1.6f, 0}},
-        {"polygon", [](st::Object&, st::Collider2D& c) { c.SetPolygon({{0, 0}, {1, 0}, {0, 1}}); }, {0.2f, 0.2f},
+         {1.4f, 0},
+         {1.6f, 0}},
+        {"polygon",
+         [](st::Object&, st::Collider2D& c) {
+             c.SetPolygon({{0, 0}, {1, 0}, {0, 1}});
+         },
+         {0.2f, 0.2f},
          {0.6f, 0.6f}},
         {"mirror turn flips the offset",
          [](st::Object& o, st::Collider2D& c) {
@@ -97,7 +112,8 @@ TEST(PhysicsShapes, PointQueriesFollowShapeAndWorldPlacement) {
              c.offset = {1, 0};
              o.transform.SetLocalEulerAngles({0, 180, 0});
          },
-         {-1, 0}, {1, 0}},
+         {-1, 0},
+         {1, 0}},
         {"parent scale and place",
          [](st::Object& o, st::Collider2D& c) {
              c.SetBox({1, 1});
@@ -107,10 +123,20 @@ TEST(PhysicsShapes, PointQueriesFollowShapeAndWorldPlacement) {
              o.transform.SetParent(&parent->transform, false);
              o.transform.SetLocalPosition({1, 0, 0});
          },
-         {3.9f, 0.9f}, {1.9f, 0}},
-        {"zero-size box is never hit", [](st::Object&, st::Collider2D& c) { c.SetBox({0, 1}); }, {5, 5}, {0, 0}},
+         {3.9f, 0.9f},
+         {1.9f, 0}},
+        {"zero-size box is never hit",
+         [](st::Object&, st::Collider2D& c) {
+             c.SetBox({0, 1});
+         },
+         {5, 5},
+         {0, 0}},
         {"degenerate polygon is never hit",
-         [](st::Object&, st::Collider2D& c) { c.SetPolygon({{0, 0}, {1, 1}, {2, 2}}); }, {5, 5}, {0.5f, 0.5f}},
+         [](st::Object&, st::Collider2D& c) {
+             c.SetPolygon({{0, 0}, {1, 1}, {2, 2}});
+         },
+         {5, 5},
+         {0.5f, 0.5f}},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -226,7 +252,7 @@ TEST(PhysicsBodies, GravityVelocityAndWriteBack) {
         Vec3 p = o->transform.position();
         EXPECT_NEAR(p.x, tc.positionAfter.x, 1e-3f);
         EXPECT_NEAR(p.y, tc.positionAfter.y, 1e-3f);
-        EXPECT_FLOAT_EQ(p.z, 5);  // depth is the game's, not the body's
+        EXPECT_FLOAT_EQ(p.z, 5);     // depth is the game's, not the body's
         EXPECT_TRUE(w.Hit(p.xy()));  // the collider went along
     }
 }
@@ -276,7 +302,7 @@ TEST(PhysicsCollisions, BeginNoticeGoesOnceToBothObjects) {
     EXPECT_EQ(c.collider.get(), ground->GetComponent<st::Collider2D>());
     EXPECT_EQ(c.otherCollider.get(), crate->GetComponent<st::Collider2D>());
     EXPECT_NEAR(c.point.y, -0.5f, 0.05f);  // on the ground's top face
-    EXPECT_GT(c.relativeVelocity.y, 1);      // the ground, seen from the falling crate, comes up
+    EXPECT_GT(c.relativeVelocity.y, 1);    // the ground, seen from the falling crate, comes up
     EXPECT_EQ(groundProbe->collisions[0].gameObject.get(), crate);
     EXPECT_NEAR(crate->transform.position().y, 0, 0.05f);  // resting on the ground
 }
@@ -341,7 +367,8 @@ std::string WriteTemp(const std::string& name, const std::string& text) {
 
 TEST(PhysicsContent, BlocksMakeCollidersAndBodies) {
     World w;
-    st::Object* root = w.engine.content().LoadFile(std::string(SIDETHINK_TEST_DIR) + "/fixtures/touch/Bodies.json")[0];
+    st::Object* root =
+        w.engine.content().LoadFile(std::string(SIDETHINK_TEST_DIR) + "/fixtures/touch/Bodies.json")[0];
     auto child = [&](const char* n) { return &root->transform.Find(n)->gameObject(); };
     auto* crate = child("Crate");
     auto* c = crate->GetComponent<st::Collider2D>();
@@ -377,22 +404,29 @@ TEST(PhysicsContent, BadBlocksNameTheField) {
         const char* message;
     };
     const Case cases[] = {
-        {"short polygon", R"("collider": {"polygon": [[0, 0], [1, 0]]})", "field \"collider.polygon\": a polygon needs 3 to 8 points"},
-        {"negative radius", R"("collider": {"circle": -1})", "field \"collider.circle\": a radius cannot be negative"},
+        {"short polygon", R"("collider": {"polygon": [[0, 0], [1, 0]]})",
+         "field \"collider.polygon\": a polygon needs 3 to 8 points"},
+        {"negative radius", R"("collider": {"circle": -1})",
+         "field \"collider.circle\": a radius cannot be negative"},
         {"box not a pair", R"("collider": {"box": 2})", "field \"collider.box\": expected [x, y]"},
-        {"unknown shape", R"("collider": {"capsule": 2})", "field \"collider.capsule\": unknown field of Collider2D"},
-        {"body type", R"("body": {"type": "floating"})", "field \"body.type\": expected one of: static, kinematic, dynamic"},
+        {"unknown shape", R"("collider": {"capsule": 2})",
+         "field \"collider.capsule\": unknown field of Collider2D"},
+        {"body type", R"("body": {"type": "floating"})",
+         "field \"body.type\": expected one of: static, kinematic, dynamic"},
         {"mass not a number", R"("body": {"mass": "heavy"})", "field \"body.mass\": expected a number"},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
         World w;
-        std::string path = WriteTemp("bad", std::string(R"({"template": "Bad", "root": {"name": "Thing", )") + tc.object + "}}");
+        std::string path = WriteTemp(
+            "bad", std::string(R"({"template": "Bad", "root": {"name": "Thing", )") + tc.object + "}}");
         try {
             w.engine.content().LoadFile(path);
             ADD_FAILURE() << "loaded";
         } catch (const st::ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("object \"Thing\": ") + tc.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string("object \"Thing\": ") + tc.message),
+                      std::string::npos)
+                << e.what();
         }
     }
 }

@@ -35,7 +35,9 @@ struct Touchy : testing_support::PlayScene {
     st::Object& ProtoObject(const std::string& name) {
         return controller->_ArrLevel[0]->transform.Find(name)->gameObject();
     }
-    AnswerManagers* Proto(const std::string& name) { return ProtoObject(name).GetComponent<AnswerManagers>(); }
+    AnswerManagers* Proto(const std::string& name) {
+        return ProtoObject(name).GetComponent<AnswerManagers>();
+    }
     Vec2 At(const std::string& name) const { return Live(name)->transform.position().xy(); }
 };
 
@@ -57,44 +59,80 @@ struct DragCase {
 TEST(AnswerDrag, HoldDragReleaseTable) {
     const DragCase cases[] = {
         {"stays without _canDrag", [](AnswerManagers&) {}, {1, 1}, {0, 0}, {0, 0}, 0, false},
-        {"follows the finger", [](AnswerManagers& a) { a._canDrag = true; }, {1, -2}, {1, -2}, {1, -2}, 0, false},
-        {"kept inside the box: x 3 gives 2.5, y 4.5 gives 4", [](AnswerManagers& a) { a._canDrag = true; },
-         {3, 4.5f}, {2.5f, 4}, {2.5f, 4}, 0, false},
-        {"left of the box: x -2.7 gives -2.5", [](AnswerManagers& a) { a._canDrag = true; },
-         {-2.7f, -4.9f}, {-2.5f, -4.9f}, {-2.5f, -4.9f}, 0, false},
+        {"follows the finger",
+         [](AnswerManagers& a) { a._canDrag = true; },
+         {1, -2},
+         {1, -2},
+         {1, -2},
+         0,
+         false},
+        {"kept inside the box: x 3 gives 2.5, y 4.5 gives 4",
+         [](AnswerManagers& a) { a._canDrag = true; },
+         {3, 4.5f},
+         {2.5f, 4},
+         {2.5f, 4},
+         0,
+         false},
+        {"left of the box: x -2.7 gives -2.5",
+         [](AnswerManagers& a) { a._canDrag = true; },
+         {-2.7f, -4.9f},
+         {-2.5f, -4.9f},
+         {-2.5f, -4.9f},
+         0,
+         false},
         {"anywhere without the box",
          [](AnswerManagers& a) {
              a._canDrag = true;
              a._limitDrag = false;
          },
-         {2.7f, 4.5f}, {2.7f, 4.5f}, {2.7f, 4.5f}, 0, false},
+         {2.7f, 4.5f},
+         {2.7f, 4.5f},
+         {2.7f, 4.5f},
+         0,
+         false},
         {"springs back with a wrong verdict",
          [](AnswerManagers& a) {
              a._canDrag = true;
              a._isSavePos = true;
          },
-         {1.5f, 1}, {1.5f, 1}, {0, 0}, 1, false},
+         {1.5f, 1},
+         {1.5f, 1},
+         {0, 0},
+         1,
+         false},
         {"a dragged checked answer gives no verdict",
          [](AnswerManagers& a) {
              a._canDrag = true;
              a._canCheck = true;
              a._isRight = true;
          },
-         {1, 1}, {1, 1}, {1, 1}, 0, false},
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         0,
+         false},
         {"eases onto a target 1.5 away",
          [](AnswerManagers& a) {
              a._canDrag = true;
              a._isDragToTarget = true;
              a._posTarget = {2.5f, 2};
          },
-         {1, 2}, {1, 2}, {2.5f, 2}, 0, false},
+         {1, 2},
+         {1, 2},
+         {2.5f, 2},
+         0,
+         false},
         {"stays 2.5 away from its target",
          [](AnswerManagers& a) {
              a._canDrag = true;
              a._isDragToTarget = true;
              a._posTarget = {2.5f, 2};
          },
-         {0, 2}, {0, 2}, {0, 2}, 0, false},
+         {0, 2},
+         {0, 2},
+         {0, 2},
+         0,
+         false},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
