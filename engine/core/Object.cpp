@@ -62,6 +62,7 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 p) {
     Transform* par = parent();
     localPosition_ = par ? par->InverseTransformPoint(p) : p;
+    ++version_;
 }
 
 Quat Transform::rotation() const {
@@ -72,6 +73,7 @@ Quat Transform::rotation() const {
 void Transform::SetEulerAngles(Vec3 e) {
     Transform* par = parent();
     localEuler_ = par ? (par->rotation().Inverse() * Quat::Euler(e)).ToEuler() : e;
+    ++version_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -98,6 +100,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             }
     }
     parent_ = newParent ? &newParent->owner_ : nullptr;
+    ++version_;
     if (newParent) newParent->children_.push_back(&owner_);
     if (worldPositionStays) {
         SetPosition(pos);

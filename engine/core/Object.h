@@ -20,12 +20,24 @@ public:
     explicit Transform(Object& owner) : owner_(owner) {}
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++version_;
+    }
     Vec3 localEulerAngles() const { return {Repeat360(localEuler_.x), Repeat360(localEuler_.y), Repeat360(localEuler_.z)}; }
-    void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+    void SetLocalEulerAngles(Vec3 e) {
+        localEuler_ = e;
+        ++version_;
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++version_;
+    }
     Quat localRotation() const { return Quat::Euler(localEuler_); }
+    // Moves on with every change of the local placement or the parent: caches of world placements compare it
+    // along the parent chain instead of the values.
+    uint32_t version() const { return version_; }
 
     Vec3 position() const;
     void SetPosition(Vec3 p);
@@ -52,6 +64,7 @@ private:
     friend class Object;
     friend class Engine;
     Object& owner_;
+    uint32_t version_ = 0;
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};

@@ -33,17 +33,17 @@ uint64_t ObjectKey(const Object& o) {
     return (static_cast<uint64_t>(id.generation) << 32) | id.index;
 }
 
-// The local placement of an object and its parents: when none of it changed, neither did the world one.
+// The local placement of an object and its parents, by transform version: when none of it changed, neither
+// did the world one.
 struct Pose {
-    Vec3 position, euler, scale;
+    const Object* object;
+    uint32_t version;
     bool operator==(const Pose&) const = default;
 };
 
 void ChainPoses(const Object& o, std::vector<Pose>& out) {
     out.clear();
-    for (const Object* a = &o; a; a = a->parentObject())
-        out.push_back(
-            {a->transform.localPosition(), a->transform.localEulerAngles(), a->transform.localScale()});
+    for (const Object* a = &o; a; a = a->parentObject()) out.push_back({a, a->transform.version()});
 }
 
 // Compares without building a list: this runs for every body before every query.
@@ -51,10 +51,7 @@ bool SamePoses(const Object& o, const std::vector<Pose>& poses) {
     size_t i = 0;
     for (const Object* a = &o; a; a = a->parentObject(), ++i) {
         if (i >= poses.size()) return false;
-        const Pose& p = poses[i];
-        const Transform& t = a->transform;
-        if (t.localPosition() != p.position || t.localScale() != p.scale || t.localEulerAngles() != p.euler)
-            return false;
+        if (poses[i].object != a || poses[i].version != a->transform.version()) return false;
     }
     return i == poses.size();
 }
