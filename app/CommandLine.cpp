@@ -7,6 +7,7 @@
 #include "app/GameClasses.h"
 #include "app/Replay.h"
 #include "core/KeySave.h"
+#include "engine/ads/AdsConfig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/Resources.h"
@@ -157,6 +158,7 @@ int RunGame(const CommandLine& cl, WindowRunner window) {
     }
     RegisterGameClasses();
     if (cl.seed) st::Random::Seed(*cl.seed);
+    st::AdsConfig::networkOverride = cl.ads;
     st::EngineOptions options;
     options.dataDir = cl.data;
     // A demo leaves the player's own progress alone unless a file is named.

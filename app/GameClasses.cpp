@@ -9,6 +9,10 @@
 #include "mechanics/AutoDestroy.h"
 #include "mechanics/Cigarette.h"
 #include "shell/AdsManager.h"
+#include "shell/GameManager.h"
+#include "shell/KeyBonusLabel.h"
+#include "shell/MenuControl.h"
+#include "shell/btLevel.h"
 #include "shell/SoundManager.h"
 
 void RegisterGameClasses() {
@@ -24,6 +28,10 @@ void RegisterGameClasses() {
     AutoDestroy::Register();
     SoundManager::Register();
     AdsManager::Register();
+    MenuControl::Register();
+    btLevel::Register();
+    GameManager::Register();
+    KeyBonusLabel::Register();
     AnswerManagers::Register();
     Cigarette::Register();
 }

@@ -1,9 +1,53 @@
 #include "shell/SoundManager.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Registry.h"
 
-void SoundManager::PlayClick() {}
+void SoundManager::Awake() {
+    if (!Instance) {
+        Instance = this;
+        engine().DontDestroyOnLoad(&gameObject());
+    } else if (Instance.get() != this) {
+        engine().Destroy(&gameObject());
+    }
+}
+
+void SoundManager::Start() { PlayMusic(); }
+
+void SoundManager::ChangeIsSound(bool _vl) { isSound = _vl; }
+
+void SoundManager::ChangeIsMusic(bool _vl) {
+    isMusic = _vl;
+    PlayMusic();
+}
+
+void SoundManager::PlayClick() { PlayAud(audClick); }
+
+void SoundManager::PlayWin() { PlayAud(audWin); }
+
+void SoundManager::PlayAud(const st::AudioClip* _aud) {
+    // Effects overlap: the mixer gives each its own voice.
+    if (isSound && _aud) engine().audio().PlayEffect(_aud);
+}
+
+void SoundManager::PlayMusic() {
+    st::Audio& audio = engine().audio();
+    if (!isMusic) {
+        audio.StopMusic();
+        return;
+    }
+    // Already playing this clip: leave it running rather than start it over.
+    if (audSM && !(audio.musicPlaying() && audio.music() == audSM)) audio.PlayMusic(audSM, musicLoop);
+}
 
 void SoundManager::Register() {
-    st::ClassRegistry::Get().Add<SoundManager>("SoundManager").Method("PlayClick", &SoundManager::PlayClick);
+    st::ClassRegistry::Get()
+        .Add<SoundManager>("SoundManager")
+        .Field("audSM", &SoundManager::audSM)
+        .Field("musicLoop", &SoundManager::musicLoop)
+        .Field("audClick", &SoundManager::audClick)
+        .Field("audWin", &SoundManager::audWin)
+        .Method("PlayClick", &SoundManager::PlayClick)
+        .Method("PlayWin", &SoundManager::PlayWin)
+        .Method("PlayMusic", &SoundManager::PlayMusic);
 }

@@ -246,10 +246,39 @@ void Engine::Frame(float realDeltaTime) {
     ui_->ProcessPointers();
     physics_->PointerNotices();
     RunUpdates();
+    RunPosted();
     RunDelayed();
     RunDestruction();
     ChangeScene();
     if (onDraw) onDraw(*this);
+}
+
+void Engine::PostToMainThread(std::function<void()> fn) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(fn));
+}
+
+void Engine::RunPosted() {
+    {
+        std::lock_guard lock(postedMutex_);
+        postedRunning_.swap(posted_);
+    }
+    // Work posted while these run waits for the next frame.
+    for (auto& fn : postedRunning_)
+        if (fn) fn();
+    postedRunning_.clear();
+}
+
+void Engine::OpenUrl(const std::string& url) {
+    if (openUrl)
+        openUrl(url);
+    else
+        Log::Info("open url " + url);
+}
+
+void Engine::Quit() {
+    quitRequested_ = true;
+    if (onQuit) onQuit();
 }
 
 void Engine::SortComponents() {

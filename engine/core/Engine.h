@@ -3,6 +3,7 @@
 // reaches through it (input, camera, settings, resources, content, UI, physics).
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,6 +94,17 @@ public:
     void SetScreenSize(Vec2 size);
     Vec2 screenSize() const { return {camera_.screenWidth(), camera_.screenHeight()}; }
 
+    // ---- platform hooks ----
+    // Any thread may post; the work runs on the main thread in the next frame, before the delayed calls.
+    void PostToMainThread(std::function<void()> fn);
+    // Opens an address outside the game; without the platform's hook (headless, tests) it is only logged.
+    std::function<void(const std::string&)> openUrl;
+    void OpenUrl(const std::string& url);
+    // The game asks to end (the back key); the platform's hook ends the loop, the flag stays for others.
+    std::function<void()> onQuit;
+    void Quit();
+    bool quitRequested() const { return quitRequested_; }
+
     // ---- used by components and the loader ----
     bool ScheduleCall(Component& c, std::string_view method, float delay, std::optional<int> arg);
     void CancelCalls(const Component* c, std::optional<std::string_view> method);
@@ -125,6 +137,7 @@ private:
     void AwakeTree(Object& root);
     void RunStarts();
     void RunUpdates();
+    void RunPosted();
     void RunDelayed();
     void RunDestruction();
     void ChangeScene();
@@ -144,6 +157,9 @@ private:
     float deltaTime_ = 0;
     double time_ = 0;
     long frameCount_ = 0;
+    bool quitRequested_ = false;
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_, postedRunning_;
     Input input_;
     Camera camera_;
     std::unique_ptr<Resources> resources_;

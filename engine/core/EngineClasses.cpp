@@ -5,6 +5,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Grid.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ads/RatingPrompt.h"
 #include "engine/ui/Ui.h"
 
 namespace st {
@@ -34,6 +37,10 @@ void RegisterEngineClasses() {
     UiText::Register();
     UiButton::Register();
     UiAnim::Register();
+    UiScrollbar::Register();
+    UiScrollView::Register();
+    UiGrid::Register();
+    RatingPrompt::Register();
     Collider2D::Register();
     Rigidbody2D::Register();
 }

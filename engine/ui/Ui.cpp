@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/ui/ScrollView.h"
 
 namespace st {
 
@@ -328,6 +329,10 @@ void UiSystem::ProcessPointers() {
         if (!state->dragging && Vec2::Distance(t.position, state->pressPos) > kDragThreshold) {
             state->dragging = true;
             state->dragTarget = state->pressTarget;
+            // A drag that starts on a button inside a scroll view scrolls the view; the button gets no click.
+            if (Object* pressed = state->pressTarget.get(); pressed && pressed->GetComponent<UiButton>())
+                if (auto* view = pressed->GetComponentInParent<UiScrollView>(); view && view->enabled)
+                    state->dragTarget = &view->gameObject();
         }
         ev.dragging = state->dragging;
         if (state->dragging && (t.deltaPosition.x != 0 || t.deltaPosition.y != 0))

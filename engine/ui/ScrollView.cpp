@@ -1,0 +1,121 @@
+#include "engine/ui/ScrollView.h"
+
+#include <algorithm>
+
+namespace st {
+
+namespace {
+// Reference pixels of a laid-out rectangle along one axis.
+float RefLength(const UiRect& r, bool vertical, float scale) {
+    Vec2 s = r.rectSize();
+    return (vertical ? s.y : s.x) / (scale > 0 ? scale : 1);
+}
+}  // namespace
+
+// ---- scroll bar ----
+
+float UiScrollbar::Travel() const {
+    auto* bar = gameObject().GetComponent<UiRect>();
+    if (!bar || !handle) return 0;
+    float scale = engine().ui().scaleFactor();
+    return std::max(0.f, RefLength(*bar, vertical, scale) - RefLength(*handle, vertical, scale));
+}
+
+void UiScrollbar::OnDrag(const PointerEventData& e) {
+    float travel = Travel();
+    if (travel <= 0) return;
+    float scale = engine().ui().scaleFactor();
+    // Value 0 sits at the top (or left) end of the bar.
+    float moved = vertical ? -e.delta.y : e.delta.x;
+    SetValue(value + moved / scale / travel);
+}
+
+void UiScrollbar::Update() {
+    if (!handle) return;
+    float travel = Travel();
+    UiRect& h = *handle;
+    if (vertical) {
+        h.anchor = Anchor::Top;
+        h.pivot = {0.5f, 1};
+        h.pos = {0, -value * travel};
+    } else {
+        h.anchor = Anchor::Left;
+        h.pivot = {0, 0.5f};
+        h.pos = {value * travel, 0};
+    }
+    engine().ui().LayoutTree(h.gameObject());
+}
+
+void UiScrollbar::Register() {
+    ClassRegistry::Get()
+        .Add<UiScrollbar>("UiScrollbar")
+        .Field("value", &UiScrollbar::value)
+        .Field("handle", &UiScrollbar::handle)
+        .Field("vertical", &UiScrollbar::vertical);
+}
+
+// ---- scroll view ----
+
+float UiScrollView::ScrollRange() const {
+    auto* view = gameObject().GetComponent<UiRect>();
+    if (!view || !content) return 0;
+    float scale = engine().ui().scaleFactor();
+    return std::max(0.f, RefLength(*content, vertical, scale) - RefLength(*view, vertical, scale));
+}
+
+void UiScrollView::SetNormalizedPosition(float v) {
+    v = Clamp01(v);
+    if (scrollbar)
+        scrollbar->SetValue(v);
+    else
+        value_ = v;
+}
+
+void UiScrollView::Apply() {
+    if (!content) return;
+    float offset = normalizedPosition() * ScrollRange();
+    UiRect& c = *content;
+    if (vertical) {
+        c.anchor = Anchor::Top;
+        c.pivot = {0.5f, 1};
+        c.pos = {c.pos.x, offset};
+    } else {
+        c.anchor = Anchor::Left;
+        c.pivot = {0, 0.5f};
+        c.pos = {-offset, c.pos.y};
+    }
+    engine().ui().LayoutTree(c.gameObject());
+    applied_ = offset;
+}
+
+void UiScrollView::OnDrag(const PointerEventData& e) {
+    float range = ScrollRange();
+    if (range <= 0) return;
+    float scale = engine().ui().scaleFactor();
+    // The content follows the finger: up shows what lies below, left what lies to the right.
+    float moved = (vertical ? e.delta.y : -e.delta.x) / scale;
+    SetNormalizedPosition(normalizedPosition() + moved / range);
+    Apply();
+}
+
+void UiScrollView::Update() {
+    const Input& in = engine().input();
+    if (in.scroll() != 0)
+        if (auto* view = gameObject().GetComponent<UiRect>(); view && view->Contains(in.pointerPosition())) {
+            float range = ScrollRange();
+            // Wheel up (positive) goes back towards the start.
+            if (range > 0) SetNormalizedPosition(normalizedPosition() - in.scroll() * wheelSpeed / range);
+        }
+    if (normalizedPosition() * ScrollRange() != applied_) Apply();
+}
+
+void UiScrollView::Register() {
+    ClassRegistry::Get()
+        .Add<UiScrollView>("UiScrollView", kExecutionOrder)
+        .Field("content", &UiScrollView::content)
+        .Field("scrollbar", &UiScrollView::scrollbar)
+        .Field("vertical", &UiScrollView::vertical)
+        .Field("wheelSpeed", &UiScrollView::wheelSpeed);
+}
+
+}  // namespace st

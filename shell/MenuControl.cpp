@@ -1,0 +1,216 @@
+#include "shell/MenuControl.h"
+
+#include <charconv>
+
+#include "core/KeySave.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/store/SettingsStore.h"
+#include "shell/AdsManager.h"
+#include "shell/SoundManager.h"
+#include "shell/btLevel.h"
+
+namespace {
+void Show(const st::Ref<st::Object>& o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
+void Listen(const st::Ref<st::UiButton>& b, std::function<void()> fn) {
+    if (b) b->AddListener(std::move(fn));
+}
+
+// The shortest text that reads back as the same float ("1", "0.5", "-0.1").
+std::string FloatText(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+}
+}  // namespace
+
+void MenuControl::Awake() { Instance = this; }
+
+void MenuControl::Start() {
+    AutoAddbtLevel();
+    GetKeyHelp();
+    Show(panelVideos, false);
+    Listen(btShowPanelADS, [this] { ShowPanelADS(); });
+    Listen(btWatchVideos, [this] { ShowADS(); });
+    Listen(btWatchVideos, [this] { ClosePanelADS(); });
+    Listen(btClosePanelADS, [this] { ClosePanelADS(); });
+    Listen(btShowSetting, [this] { ShowSetting(); });
+    Listen(btCloseSetting, [this] { CloseSetting(); });
+    Listen(btOnMusic, [this] { OnMusic(); });
+    Listen(btOffMusic, [this] { OffMusic(); });
+    Listen(btOnSound, [this] { OnSound(); });
+    Listen(btOffSound, [this] { OffSound(); });
+    Listen(btLanguage1, [this] { ChoiceLanguage1(); });
+    Listen(btLanguage2, [this] { ChoiceLanguage2(); });
+    if (txtADS) authoredTxtADS_ = txtADS->text;
+    GetLanguage();
+}
+
+void MenuControl::Update() {
+    if (engine().input().KeyPressed(st::Key::Escape)) engine().Quit();
+}
+
+// ---- the grid ----
+
+void MenuControl::AutoAddbtLevel() {
+    MaxLevelWin = engine().settings().GetInt(KeySave::levelWin, 0);
+    if (MaxLevel <= 0) return;
+    for (int lv = 0; lv < MaxLevel; ++lv) AddLevel(lv);
+    float x = static_cast<float>(MaxLevelWin - 6) / static_cast<float>(MaxLevel);
+    if (x > 1 || x < 0) x = 1;
+    if (scrollVertical) scrollVertical->SetValue(1 - x);
+    st::Log::Info("LevelWin:" + std::to_string(MaxLevelWin) + "maxlevel:" + std::to_string(MaxLevel) +
+                  "temp:" + FloatText(x) + " VL :" + FloatText(1 - x));
+}
+
+void MenuControl::AddLevel(int _lv) {
+    if (!prefabLevel) return;
+    st::Object* o = engine().Instantiate(*prefabLevel, {0, 0, 0}, {0, 0, 0});
+    if (parentLevel) o->transform.SetParent(&parentLevel->transform, true);
+    o->transform.SetLocalScale({1, 1, 1});
+    o->name = "Level" + std::to_string(_lv);
+    if (auto* b = o->GetComponent<btLevel>()) b->SetInforbtLevel(_lv, MaxLevelWin);
+}
+
+// ---- settings, language, keys ----
+
+void MenuControl::PlayClick() {
+    if (SoundManager* s = SoundManager::Instance.get()) s->PlayAud(s->audClick);
+}
+
+void MenuControl::MoveMarker(const st::Ref<st::Object>& marker, const st::Ref<st::UiButton>& onto) {
+    if (marker && onto) marker->transform.SetPosition(onto->transform().position());
+}
+
+void MenuControl::ShowSetting() {
+    Show(panelSettings, true);
+    PlayClick();
+}
+
+void MenuControl::CloseSetting() {
+    Show(panelSettings, false);
+    PlayClick();
+}
+
+void MenuControl::OnMusic() {
+    if (SoundManager::Instance) SoundManager::Instance->ChangeIsMusic(true);
+    MoveMarker(imChoiceMusic, btOnMusic);
+    PlayClick();
+}
+
+void MenuControl::OffMusic() {
+    if (SoundManager::Instance) SoundManager::Instance->ChangeIsMusic(false);
+    MoveMarker(imChoiceMusic, btOffMusic);
+    PlayClick();
+}
+
+void MenuControl::OnSound() {
+    if (SoundManager::Instance) SoundManager::Instance->ChangeIsSound(true);
+    MoveMarker(imChoiceSound, btOnSound);
+    PlayClick();
+}
+
+void MenuControl::OffSound() {
+    if (SoundManager::Instance) SoundManager::Instance->ChangeIsSound(false);
+    MoveMarker(imChoiceSound, btOffSound);
+    PlayClick();
+}
+
+void MenuControl::GetLanguage() {
+    if (engine().settings().GetInt(KeySave::Language, 1) == 1)
+        ChoiceLanguage1();
+    else
+        ChoiceLanguage2();
+}
+
+void MenuControl::ChoiceLanguage1() {
+    st::SettingsStore& store = engine().settings();
+    store.SetInt(KeySave::Language, 1);
+    MoveMarker(imChoiceLanguage, btLanguage1);
+    store.Save();
+    PlayClick();
+    if (txtSound) txtSound->text = "Sound";
+    if (txtMusic) txtMusic->text = "Music";
+    if (txtLanguage) txtLanguage->text = "Language";
+    // Back to the authored offer text, which the second language replaced.
+    if (txtADS) txtADS->text = authoredTxtADS_;
+}
+
+void MenuControl::ChoiceLanguage2() {
+    st::SettingsStore& store = engine().settings();
+    store.SetInt(KeySave::Language, 2);
+    MoveMarker(imChoiceLanguage, btLanguage2);
+    store.Save();
+    PlayClick();
+    if (txtSound) txtSound->text = "ses";
+    if (txtMusic) txtMusic->text = "m\u00fczik";
+    if (txtLanguage) txtLanguage->text = "dil";
+    if (txtADS) txtADS->text = "1 Anahtar almak i\u00e7in videolar\u0131 izleyin";
+}
+
+void MenuControl::GetKeyHelp() {
+    if (txtKey) txtKey->text = std::to_string(engine().settings().GetInt(KeySave::KeyHelp, 3));
+}
+
+void MenuControl::ShowPanelADS() {
+    Show(panelVideos, true);
+    PlayClick();
+}
+
+void MenuControl::ClosePanelADS() {
+    Show(panelVideos, false);
+    PlayClick();
+}
+
+void MenuControl::ShowADS() {
+    if (AdsManager::Instance) AdsManager::Instance->ShowRewardVideo();
+    PlayClick();
+}
+
+void MenuControl::Register() {
+    st::ClassRegistry::Get()
+        .Add<MenuControl>("MenuControl")
+        .Field("MaxLevel", &MenuControl::MaxLevel)
+        .Field("prefabLevel", &MenuControl::prefabLevel)
+        .Field("parentLevel", &MenuControl::parentLevel)
+        .Field("scrollVertical", &MenuControl::scrollVertical)
+        .Field("txtKey", &MenuControl::txtKey)
+        .Field("panelVideos", &MenuControl::panelVideos)
+        .Field("btShowPanelADS", &MenuControl::btShowPanelADS)
+        .Field("btWatchVideos", &MenuControl::btWatchVideos)
+        .Field("btClosePanelADS", &MenuControl::btClosePanelADS)
+        .Field("btShowSetting", &MenuControl::btShowSetting)
+        .Field("panelSettings", &MenuControl::panelSettings)
+        .Field("btOnMusic", &MenuControl::btOnMusic)
+        .Field("btOffMusic", &MenuControl::btOffMusic)
+        .Field("imChoiceMusic", &MenuControl::imChoiceMusic)
+        .Field("btOnSound", &MenuControl::btOnSound)
+        .Field("btOffSound", &MenuControl::btOffSound)
+        .Field("imChoiceSound", &MenuControl::imChoiceSound)
+        .Field("btLanguage1", &MenuControl::btLanguage1)
+        .Field("btLanguage2", &MenuControl::btLanguage2)
+        .Field("imChoiceLanguage", &MenuControl::imChoiceLanguage)
+        .Field("btCloseSetting", &MenuControl::btCloseSetting)
+        .Field("txtSound", &MenuControl::txtSound)
+        .Field("txtMusic", &MenuControl::txtMusic)
+        .Field("txtLanguage", &MenuControl::txtLanguage)
+        .Field("txtADS", &MenuControl::txtADS)
+        .Method("AutoAddbtLevel", &MenuControl::AutoAddbtLevel)
+        .Method("AddLevel", &MenuControl::AddLevel)
+        .Method("ShowPanelADS", &MenuControl::ShowPanelADS)
+        .Method("ClosePanelADS", &MenuControl::ClosePanelADS)
+        .Method("ShowADS", &MenuControl::ShowADS)
+        .Method("ShowSetting", &MenuControl::ShowSetting)
+        .Method("CloseSetting", &MenuControl::CloseSetting)
+        .Method("OnMusic", &MenuControl::OnMusic)
+        .Method("OffMusic", &MenuControl::OffMusic)
+        .Method("OnSound", &MenuControl::OnSound)
+        .Method("OffSound", &MenuControl::OffSound)
+        .Method("GetLanguage", &MenuControl::GetLanguage)
+        .Method("ChoiceLanguage1", &MenuControl::ChoiceLanguage1)
+        .Method("ChoiceLanguage2", &MenuControl::ChoiceLanguage2)
+        .Method("GetKeyHelp", &MenuControl::GetKeyHelp);
+}
