@@ -1,5 +1,8 @@
 #include "engine/render/Atlas.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/data/Resources.h"
@@ -38,7 +41,8 @@ bool Atlas::Parse(const std::string& text, SpriteCatalog& catalog, std::string& 
         if (s.contains("pivot") && !nums("pivot", 2, pivot)) return fail("sprite " + key + ": bad pivot");
         int page = s.value("page", -1);
         if (page < 0 || page >= static_cast<int>(read.size())) return fail("sprite " + key + ": no such page");
-        const AtlasPage& pg = read[static_cast<size_t>(page)];
+        AtlasPage& pg = read[static_cast<size_t>(page)];
+        pg.usedHeight = std::max(pg.usedHeight, std::min(pg.height, static_cast<int>(std::ceil(rect[1] + rect[3])) + 1));
         Sprite sp;
         sp.name = key;
         sp.size = {size[0], size[1]};

@@ -10,6 +10,7 @@ class SpriteCatalog;
 struct AtlasPage {
     std::string file;  // beside the manifest
     int width = 0, height = 0;
+    int usedHeight = 0;  // rows from the top that hold pictures; packing leaves the rest empty
 };
 
 class Atlas {

@@ -39,6 +39,9 @@ TEST(AtlasTest, RegionsBecomeSpritesWithPageAndUvsVUp) {
     EXPECT_FLOAT_EQ(fresh->pivot.x, 0.5f);
     EXPECT_FLOAT_EQ(fresh->v0, 0);
     EXPECT_FLOAT_EQ(fresh->v1, 1);
+    // Only the rows that hold pictures need to reach the GPU.
+    EXPECT_EQ(a.pages[1].usedHeight, 61);
+    EXPECT_EQ(a.pages[0].usedHeight, 100);
     EXPECT_EQ(a.PagePath(1), "/tmp/x/common_1.png");
     EXPECT_EQ(a.PagePath(2), "");
 }

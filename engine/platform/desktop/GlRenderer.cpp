@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/platform/desktop/PngTexture.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -39,12 +40,10 @@ void main() {
 const char* kFragment = R"(
 precision mediump float;
 uniform sampler2D uTex;
-uniform float uAlphaOnly;
 varying vec2 vUv;
 varying vec4 vColor;
 void main() {
-    vec4 t = texture2D(uTex, vUv);
-    gl_FragColor = mix(t, vec4(1.0, 1.0, 1.0, t.a), uAlphaOnly) * vColor;
+    gl_FragColor = texture2D(uTex, vUv) * vColor;
 }
 )";
 
@@ -64,6 +63,7 @@ unsigned Compile(GLenum kind, const char* src) {
     return s;
 }
 
+// Every texture is RGBA with the same filtering: a software rasteriser then builds one shader variant only.
 unsigned MakeTexture(int w, int h, GLenum format, const void* pixels, bool smooth) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -102,7 +102,6 @@ bool GlRenderer::Init() {
         return false;
     }
     uScreen_ = glGetUniformLocation(program_, "uScreen");
-    uAlphaOnly_ = glGetUniformLocation(program_, "uAlphaOnly");
     uTex_ = glGetUniformLocation(program_, "uTex");
 
     // Quads share one index pattern.
@@ -122,8 +121,8 @@ bool GlRenderer::Init() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * 4 * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
     verts_.reserve(static_cast<size_t>(kMaxQuads) * 4);
 
-    const uint8_t white[4] = {255, 255, 255, 255};
-    white_ = MakeTexture(1, 1, GL_RGBA, white, false);
+    const uint8_t white[4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    white_ = MakeTexture(2, 2, GL_RGBA, white, true);
     // A soft dot for the pinned finger.
     constexpr int kDot = 64;
     std::vector<uint8_t> dot(kDot * kDot * 4, 255);
@@ -134,14 +133,13 @@ bool GlRenderer::Init() {
             dot[static_cast<size_t>((y * kDot + x) * 4 + 3)] = Byte(std::clamp((1 - d) * 8, 0.f, 1.f));
         }
     dot_ = MakeTexture(kDot, kDot, GL_RGBA, dot.data(), true);
-    glyphTex_ = MakeTexture(GlyphCache::kSize, GlyphCache::kSize, GL_ALPHA, glyphs_.bitmap().data(), true);
-    glyphs_.MarkUploaded();
+    glyphTex_ = MakeTexture(GlyphCache::kSize, GlyphCache::kSize, GL_RGBA, nullptr, true);
     return true;
 }
 
 void GlRenderer::Shutdown() {
-    for (unsigned t : pages_)
-        if (t) glDeleteTextures(1, &t);
+    for (Page& p : pages_)
+        if (p.tex) glDeleteTextures(1, &p.tex);
     pages_.clear();
     unsigned own[] = {white_, dot_, glyphTex_};
     for (unsigned t : own)
@@ -158,35 +156,47 @@ void GlRenderer::AddAtlas(Atlas atlas) {
     atlases_[name] = std::move(atlas);
 }
 
-unsigned GlRenderer::LoadPage(const DrawTexture& t) {
+GlRenderer::Page GlRenderer::LoadPage(const DrawTexture& t) {
     auto it = atlases_.find(t.atlas);
-    if (it == atlases_.end()) return 0;
-    std::string path = it->second.PagePath(t.page);
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!px) {
-        Log::Error("atlas page " + path + " cannot be read");
-        return 0;
+    if (it == atlases_.end()) return {};
+    const Atlas& atlas = it->second;
+    std::string path = atlas.PagePath(t.page);
+    // Only the rows the manifest uses go to the GPU.
+    int used = atlas.pages[static_cast<size_t>(t.page)].usedHeight;
+    unsigned tex = MakeTexture(1, 1, GL_RGBA, nullptr, true);
+    int w = 0, h = 0, rows = 0;
+    if (!PngTexture::Upload(path, used, w, h, rows)) {
+        // Interlaced or odd files: decoded whole.
+        int n = 0;
+        unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+        if (!px) {
+            Log::Error("atlas page " + path + " cannot be read");
+            glDeleteTextures(1, &tex);
+            return {};
+        }
+        rows = used > 0 && used < h ? used : h;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        stbi_image_free(px);
     }
-    unsigned tex = MakeTexture(w, h, GL_RGBA, px, true);
-    stbi_image_free(px);
-    return tex;
+    return {tex, static_cast<float>(h) / static_cast<float>(rows)};
 }
 
 unsigned GlRenderer::TextureFor(const DrawList& list, int texture) {
+    tScale_ = 1;
     if (texture == kGlyphTexture) return glyphTex_;
     if (texture == kDotTexture) return dot_;
     if (texture < 0) return white_;
     auto i = static_cast<size_t>(texture);
-    if (pages_.size() <= i) {
-        pages_.resize(list.textures().size(), 0);
-        pageFailed_.resize(list.textures().size(), false);
+    if (pages_.size() <= i) pages_.resize(list.textures().size());
+    Page& p = pages_[i];
+    if (!p.tex && !p.failed) {
+        p = LoadPage(list.textures()[i]);
+        p.failed = p.tex == 0;
     }
-    if (!pages_[i] && !pageFailed_[i]) {
-        pages_[i] = LoadPage(list.textures()[i]);
-        pageFailed_[i] = pages_[i] == 0;
-    }
-    return pages_[i] ? pages_[i] : white_;
+    if (!p.tex) return white_;
+    tScale_ = p.tScale;
+    return p.tex;
 }
 
 void GlRenderer::EmitQuad(const Vec2 c[4], float u0, float t0, float u1, float t1, Color color) {
@@ -220,11 +230,20 @@ void GlRenderer::EmitText(const DrawText& text) {
 void GlRenderer::Flush() {
     if (verts_.empty()) return;
     if (textBatch_ && glyphs_.dirty()) {
+        // Coverage goes up as white with alpha, so text draws with the same shader as pictures.
         glBindTexture(GL_TEXTURE_2D, glyphTex_);
         int y0 = glyphs_.dirtyMin(), y1 = glyphs_.dirtyMax();
+        const size_t n = static_cast<size_t>(GlyphCache::kSize) * static_cast<size_t>(y1 - y0);
+        glyphUpload_.resize(n * 4);
+        const uint8_t* a = glyphs_.bitmap().data() + static_cast<size_t>(y0) * GlyphCache::kSize;
+        for (size_t i = 0; i < n; ++i) {
+            uint8_t* p = &glyphUpload_[i * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = a[i];
+        }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, GlyphCache::kSize, y1 - y0, GL_ALPHA, GL_UNSIGNED_BYTE,
-                        glyphs_.bitmap().data() + static_cast<size_t>(y0) * GlyphCache::kSize);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, GlyphCache::kSize, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                        glyphUpload_.data());
         glyphs_.MarkUploaded();
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data());
@@ -260,12 +279,11 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
     for (const DrawBatch& b : list.batches()) {
         textBatch_ = b.kind == DrawKind::Text;
         glBindTexture(GL_TEXTURE_2D, TextureFor(list, b.texture));
-        glUniform1f(uAlphaOnly_, textBatch_ ? 1.f : 0.f);
         for (int i = b.first; i < b.first + b.count; ++i) {
             const DrawItem& d = items[static_cast<size_t>(i)];
             if (d.kind == DrawKind::Quad) {
                 // Atlas v runs up; the uploaded page's rows run down.
-                EmitQuad(d.corners, d.u0, 1 - d.v0, d.u1, 1 - d.v1, d.color);
+                EmitQuad(d.corners, d.u0, (1 - d.v0) * tScale_, d.u1, (1 - d.v1) * tScale_, d.color);
             } else if (d.kind == DrawKind::Line) {
                 Vec2 a = d.corners[0], e = d.corners[1], dir = e - a;
                 float len = dir.Length();

@@ -43,21 +43,28 @@ private:
     };
     static constexpr int kMaxQuads = 8192;
 
+    struct Page {
+        unsigned tex = 0;
+        float tScale = 1;  // page height over the uploaded rows
+        bool failed = false;
+    };
+    // Binds nothing; sets tScale_ for the quads that follow.
     unsigned TextureFor(const DrawList& list, int texture);
-    unsigned LoadPage(const DrawTexture& t);
+    Page LoadPage(const DrawTexture& t);
     void EmitQuad(const Vec2 c[4], float u0, float t0, float u1, float t1, Color color);
     void EmitText(const DrawText& text);
     void Flush();
 
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0;
-    int uScreen_ = -1, uAlphaOnly_ = -1, uTex_ = -1;
+    int uScreen_ = -1, uTex_ = -1;
     unsigned white_ = 0, dot_ = 0, glyphTex_ = 0;
-    std::vector<unsigned> pages_;  // by DrawList texture index; 0 = not loaded yet
-    std::vector<bool> pageFailed_;
+    std::vector<Page> pages_;  // by DrawList texture index
+    float tScale_ = 1;
     std::unordered_map<std::string, Atlas> atlases_;
     GlyphCache glyphs_;
     TextLayout layout_;
     std::vector<Vertex> verts_;
+    std::vector<uint8_t> glyphUpload_;
     bool textBatch_ = false;
     int drawCalls_ = 0;
 };

@@ -18,7 +18,7 @@ struct Glyph {
 
 class GlyphCache {
 public:
-    static constexpr int kSize = 1024;
+    static constexpr int kSize = 512;  // enough for every label of a screen at once
 
     GlyphCache();
     ~GlyphCache();

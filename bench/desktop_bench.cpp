@@ -1,0 +1,150 @@
+// The desktop under Mesa's software GL (SDL's offscreen driver when there is no display): cold start to
+// the first presented menu frame, a drawn play-screen frame, and peak memory against a bare SDL2 + GL
+// program.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/GameClasses.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
+
+extern char** environ;
+
+namespace {
+
+void UseOffscreenWithoutADisplay() {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+st::DesktopOptions Options() {
+    st::DesktopOptions o;
+    o.vsync = false;
+    o.audio = false;
+    return o;
+}
+
+// In one process: engine, menu scene, window, atlases, font, the first frame drawn and presented.
+void ColdStartToFirstMenuFrame(benchmark::State& state) {
+    UseOffscreenWithoutADisplay();
+    RegisterGameClasses();
+    for (auto _ : state) {
+        st::Engine engine(st::EngineOptions{"", "", {450, 800}});
+        engine.LoadSceneNow("Menu");
+        st::DesktopPlatform platform;
+        if (!platform.Open(engine, Options())) {
+            state.SkipWithError("no window");
+            return;
+        }
+        platform.PumpEvents();
+        engine.Frame(1.f / 60.f);
+        platform.Present();
+        state.PauseTiming();
+        platform.Close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ColdStartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A whole frame of the play screen through GL: list, vertices, draw calls, present.
+void DrawPlayScreenFrame(benchmark::State& state) {
+    UseOffscreenWithoutADisplay();
+    RegisterGameClasses();
+    st::Engine engine(st::EngineOptions{"", "", {450, 800}});
+    engine.LoadSceneNow("GamePlay");
+    st::DesktopPlatform platform;
+    if (!platform.Open(engine, Options())) {
+        state.SkipWithError("no window");
+        return;
+    }
+    for (int i = 0; i < 10; ++i) engine.Frame(1.f / 60.f);
+    for (auto _ : state) {
+        platform.Draw();
+        platform.Present();
+    }
+    state.counters["draw_calls"] = platform.renderer().drawCalls();
+}
+BENCHMARK(DrawPlayScreenFrame)->Unit(benchmark::kMillisecond);
+
+struct Run {
+    double seconds = 0;
+    long maxRssKb = 0;
+    int status = -1;
+};
+
+Run Spawn(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Run r;
+    auto t0 = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return r;
+    // The child's own high-water mark, read while it runs: the rusage of a spawned child also counts the
+    // parent's memory it started from, since the kernel keeps the old peak across exec.
+    int status = 0;
+    std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+    for (;;) {
+        if (std::FILE* f = std::fopen(statusFile.c_str(), "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                if (std::strncmp(line, "VmHWM:", 6) == 0) r.maxRssKb = std::max(r.maxRssKb, std::atol(line + 6));
+            std::fclose(f);
+        }
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Settings() { return (std::filesystem::temp_directory_path() / "sidethink-bench-settings.json").string(); }
+
+// The shipped binary from exec to exit after its first menu frame (an upper bound of cold start).
+void ProcessStartToFirstFrameAndExit(benchmark::State& state) {
+    UseOffscreenWithoutADisplay();
+    for (auto _ : state) {
+        Run r = Spawn({SIDETHINK_BINARY, "--frames", "1", "--settings", Settings()});
+        if (r.status != 0) {
+            state.SkipWithError("sidethink failed");
+            return;
+        }
+        state.SetIterationTime(r.seconds);
+    }
+}
+BENCHMARK(ProcessStartToFirstFrameAndExit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Peak resident memory of the game on its menu for 120 frames and of the bare program for as many.
+void PeakMemoryAgainstBareSdlGl(benchmark::State& state) {
+    UseOffscreenWithoutADisplay();
+    Run game, bare;
+    for (auto _ : state) {
+        game = Spawn({SIDETHINK_BINARY, "--frames", "120", "--settings", Settings()});
+        bare = Spawn({SIDETHINK_BARE_GL, "120"});
+    }
+    if (game.status != 0 || bare.status != 0) {
+        state.SkipWithError("a program failed");
+        return;
+    }
+    state.counters["game_kb"] = static_cast<double>(game.maxRssKb);
+    state.counters["bare_kb"] = static_cast<double>(bare.maxRssKb);
+    state.counters["above_bare_pct"] =
+        100.0 * static_cast<double>(game.maxRssKb - bare.maxRssKb) / static_cast<double>(bare.maxRssKb);
+}
+BENCHMARK(PeakMemoryAgainstBareSdlGl)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
