@@ -46,7 +46,8 @@ struct DesktopLoop {
             return false;
         }
         platform.Present();
-        return !platform.quitRequested();
+        // The window's close button, or the game quitting (the menu's back key).
+        return !platform.quitRequested() && !engine.quitRequested();
     }
 };
 

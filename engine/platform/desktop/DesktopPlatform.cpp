@@ -120,6 +120,9 @@ bool DesktopPlatform::Open(Engine& engine, const DesktopOptions& o) {
     overlay_.shown = o.fps;
     Resized();
     engine.onDraw = [this](Engine&) { Draw(); };
+    engine.openUrl = [](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) Log::Error("cannot open " + url + ": " + SDL_GetError());
+    };
     return true;
 }
 
@@ -129,7 +132,10 @@ void DesktopPlatform::Close() {
         audioDevice_ = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (engine_) engine_->onDraw = nullptr;
+    if (engine_) {
+        engine_->onDraw = nullptr;
+        engine_->openUrl = nullptr;
+    }
     if (gl_) {
         renderer_.Shutdown();
         SDL_GL_DeleteContext(gl_);
