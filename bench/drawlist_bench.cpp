@@ -1,11 +1,26 @@
 // Building the draw list of a play screen: the panel, its labels and a busy level of sprites.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <new>
+
 #include "app/GameClasses.h"
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+
+// Counts heap allocations, to show that a warmed-up build makes none.
+namespace {
+long g_allocations = 0;
+}
+[[gnu::noinline]] void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -32,10 +47,14 @@ void BuildPlayScreenDrawList(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) engine.Frame(1.f / 60.f);
     st::DrawList list;
     list.Build(engine);  // warms the buffers: later builds allocate nothing
+    list.batches();
+    long before = g_allocations;
     for (auto _ : state) {
         list.Build(engine);
         benchmark::DoNotOptimize(list.batches().data());
     }
+    state.counters["allocs_per_build"] =
+        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
     state.counters["items"] = static_cast<double>(list.items().size());
     state.counters["batches"] = static_cast<double>(list.batches().size());
 }

@@ -106,7 +106,17 @@ void DrawList::Build(Engine& engine) {
         if (a.order != b.order) return a.order < b.order;
         return a.seq < b.seq;
     });
-    engine.ui().Canvases(canvases_);
+    // The canvases in UiSystem::Canvases order (sorting order, then creation), gathered here without the
+    // temporary buffer a stable sort would take every frame.
+    canvases_.clear();
+    engine.ForEachObject([this](Object& o) {
+        if (o.isDestroyed() || !o.activeInHierarchy()) return;
+        if (auto* c = o.GetComponent<Canvas>()) {
+            canvases_.push_back(c);
+            for (size_t i = canvases_.size() - 1; i > 0 && canvases_[i - 1]->sortingOrder > c->sortingOrder; --i)
+                std::swap(canvases_[i - 1], canvases_[i]);
+        }
+    });
     float ppu = engine.camera().pixelsPerUnit();
     float uiScale = engine.ui().scaleFactor();
     for (Canvas* c : canvases_) WalkUi(c->gameObject(), ppu, uiScale);

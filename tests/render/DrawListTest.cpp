@@ -156,6 +156,25 @@ TEST_F(DrawListTest, CanvasesDrawAfterTheWorldInHierarchyOrderWithPanelSpritesIn
     EXPECT_EQ(list.items().size(), 3u);
 }
 
+TEST_F(DrawListTest, CanvasesDrawBySortingOrderThenCreation) {
+    struct Made {
+        const char* name;
+        int order;
+    } made[] = {{"late", 5}, {"first", -1}, {"tieA", 2}, {"tieB", 2}};
+    for (auto& m : made) {
+        Object* canvas = engine.CreateObject(m.name);
+        canvas->AddComponent<Canvas>()->sortingOrder = m.order;
+        Object* label = engine.CreateObject("Label", &canvas->transform);
+        label->AddComponent<UiRect>();
+        label->AddComponent<UiText>()->text = m.name;
+    }
+    engine.ui().Layout();
+    list.Build(engine);
+    std::vector<std::string_view> order;
+    for (auto& t : list.texts()) order.push_back(t.text);
+    EXPECT_EQ(order, (std::vector<std::string_view>{"first", "tieA", "tieB", "late"}));
+}
+
 TEST_F(DrawListTest, BatchesFollowTheDrawingOrderAndBreakOnEveryPageChange) {
     const Sprite* a0 = MakeSprite("a0", "common", 0);
     const Sprite* a1 = MakeSprite("a1", "common", 1);
