@@ -15,6 +15,15 @@ namespace st {
 
 namespace fs = std::filesystem;
 
+namespace {
+SettingsStore::Backend& TheBackend() {
+    static SettingsStore::Backend backend;
+    return backend;
+}
+}  // namespace
+
+void SettingsStore::SetBackend(Backend backend) { TheBackend() = std::move(backend); }
+
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
     if (!path_.empty()) Load();
 }
@@ -56,10 +65,19 @@ void SettingsStore::DeleteAll() {
 
 void SettingsStore::Load() {
     std::error_code ec;
-    if (!fs::exists(path_, ec)) return;  // first run; a stale temporary file is ignored
-    auto text = Resources::ReadFile(path_);
+    const Backend& backend = TheBackend();
+    if (!backend.load && !fs::exists(path_, ec)) return;  // first run; a stale temporary file is ignored
+    auto text = backend.load ? backend.load(path_) : Resources::ReadFile(path_);
+    if (backend.load && !text) return;
     nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json(nlohmann::json::value_t::discarded);
     if (j.is_discarded() || !j.is_object()) {
+        if (backend.load) {
+            std::string aside = path_ + ".corrupt";
+            bool kept = backend.save && backend.save(aside, *text);
+            Log::Error("settings " + path_ + " are unreadable; " + (kept ? "kept as " + aside : "could not keep them") +
+                       ", starting from defaults");
+            return;
+        }
         // Keep the bad file for inspection and start from defaults.
         std::string aside = path_ + ".corrupt";
         for (int n = 1; fs::exists(aside, ec); ++n) aside = path_ + ".corrupt." + std::to_string(n);
@@ -85,6 +103,14 @@ bool SettingsStore::Save() {
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, v] : values_) j[k] = v;
     std::string text = j.dump(2) + "\n";
+    if (const Backend& backend = TheBackend(); backend.save) {
+        if (!backend.save(path_, text)) {
+            Log::Error("could not save settings to " + path_);
+            return false;
+        }
+        dirty_ = false;
+        return true;
+    }
     std::error_code ec;
     fs::path parent = fs::path(path_).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);

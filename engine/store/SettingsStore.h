@@ -2,7 +2,9 @@
 // The persistent settings: string keys to 32-bit integers. Saved atomically (temporary file, flush,
 // rename), so a killed process leaves either the old or the new file, never half of one.
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,14 @@ public:
 
     // The default file: $XDG_DATA_HOME/sidethink/settings.json, else ~/.local/share/sidethink/settings.json.
     static std::string DefaultPath();
+
+    // Where the JSON text lives when not in a file (the browser's localStorage); the path names the
+    // entry. Set before the store is made; an empty backend means files.
+    struct Backend {
+        std::function<std::optional<std::string>(const std::string& path)> load;  // nullopt: nothing saved
+        std::function<bool(const std::string& path, const std::string& text)> save;
+    };
+    static void SetBackend(Backend backend);
 
 private:
     void Load();

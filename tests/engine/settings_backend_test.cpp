@@ -1,0 +1,83 @@
+// The settings store over a text backend (the browser keeps the JSON in localStorage, not in a file).
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
+
+using namespace st;
+
+namespace {
+
+// A backend over a map, uninstalled again when the test ends so other tests see files.
+struct MapBackend {
+    std::map<std::string, std::string> entries;
+    bool failSaves = false;
+    MapBackend() {
+        SettingsStore::SetBackend({[this](const std::string& key) -> std::optional<std::string> {
+                                       auto it = entries.find(key);
+                                       if (it == entries.end()) return std::nullopt;
+                                       return it->second;
+                                   },
+                                   [this](const std::string& key, const std::string& text) {
+                                       if (failSaves) return false;
+                                       entries[key] = text;
+                                       return true;
+                                   }});
+    }
+    ~MapBackend() { SettingsStore::SetBackend({}); }
+};
+
+TEST(SettingsBackendTest, SavesThroughTheBackendAndReadsItBack) {
+    MapBackend backend;
+    {
+        SettingsStore s("sidethink-settings");
+        EXPECT_EQ(s.GetInt("levelWin", 7), 7);  // nothing saved yet
+        s.SetInt("levelWin", 3);
+        ASSERT_TRUE(s.Save());
+        EXPECT_FALSE(s.dirty());
+    }
+    ASSERT_EQ(backend.entries.count("sidethink-settings"), 1u);
+    SettingsStore again("sidethink-settings");
+    EXPECT_EQ(again.GetInt("levelWin"), 3);
+}
+
+TEST(SettingsBackendTest, DamagedTextIsKeptAsideAndTheGameStartsFromDefaults) {
+    struct Case {
+        const char* text;
+        bool damaged;
+    };
+    for (const Case& c : {Case{"{not json", true}, Case{"[1, 2]", true}, Case{"", true},
+                          Case{"{\"levelWin\": 2, \"bad\": \"x\"}", false}}) {
+        SCOPED_TRACE(c.text);
+        MapBackend backend;
+        backend.entries["k"] = c.text;
+        LogCapture log;
+        SettingsStore s("k");
+        if (c.damaged) {
+            EXPECT_TRUE(s.values().empty());
+            EXPECT_EQ(backend.entries["k.corrupt"], c.text);
+            EXPECT_TRUE(log.Contains("unreadable"));
+        } else {
+            EXPECT_EQ(s.GetInt("levelWin"), 2);  // the bad value alone is dropped
+            EXPECT_EQ(backend.entries.count("k.corrupt"), 0u);
+        }
+    }
+}
+
+TEST(SettingsBackendTest, AFailedSaveIsReportedAndStaysDirty) {
+    MapBackend backend;
+    backend.failSaves = true;
+    LogCapture log;
+    SettingsStore s("k");
+    s.SetInt("KeyHelp", 1);
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(s.dirty());
+    EXPECT_TRUE(log.Contains("could not save"));
+    backend.failSaves = false;
+    EXPECT_TRUE(s.Save());
+    EXPECT_NE(backend.entries["k"].find("\"KeyHelp\": 1"), std::string::npos);
+}
+
+}  // namespace
