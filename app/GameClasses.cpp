@@ -7,6 +7,9 @@
 #include "engine/core/EngineClasses.h"
 #include "mechanics/AnswerManagers.h"
 #include "mechanics/AutoDestroy.h"
+#include "mechanics/BtnProcess_1.h"
+#include "mechanics/BtnProcess_3.h"
+#include "mechanics/BtnProcess_4.h"
 #include "mechanics/Cigarette.h"
 #include "shell/AdsManager.h"
 #include "shell/GameManager.h"
@@ -34,4 +37,7 @@ void RegisterGameClasses() {
     KeyBonusLabel::Register();
     AnswerManagers::Register();
     Cigarette::Register();
+    BtnProcess_1::Register();
+    BtnProcess_3::Register();
+    BtnProcess_4::Register();
 }

@@ -1,0 +1,60 @@
+#include "mechanics/BtnProcess_1.h"
+
+#include <climits>
+#include <string>
+
+#include "core/GameControllers.h"
+#include "engine/core/Registry.h"
+
+namespace {
+constexpr float kDelay = 0.2f;
+}
+
+void BtnProcess_1::Btn_NextAndPrev(int num) {
+    if (GameControllers::Instance) GameControllers::Instance->ButtonAnim();
+    // Each press carries its own step; quick presses each land 0.2 s after their own press.
+    StartSequence({{kDelay, [this, num] { Btn_NextAndPrevProcess(num); }}});
+}
+
+void BtnProcess_1::Btn_Clear() {
+    if (GameControllers::Instance) GameControllers::Instance->ButtonAnim();
+    Invoke("Btn_ClearProcess", kDelay);
+}
+
+void BtnProcess_1::Btn_Ok() {
+    if (GameControllers::Instance) GameControllers::Instance->ButtonAnim();
+    Invoke("Btn_OkProcess", kDelay);
+}
+
+void BtnProcess_1::Btn_NextAndPrevProcess(int num) {
+    // Never below 0; at the top it stops instead of wrapping round to a negative number.
+    long long next = static_cast<long long>(_num) + num;
+    _num = next < 0 ? 0 : next > INT_MAX ? INT_MAX : static_cast<int>(next);
+    Show();
+}
+
+void BtnProcess_1::Btn_ClearProcess() {
+    _num = 0;
+    Show();
+}
+
+void BtnProcess_1::Btn_OkProcess() {
+    if (GameControllers::Instance) GameControllers::Instance->EffectCheck(_num == _numAnswer, {0, 0}, true);
+}
+
+void BtnProcess_1::Show() {
+    if (_txtShowNum) _txtShowNum->text = std::to_string(_num);
+}
+
+void BtnProcess_1::Register() {
+    st::ClassRegistry::Get()
+        .Add<BtnProcess_1>("BtnProcess_1")
+        .Field("_numAnswer", &BtnProcess_1::_numAnswer)
+        .Field("_txtShowNum", &BtnProcess_1::_txtShowNum)
+        .Method("Btn_NextAndPrev", &BtnProcess_1::Btn_NextAndPrev)
+        .Method("Btn_Clear", &BtnProcess_1::Btn_Clear)
+        .Method("Btn_Ok", &BtnProcess_1::Btn_Ok)
+        .Method("Btn_NextAndPrevProcess", &BtnProcess_1::Btn_NextAndPrevProcess)
+        .Method("Btn_ClearProcess", &BtnProcess_1::Btn_ClearProcess)
+        .Method("Btn_OkProcess", &BtnProcess_1::Btn_OkProcess);
+}
