@@ -1,0 +1,112 @@
+// The sound player: one for the whole run, music that runs on across scene loads, the two switches, and
+// the click of the buttons.
+#include <gtest/gtest.h>
+
+#include "ShellSupport.h"
+#include "core/GameControllers.h"
+#include "core/KeySave.h"
+#include "shell/MenuControl.h"
+#include "shell/SoundManager.h"
+
+using namespace st;
+using shell_support::Shell;
+
+namespace {
+
+TEST(SoundTest, OnePlayerForTheRunAndTheMusicRunsOnAcrossScenes) {
+    Shell shell;
+    shell.Load("Menu");
+    shell.Frames(1);
+    SoundManager* first = SoundManager::Instance.get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->gameObject().isPersistent());
+    EXPECT_TRUE(shell.engine->audio().musicPlaying());
+    EXPECT_EQ(shell.Played("music"), 1);
+    for (const char* scene : {"Menu", "GamePlay", "Menu"}) {
+        shell.engine->LoadScene(scene);
+        shell.Frames(2);
+        EXPECT_EQ(SoundManager::Instance.get(), first) << scene;
+        EXPECT_EQ(shell.Count("Sound"), 1) << scene;  // the scene's own copy removed itself
+    }
+    EXPECT_EQ(shell.Played("music"), 1);  // never started over
+    EXPECT_TRUE(shell.engine->audio().musicPlaying());
+}
+
+TEST(SoundTest, TheSwitchesSilenceEffectsAndStopOrStartTheMusicAtOnce) {
+    Shell shell;
+    shell.Load("Menu");
+    shell.Frames(1);
+    SoundManager& s = *SoundManager::Instance;
+    Audio& audio = shell.engine->audio();
+    audio.ClearPlayed();
+    s.ChangeIsSound(false);
+    s.PlayClick();
+    s.PlayWin();
+    s.PlayAud(s.audClick);
+    EXPECT_TRUE(audio.played().empty());
+    EXPECT_TRUE(audio.musicPlaying());  // effects off leaves the music alone
+    s.ChangeIsMusic(false);
+    EXPECT_FALSE(audio.musicPlaying());
+    s.ChangeIsMusic(true);
+    EXPECT_TRUE(audio.musicPlaying());
+    s.ChangeIsSound(true);
+    s.PlayWin();
+    s.PlayClick();
+    s.PlayClick();  // effects overlap: each is started
+    EXPECT_EQ(audio.played(), (std::vector<std::string>{"music", "win", "click", "click"}));
+}
+
+TEST(SoundTest, TheClickOfSoundOnIsHeardAndTheClickOfSoundOffIsNot) {
+    Shell shell;
+    shell.Load("Menu");
+    shell.Frames(1);
+    shell.Run(R"([{"click": "BtnSettings"}])");
+    MenuControl* menu = MenuControl::Instance.get();
+    shell.engine->audio().ClearPlayed();
+    shell.Run(R"([{"click": "BtnSoundOff"}])");
+    EXPECT_EQ(shell.Played("click"), 0);
+    EXPECT_EQ(menu->imChoiceSound->transform.position(), menu->btOffSound->transform().position());
+    shell.Run(R"([{"click": "BtnLanguage2"}, {"click": "BtnClose"}])");
+    EXPECT_EQ(shell.Played("click"), 0);
+    shell.engine->LoadScene("Menu");
+    shell.Frames(2);
+    EXPECT_EQ(shell.Played("click"), 0);  // the switch holds for the run
+    shell.Run(R"([{"click": "BtnSettings"}, {"click": "BtnSoundOn"}])");
+    EXPECT_EQ(shell.Played("click"), 1);
+    menu = MenuControl::Instance.get();
+    EXPECT_EQ(menu->imChoiceSound->transform.position(), menu->btOnSound->transform().position());
+    shell.Run(R"([{"click": "BtnMusicOff"}])");
+    EXPECT_FALSE(shell.engine->audio().musicPlaying());
+    EXPECT_EQ(shell.Played("click"), 2);
+    EXPECT_EQ(menu->imChoiceMusic->transform.position(), menu->btOffMusic->transform().position());
+    // A new start of the application begins with both on.
+    shell.Reset();
+    shell.Load("Menu");
+    shell.Frames(1);
+    EXPECT_TRUE(shell.engine->audio().musicPlaying());
+    EXPECT_EQ(shell.Played("click"), 1);
+}
+
+TEST(SoundTest, ThePlayScreensButtonsClick) {
+    struct Case {
+        const char* steps;
+        int clicks;
+    } cases[] = {
+        {R"([{"click": "BtnHint"}, {"wait": 0.3}])", 2},  // the purchase, then the tip 0.2 s later
+        {R"([{"click": "BtnVideo"}])", 1},
+        {R"([{"click": "BtnVideo"}, {"click": "BtnWatch"}])", 2},
+        {R"([{"click": "BtnSkip"}, {"click": "BtnClose"}])", 2},
+        {R"([{"click": "BtnRestart"}])", 1},
+        {R"([{"click": "BtnHome"}])", 1},
+    };
+    for (auto& c : cases) {
+        Shell shell;
+        shell.Load("GamePlay");
+        shell.Frames(1);
+        shell.engine->audio().ClearPlayed();
+        shell.Run(c.steps);
+        EXPECT_EQ(shell.Played("click"), c.clicks) << c.steps;
+    }
+}
+
+}  // namespace
