@@ -131,17 +131,19 @@ BENCHMARK(ProcessStartToFirstFrameAndExit)->UseManualTime()->Unit(benchmark::kMi
 // Peak resident memory of the game on its menu for 120 frames and of the bare program for as many.
 void PeakMemoryAgainstBareSdlGl(benchmark::State& state) {
     UseOffscreenWithoutADisplay();
-    Run game, bare;
+    Run game, bare, clearOnly;
     for (auto _ : state) {
         game = Spawn({SIDETHINK_BINARY, "--frames", "120", "--settings", Settings()});
         bare = Spawn({SIDETHINK_BARE_GL, "120"});
+        clearOnly = Spawn({SIDETHINK_BARE_GL, "120", "clear"});
     }
-    if (game.status != 0 || bare.status != 0) {
+    if (game.status != 0 || bare.status != 0 || clearOnly.status != 0) {
         state.SkipWithError("a program failed");
         return;
     }
     state.counters["game_kb"] = static_cast<double>(game.maxRssKb);
-    state.counters["bare_kb"] = static_cast<double>(bare.maxRssKb);
+    state.counters["bare_kb"] = static_cast<double>(bare.maxRssKb);          // draws a textured quad
+    state.counters["clear_only_kb"] = static_cast<double>(clearOnly.maxRssKb);  // never draws
     state.counters["above_bare_pct"] =
         100.0 * static_cast<double>(game.maxRssKb - bare.maxRssKb) / static_cast<double>(bare.maxRssKb);
 }

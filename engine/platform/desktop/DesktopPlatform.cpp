@@ -1,5 +1,6 @@
 #include "engine/platform/desktop/DesktopPlatform.h"
 
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
 #include <filesystem>
@@ -76,7 +77,9 @@ bool DesktopPlatform::Open(Engine& engine, const DesktopOptions& o) {
     }
     SDL_GL_MakeCurrent(window_, gl_);
     KeepLibrariesMapped();
-    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    if (!o.vsync || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+    // Without a swap that waits, frames queue up in a software GL faster than they are drawn.
+    waitForFrame_ = SDL_GL_GetSwapInterval() == 0;
     fullscreen_ = o.fullscreen;
     if (!renderer_.Init()) {
         Close();
@@ -328,7 +331,9 @@ void DesktopPlatform::Draw() {
 }
 
 void DesktopPlatform::Present() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    SDL_GL_SwapWindow(window_);
+    if (waitForFrame_) glFinish();
 }
 
 void DesktopPlatform::Capture(std::vector<uint8_t>& rgba) const { renderer_.ReadPixels(width_, height_, rgba); }

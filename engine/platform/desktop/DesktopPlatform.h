@@ -78,6 +78,7 @@ private:
     uint32_t audioDevice_ = 0;
     int width_ = 0, height_ = 0;
     bool fullscreen_ = false;
+    bool waitForFrame_ = false;
     bool quit_ = false;
     bool mouseDown_ = false;
     bool pinned_ = false;
