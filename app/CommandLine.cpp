@@ -14,8 +14,10 @@
 #include "engine/store/SettingsStore.h"
 
 const char* CommandLine::Usage() {
-    return "usage: sidethink [--level N] [--lang en|tr] [--reset] [--settings FILE] [--data DIR] [--size WxH]\n"
-           "                 [--fullscreen] [--fps] [--headless] [--frames N] [--screenshot FILE.png] [--demo]\n"
+    return "usage: sidethink [--level N] [--lang en|tr] [--reset] [--settings FILE] [--data DIR] [--size "
+           "WxH]\n"
+           "                 [--fullscreen] [--fps] [--headless] [--frames N] [--screenshot FILE.png] "
+           "[--demo]\n"
            "                 [--seed N] [--ads orvane|telmi] [--help] [--version]\n";
 }
 
@@ -61,8 +63,8 @@ bool CommandLine::Parse(int argc, char** argv, CommandLine& o, std::string& erro
             std::string s = v;
             auto x = s.find('x');
             if (x == std::string::npos || !Number(s.substr(0, x).c_str(), o.width) ||
-                !Number(s.substr(x + 1).c_str(), o.height) || o.width < 64 || o.height < 64 || o.width > 16384 ||
-                o.height > 16384)
+                !Number(s.substr(x + 1).c_str(), o.height) || o.width < 64 || o.height < 64 ||
+                o.width > 16384 || o.height > 16384)
                 return error = "--size is WxH, for example 450x800", false;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
@@ -99,7 +101,8 @@ bool CommandLine::Parse(int argc, char** argv, CommandLine& o, std::string& erro
         }
     }
     if (o.demo && !o.level) return error = "--demo needs --level N", false;
-    if (o.headless && !o.screenshot.empty()) return error = "--screenshot needs the window, not --headless", false;
+    if (o.headless && !o.screenshot.empty())
+        return error = "--screenshot needs the window, not --headless", false;
     return true;
 }
 
@@ -162,7 +165,8 @@ int RunGame(const CommandLine& cl, WindowRunner window) {
     st::EngineOptions options;
     options.dataDir = cl.data;
     // A demo leaves the player's own progress alone unless a file is named.
-    options.settingsPath = !cl.settings.empty() ? cl.settings : (cl.demo ? "" : st::SettingsStore::DefaultPath());
+    options.settingsPath =
+        !cl.settings.empty() ? cl.settings : (cl.demo ? "" : st::SettingsStore::DefaultPath());
     options.screenSize = {static_cast<float>(cl.width), static_cast<float>(cl.height)};
     st::Engine engine(options);
     st::SettingsStore& store = engine.settings();

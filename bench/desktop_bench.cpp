@@ -2,7 +2,6 @@
 // the first presented menu frame, a drawn play-screen frame, and peak memory against a bare SDL2 + GL
 // program.
 #include <benchmark/benchmark.h>
-
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -100,7 +99,8 @@ Run Spawn(std::vector<std::string> args) {
         if (std::FILE* f = std::fopen(statusFile.c_str(), "r")) {
             char line[256];
             while (std::fgets(line, sizeof line, f))
-                if (std::strncmp(line, "VmHWM:", 6) == 0) r.maxRssKb = std::max(r.maxRssKb, std::atol(line + 6));
+                if (std::strncmp(line, "VmHWM:", 6) == 0)
+                    r.maxRssKb = std::max(r.maxRssKb, std::atol(line + 6));
             std::fclose(f);
         }
         pid_t done = waitpid(pid, &status, WNOHANG);
@@ -112,7 +112,9 @@ Run Spawn(std::vector<std::string> args) {
     return r;
 }
 
-std::string Settings() { return (std::filesystem::temp_directory_path() / "sidethink-bench-settings.json").string(); }
+std::string Settings() {
+    return (std::filesystem::temp_directory_path() / "sidethink-bench-settings.json").string();
+}
 
 // The shipped binary from exec to exit after its first menu frame (an upper bound of cold start).
 void ProcessStartToFirstFrameAndExit(benchmark::State& state) {
@@ -142,7 +144,7 @@ void PeakMemoryAgainstBareSdlGl(benchmark::State& state) {
         return;
     }
     state.counters["game_kb"] = static_cast<double>(game.maxRssKb);
-    state.counters["bare_kb"] = static_cast<double>(bare.maxRssKb);          // draws a textured quad
+    state.counters["bare_kb"] = static_cast<double>(bare.maxRssKb);             // draws a textured quad
     state.counters["clear_only_kb"] = static_cast<double>(clearOnly.maxRssKb);  // never draws
     state.counters["above_bare_pct"] =
         100.0 * static_cast<double>(game.maxRssKb - bare.maxRssKb) / static_cast<double>(bare.maxRssKb);

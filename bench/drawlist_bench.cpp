@@ -19,8 +19,12 @@ long g_allocations = 0;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -34,7 +38,8 @@ void FillLevel(st::Engine& engine, int sprites) {
         sr->sprite = engine.sprites().Find(pictures[i % 5]);
         sr->sortingLayer.id = engine.sprites().FindLayer(layers[i % 4])->id;
         sr->sortingOrder = (i * 7) % 11;
-        o->transform.SetPosition({-2.5f + 0.1f * static_cast<float>(i % 50), -4.f + 0.15f * static_cast<float>(i / 50), 0});
+        o->transform.SetPosition(
+            {-2.5f + 0.1f * static_cast<float>(i % 50), -4.f + 0.15f * static_cast<float>(i / 50), 0});
         o->transform.SetEulerAngles({0, 0, static_cast<float>(i * 13 % 360)});
     }
 }

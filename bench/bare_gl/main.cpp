@@ -1,8 +1,8 @@
 // The yardstick for the game's memory: an SDL2 window with an OpenGL ES 2 context and nothing of the game.
 // "clear" only clears and presents; "quad" (the default) also draws a textured, blended quad with one
 // shader each frame, the least any 2D program does. Runs N frames (default 120).
-#include <SDL2/SDL.h>
 #include <GLES2/gl2.h>
+#include <SDL2/SDL.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -35,9 +35,10 @@ int main(int argc, char** argv) {
         glAttachShader(program, Shader(GL_VERTEX_SHADER,
                                        "attribute vec2 p; varying vec2 uv; void main() { uv = p * 0.5 + 0.5; "
                                        "gl_Position = vec4(p * 0.8, 0.0, 1.0); }"));
-        glAttachShader(program, Shader(GL_FRAGMENT_SHADER,
-                                       "precision mediump float; uniform sampler2D t; varying vec2 uv; "
-                                       "void main() { gl_FragColor = texture2D(t, uv) * vec4(1.0, 1.0, 1.0, 0.8); }"));
+        glAttachShader(program,
+                       Shader(GL_FRAGMENT_SHADER,
+                              "precision mediump float; uniform sampler2D t; varying vec2 uv; "
+                              "void main() { gl_FragColor = texture2D(t, uv) * vec4(1.0, 1.0, 1.0, 0.8); }"));
         glBindAttribLocation(program, 0, "p");
         glLinkProgram(program);
         const unsigned char px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};

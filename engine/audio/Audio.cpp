@@ -5,7 +5,8 @@
 
 namespace st {
 
-Audio::Audio(Resources& resources, std::string builtDir) : resources_(resources), builtDir_(std::move(builtDir)) {}
+Audio::Audio(Resources& resources, std::string builtDir)
+    : resources_(resources), builtDir_(std::move(builtDir)) {}
 
 const AudioClip* Audio::Clip(std::string_view name) {
     std::string key(name);
@@ -34,7 +35,8 @@ const AudioClip* Audio::Clip(std::string_view name) {
     clip->name = key;
     std::string error;
     bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
-    if (!bytes || !(ogg ? AudioClip::DecodeOgg(*bytes, *clip, error) : AudioClip::DecodeWav(*bytes, *clip, error))) {
+    if (!bytes ||
+        !(ogg ? AudioClip::DecodeOgg(*bytes, *clip, error) : AudioClip::DecodeWav(*bytes, *clip, error))) {
         Log::Error(path + ": " + (error.empty() ? "cannot read" : error));
         return nullptr;
     }

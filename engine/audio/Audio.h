@@ -15,7 +15,7 @@ namespace st {
 class Resources;
 
 class Audio {
-public:
+  public:
     static constexpr size_t kHistory = 256;  // played() keeps the latest names only
 
     Audio(Resources& resources, std::string builtDir);
@@ -35,7 +35,7 @@ public:
 
     Mixer& mixer() { return mixer_; }
 
-private:
+  private:
     void Record(const AudioClip* clip);
     Resources& resources_;
     std::string builtDir_;

@@ -63,7 +63,8 @@ bool AudioClip::DecodeWav(std::string_view bytes, AudioClip& out, std::string& e
         at += 8 + static_cast<size_t>(size) + (size & 1);
     }
     if (!format || !data) return error = "no fmt or data chunk", false;
-    if (channels < 1 || channels > 8 || rate < 1000 || rate > 192000) return error = "bad channel count or rate", false;
+    if (channels < 1 || channels > 8 || rate < 1000 || rate > 192000)
+        return error = "bad channel count or rate", false;
     bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     bool flt = format == 3 && bits == 32;
     if (!pcm && !flt) return error = "unsupported sample format", false;

@@ -12,7 +12,7 @@
 namespace st {
 
 class AudioClip {
-public:
+  public:
     std::string name;
     int channels = 1;
     int rate = 44100;

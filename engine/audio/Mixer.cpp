@@ -54,7 +54,8 @@ bool Mixer::musicPlaying() const {
 
 int Mixer::effectsPlaying() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(effects_.begin(), effects_.end(), [](const Voice& v) { return v.clip; }));
+    return static_cast<int>(
+        std::count_if(effects_.begin(), effects_.end(), [](const Voice& v) { return v.clip; }));
 }
 
 bool Mixer::Render(Voice& v, float* acc, int frames, int channels, int rate, float gain) {
@@ -89,7 +90,8 @@ void Mixer::Mix(int16_t* out, int frames, int channels, int rate) {
     while (frames > 0) {
         int n = std::min(frames, chunk);
         std::fill(acc_.begin(), acc_.begin() + n * channels, 0.f);
-        if (music_.clip && !Render(music_, acc_.data(), n, channels, rate, musicVolume_)) music_.clip = nullptr;
+        if (music_.clip && !Render(music_, acc_.data(), n, channels, rate, musicVolume_))
+            music_.clip = nullptr;
         for (auto& v : effects_)
             if (v.clip && !Render(v, acc_.data(), n, channels, rate, effectVolume_)) v.clip = nullptr;
         for (int k = 0; k < n * channels; ++k) {

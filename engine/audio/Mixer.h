@@ -10,7 +10,7 @@ namespace st {
 class AudioClip;
 
 class Mixer {
-public:
+  public:
     static constexpr int kVoices = 16;  // effects at once; a new one replaces the oldest when all play
 
     void PlayMusic(const AudioClip* clip, bool loop);
@@ -24,7 +24,7 @@ public:
     // Fills `frames` frames of interleaved 16-bit output (1 or 2 channels) at `rate`.
     void Mix(int16_t* out, int frames, int channels, int rate);
 
-private:
+  private:
     struct Voice {
         const AudioClip* clip = nullptr;
         double pos = 0;  // in clip frames

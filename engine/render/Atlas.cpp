@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/data/Resources.h"
@@ -21,15 +20,18 @@ bool Atlas::Parse(const std::string& text, SpriteCatalog& catalog, std::string& 
         return fail("expected {\"pages\": [...], \"sprites\": {...}}");
     std::vector<AtlasPage> read;
     for (auto& p : j["pages"]) {
-        if (!p.is_object() || !p.contains("file") || !p["file"].is_string()) return fail("a page needs a file");
+        if (!p.is_object() || !p.contains("file") || !p["file"].is_string())
+            return fail("a page needs a file");
         AtlasPage page{p["file"].get<std::string>(), p.value("width", 0), p.value("height", 0)};
-        if (page.width <= 0 || page.height <= 0) return fail("page " + page.file + " needs a width and a height");
+        if (page.width <= 0 || page.height <= 0)
+            return fail("page " + page.file + " needs a width and a height");
         read.push_back(std::move(page));
     }
     std::vector<Sprite> sprites;
     for (auto& [key, s] : j["sprites"].items()) {
         auto nums = [&](const char* field, size_t n, float* out) {
-            if (!s.is_object() || !s.contains(field) || !s[field].is_array() || s[field].size() != n) return false;
+            if (!s.is_object() || !s.contains(field) || !s[field].is_array() || s[field].size() != n)
+                return false;
             for (size_t i = 0; i < n; ++i) {
                 if (!s[field][i].is_number()) return false;
                 out[i] = s[field][i].get<float>();
@@ -37,12 +39,15 @@ bool Atlas::Parse(const std::string& text, SpriteCatalog& catalog, std::string& 
             return true;
         };
         float rect[4], size[2], pivot[2] = {0.5f, 0.5f};
-        if (!nums("rect", 4, rect) || !nums("size", 2, size)) return fail("sprite " + key + " needs rect and size");
+        if (!nums("rect", 4, rect) || !nums("size", 2, size))
+            return fail("sprite " + key + " needs rect and size");
         if (s.contains("pivot") && !nums("pivot", 2, pivot)) return fail("sprite " + key + ": bad pivot");
         int page = s.value("page", -1);
-        if (page < 0 || page >= static_cast<int>(read.size())) return fail("sprite " + key + ": no such page");
+        if (page < 0 || page >= static_cast<int>(read.size()))
+            return fail("sprite " + key + ": no such page");
         AtlasPage& pg = read[static_cast<size_t>(page)];
-        pg.usedHeight = std::max(pg.usedHeight, std::min(pg.height, static_cast<int>(std::ceil(rect[1] + rect[3])) + 1));
+        pg.usedHeight =
+            std::max(pg.usedHeight, std::min(pg.height, static_cast<int>(std::ceil(rect[1] + rect[3])) + 1));
         Sprite sp;
         sp.name = key;
         sp.size = {size[0], size[1]};
@@ -62,7 +67,8 @@ bool Atlas::Parse(const std::string& text, SpriteCatalog& catalog, std::string& 
     return true;
 }
 
-bool Atlas::Load(const std::string& folder, const std::string& atlasName, SpriteCatalog& catalog, std::string& error) {
+bool Atlas::Load(const std::string& folder, const std::string& atlasName, SpriteCatalog& catalog,
+                 std::string& error) {
     name = atlasName;
     dir = folder;
     auto text = Resources::ReadFile(folder + "/" + atlasName + ".json");

@@ -14,7 +14,7 @@ struct AtlasPage {
 };
 
 class Atlas {
-public:
+  public:
     std::string name;  // "common", "Level_016"
     std::string dir;   // folder of the manifest and its pages
     std::vector<AtlasPage> pages;

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/ScrollView.h"
 
 namespace st {
 
@@ -67,9 +68,10 @@ void DrawList::AddWorldSprite(Object& o) {
     d.seq = sr->gameObject().creationSeq();
 }
 
-void DrawList::WalkUi(Object& o, float ppu, float uiScale) {
+void DrawList::WalkUi(Object& o, float ppu, float uiScale, ClipRect clip) {
     if (!o.activeSelf() || o.isDestroyed()) return;
     auto* rect = o.GetComponent<UiRect>();
+    size_t firstItem = items_.size();
     for (auto& c : o.components()) {
         if (!c->enabled) continue;
         if (auto* img = dynamic_cast<UiImage*>(c.get())) {
@@ -82,7 +84,8 @@ void DrawList::WalkUi(Object& o, float ppu, float uiScale) {
             Vec2 lo, hi;
             rect->ScreenRect(lo, hi);
             float scale = std::fabs(o.transform.lossyScale().y);
-            AddText(txt->text, lo, hi - lo, txt->fontSize * uiScale * scale, txt->align, txt->wrap, txt->color);
+            AddText(txt->text, lo, hi - lo, txt->fontSize * uiScale * scale, txt->align, txt->wrap,
+                    txt->color);
         } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
             // Effects parented to a panel: placed in pixels, one world unit to the camera's pixels per unit.
             const Sprite* s = sr->sprite;
@@ -92,8 +95,19 @@ void DrawList::WalkUi(Object& o, float ppu, float uiScale) {
             AddPicture(s, o, lo, lo + size, sr->flipX, sr->flipY, sr->color, false);
         }
     }
+    for (size_t i = firstItem; i < items_.size(); ++i) items_[i].clip = clip;
+    // A scroll view's children are cut to its rectangle (within any outer cut).
+    if (auto* view = o.GetComponent<UiScrollView>(); view && view->enabled && rect) {
+        Vec2 lo, hi;
+        rect->ScreenRect(lo, hi);
+        if (clip.on) {
+            lo = {std::max(lo.x, clip.min.x), std::max(lo.y, clip.min.y)};
+            hi = {std::min(hi.x, clip.max.x), std::min(hi.y, clip.max.y)};
+        }
+        clip = {true, lo, {std::max(lo.x, hi.x), std::max(lo.y, hi.y)}};
+    }
     for (int i = 0; i < o.transform.childCount(); ++i)
-        if (Transform* t = o.transform.GetChild(i)) WalkUi(t->gameObject(), ppu, uiScale);
+        if (Transform* t = o.transform.GetChild(i)) WalkUi(t->gameObject(), ppu, uiScale, clip);
 }
 
 void DrawList::Build(Engine& engine) {
@@ -113,13 +127,14 @@ void DrawList::Build(Engine& engine) {
         if (o.isDestroyed() || !o.activeInHierarchy()) return;
         if (auto* c = o.GetComponent<Canvas>()) {
             canvases_.push_back(c);
-            for (size_t i = canvases_.size() - 1; i > 0 && canvases_[i - 1]->sortingOrder > c->sortingOrder; --i)
+            for (size_t i = canvases_.size() - 1; i > 0 && canvases_[i - 1]->sortingOrder > c->sortingOrder;
+                 --i)
                 std::swap(canvases_[i - 1], canvases_[i]);
         }
     });
     float ppu = engine.camera().pixelsPerUnit();
     float uiScale = engine.ui().scaleFactor();
-    for (Canvas* c : canvases_) WalkUi(c->gameObject(), ppu, uiScale);
+    for (Canvas* c : canvases_) WalkUi(c->gameObject(), ppu, uiScale, {});
 }
 
 void DrawList::AddQuad(Vec2 min, Vec2 max, Color color, int texture) {
@@ -160,10 +175,11 @@ const std::vector<DrawBatch>& DrawList::batches() {
     batches_.clear();
     for (size_t i = 0; i < items_.size(); ++i) {
         const DrawItem& d = items_[i];
-        if (!batches_.empty() && batches_.back().kind == d.kind && batches_.back().texture == d.texture) {
+        if (!batches_.empty() && batches_.back().kind == d.kind && batches_.back().texture == d.texture &&
+            batches_.back().clip == d.clip) {
             ++batches_.back().count;
         } else {
-            batches_.push_back({d.kind, d.texture, static_cast<int>(i), 1});
+            batches_.push_back({d.kind, d.texture, static_cast<int>(i), 1, d.clip});
         }
     }
     return batches_;

@@ -28,6 +28,13 @@ struct DrawTexture {
     int page = 0;
 };
 
+// A screen rectangle that drawing is cut to (a scroll view's viewport); off: no cut.
+struct ClipRect {
+    bool on = false;
+    Vec2 min, max;
+    bool operator==(const ClipRect&) const = default;
+};
+
 struct DrawItem {
     DrawKind kind = DrawKind::Quad;
     int texture = kWhiteTexture;
@@ -39,6 +46,7 @@ struct DrawItem {
     float width = 0;  // line width in pixels
     int text = -1;    // index into texts()
     const Sprite* sprite = nullptr;
+    ClipRect clip;
     // World sort keys.
     int layerPosition = 0, order = 0;
     uint64_t seq = 0;
@@ -58,10 +66,11 @@ struct DrawBatch {
     DrawKind kind;
     int texture;
     int first, count;
+    ClipRect clip;
 };
 
 class DrawList {
-public:
+  public:
     // Rebuilds the list from the engine's objects. Buffers are reused: no allocation once warmed up.
     void Build(Engine& engine);
     void Clear();
@@ -69,7 +78,8 @@ public:
     // Screen-space additions above what Build made (overlays, the pinned finger).
     void AddQuad(Vec2 min, Vec2 max, Color color, int texture = kWhiteTexture);
     void AddLine(Vec2 a, Vec2 b, float width, Color color);
-    void AddText(std::string_view text, Vec2 min, Vec2 size, float fontSize, TextAlign align, bool wrap, Color color);
+    void AddText(std::string_view text, Vec2 min, Vec2 size, float fontSize, TextAlign align, bool wrap,
+                 Color color);
 
     const std::vector<DrawItem>& items() const { return items_; }
     const std::vector<DrawText>& texts() const { return texts_; }
@@ -77,12 +87,12 @@ public:
     const std::vector<DrawBatch>& batches();
     Vec2 screenSize() const { return screen_; }
 
-private:
+  private:
     void AddWorldSprite(Object& o);
-    void WalkUi(Object& o, float ppu, float uiScale);
+    void WalkUi(Object& o, float ppu, float uiScale, ClipRect clip);
     // A picture spanning [lo, hi] in the object's local space; world space goes through the camera.
-    DrawItem& AddPicture(const Sprite* sprite, const Object& o, Vec2 lo, Vec2 hi, bool flipX, bool flipY, Color color,
-                         bool world);
+    DrawItem& AddPicture(const Sprite* sprite, const Object& o, Vec2 lo, Vec2 hi, bool flipX, bool flipY,
+                         Color color, bool world);
     int TextureFor(const Sprite* sprite);
 
     Engine* engine_ = nullptr;

@@ -37,10 +37,13 @@ void TextLayout::DecodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
 }
 
 namespace {
-bool IsSpace(uint32_t c) { return c == ' ' || c == '\t'; }
+bool IsSpace(uint32_t c) {
+    return c == ' ' || c == '\t';
+}
 }  // namespace
 
-void TextLayout::Layout(std::string_view text, const FontMetrics& font, Vec2 size, TextAlign align, bool wrap) {
+void TextLayout::Layout(std::string_view text, const FontMetrics& font, Vec2 size, TextAlign align,
+                        bool wrap) {
     DecodeUtf8(text, codepoints_);
     spans_.clear();
     glyphs_.clear();
@@ -106,21 +109,33 @@ void TextLayout::Layout(std::string_view text, const FontMetrics& font, Vec2 siz
     switch (align) {
         case TextAlign::TopLeft:
         case TextAlign::Top:
-        case TextAlign::TopRight: top = size.y; break;
+        case TextAlign::TopRight:
+            top = size.y;
+            break;
         case TextAlign::BottomLeft:
         case TextAlign::Bottom:
-        case TextAlign::BottomRight: top = block; break;
-        default: top = (size.y + block) * 0.5f; break;
+        case TextAlign::BottomRight:
+            top = block;
+            break;
+        default:
+            top = (size.y + block) * 0.5f;
+            break;
     }
     int column = 0;  // 0 left, 1 centre, 2 right
     switch (align) {
         case TextAlign::TopLeft:
         case TextAlign::Left:
-        case TextAlign::BottomLeft: column = 0; break;
+        case TextAlign::BottomLeft:
+            column = 0;
+            break;
         case TextAlign::TopRight:
         case TextAlign::Right:
-        case TextAlign::BottomRight: column = 2; break;
-        default: column = 1; break;
+        case TextAlign::BottomRight:
+            column = 2;
+            break;
+        default:
+            column = 1;
+            break;
     }
     for (size_t l = 0; l < spans_.size(); ++l) {
         const Span& s = spans_[l];

@@ -12,7 +12,7 @@ namespace st {
 
 // Measures of one font at one pixel size.
 class FontMetrics {
-public:
+  public:
     virtual ~FontMetrics() = default;
     virtual float Advance(uint32_t codepoint) const = 0;
     virtual float Ascent() const = 0;      // above the baseline, positive
@@ -31,7 +31,7 @@ struct TextLine {
 };
 
 class TextLayout {
-public:
+  public:
     static constexpr uint32_t kReplacement = 0xFFFD;
 
     // Decodes UTF-8. A stray or cut-short byte becomes U+FFFD, and so does a whole sequence that spells an
@@ -47,7 +47,7 @@ public:
     const std::vector<PlacedGlyph>& glyphs() const { return glyphs_; }
     const std::vector<TextLine>& lines() const { return lines_; }
 
-private:
+  private:
     struct Span {
         int begin, end;  // into codepoints_
         float width;

@@ -15,9 +15,10 @@ std::string Wav(int format, int channels, int rate, int bits, const std::string&
     auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
     auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     std::string fmt = u16(uint16_t(format)) + u16(uint16_t(channels)) + u32(uint32_t(rate)) +
-                      u32(uint32_t(rate * channels * bits / 8)) + u16(uint16_t(channels * bits / 8)) + u16(uint16_t(bits));
-    std::string body = "WAVE" + std::string("fmt ") + u32(16) + fmt + "LIST" + u32(3) + "abc" + std::string(1, '\0') +
-                       "data" + u32(uint32_t(data.size())) + data;
+                      u32(uint32_t(rate * channels * bits / 8)) + u16(uint16_t(channels * bits / 8)) +
+                      u16(uint16_t(bits));
+    std::string body = "WAVE" + std::string("fmt ") + u32(16) + fmt + "LIST" + u32(3) + "abc" +
+                       std::string(1, '\0') + "data" + u32(uint32_t(data.size())) + data;
     return "RIFF" + u32(uint32_t(body.size())) + body;
 }
 
@@ -77,8 +78,8 @@ TEST(MixerTest, MusicLoopsEffectsOverlapAndEnd) {
     int16_t out[8 * 2];
     m.Mix(out, 8, 2, 100);
     EXPECT_NEAR(out[0], 5000 * 32767 / 32768, 2);
-    EXPECT_NEAR(out[1], out[0], 0);  // mono clips feed both sides
-    EXPECT_NEAR(out[4], 1000 * 32767 / 32768, 2);  // both effects ended after two frames
+    EXPECT_NEAR(out[1], out[0], 0);                 // mono clips feed both sides
+    EXPECT_NEAR(out[4], 1000 * 32767 / 32768, 2);   // both effects ended after two frames
     EXPECT_NEAR(out[14], 1000 * 32767 / 32768, 2);  // the music wraps round
     EXPECT_TRUE(m.musicPlaying());
     EXPECT_EQ(m.effectsPlaying(), 0);

@@ -1,8 +1,7 @@
 // The desktop window under SDL's offscreen driver with Mesa's software GL: pictures checked by pixels,
 // and the mouse and keyboard turned into touches and sensors.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -49,7 +48,8 @@ struct DesktopTest : ::testing::Test {
     }
     bool IsBackground(Rgb c) const {
         Color bg = platform.renderer().clearColor;
-        return std::abs(c.r - int(bg.r * 255)) < 3 && std::abs(c.g - int(bg.g * 255)) < 3 && std::abs(c.b - int(bg.b * 255)) < 3;
+        return std::abs(c.r - int(bg.r * 255)) < 3 && std::abs(c.g - int(bg.g * 255)) < 3 &&
+               std::abs(c.b - int(bg.b * 255)) < 3;
     }
     // Near-white pixels inside a screen rectangle.
     int WhiteIn(Vec2 lo, Vec2 hi) const {

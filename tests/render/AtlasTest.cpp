@@ -73,7 +73,8 @@ TEST(AtlasTest, TheBuiltCommonAtlasCoversEveryCommonPicture) {
     Engine engine;
     Atlas a;
     std::string error;
-    ASSERT_TRUE(a.Load(std::string(SIDETHINK_ASSET_DIR) + "/atlas", "common", engine.sprites(), error)) << error;
+    ASSERT_TRUE(a.Load(std::string(SIDETHINK_ASSET_DIR) + "/atlas", "common", engine.sprites(), error))
+        << error;
     for (const char* name : {"panel", "btn_play", "fx_right", "fx_wrong", "fx_touch", "star", "icon_key"}) {
         const Sprite* s = engine.sprites().Find(name);
         ASSERT_NE(s, nullptr) << name;

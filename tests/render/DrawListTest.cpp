@@ -25,7 +25,8 @@ struct DrawListTest : ::testing::Test {
         s.u0 = 0.1f, s.v0 = 0.2f, s.u1 = 0.3f, s.v1 = 0.4f;
         return &engine.sprites().Add(s);
     }
-    SpriteRenderer* World(const std::string& name, const char* layer, int order, const Sprite* sprite = nullptr) {
+    SpriteRenderer* World(const std::string& name, const char* layer, int order,
+                          const Sprite* sprite = nullptr) {
         Object* o = engine.CreateObject(name);
         auto* sr = o->AddComponent<SpriteRenderer>();
         sr->sprite = sprite ? sprite : MakeSprite("plain");
@@ -37,8 +38,8 @@ struct DrawListTest : ::testing::Test {
         std::vector<std::string> names;
         for (auto& d : list.items())
             for (Object* o : objects)
-                if (o->GetComponent<SpriteRenderer>() && o->GetComponent<SpriteRenderer>()->sprite == d.sprite &&
-                    d.corners[0] == Corner(o))
+                if (o->GetComponent<SpriteRenderer>() &&
+                    o->GetComponent<SpriteRenderer>()->sprite == d.sprite && d.corners[0] == Corner(o))
                     names.push_back(o->name);
         return names;
     }
@@ -55,7 +56,8 @@ TEST_F(DrawListTest, WorldSortsByLayerPositionThenOrderThenCreation) {
         const char* name;
         const char* layer;
         int order;
-    } cases[] = {{"A", "Top", -100}, {"B", "Back", 50}, {"C", "Default", 2}, {"D", "Default", 1}, {"E", "Default", 1}};
+    } cases[] = {
+        {"A", "Top", -100}, {"B", "Back", 50}, {"C", "Default", 2}, {"D", "Default", 1}, {"E", "Default", 1}};
     float x = -2;
     for (auto& c : cases) {
         SpriteRenderer* sr = World(c.name, c.layer, c.order);

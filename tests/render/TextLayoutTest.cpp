@@ -29,13 +29,20 @@ TEST(TextLayoutTest, DecodesUtf8AndReplacesWhatIsMalformed) {
         std::vector<uint32_t> want;
     } cases[] = {
         {"ascii", "nA 1", {'n', 'A', ' ', '1'}},
-        {"Turkish letters", "\xC3\xA7\xC4\x9F\xC4\xB1\xC4\xB0\xC3\xB6\xC5\x9F\xC3\xBC\xC3\x87\xC4\x9E\xC3\x96\xC5\x9E\xC3\x9C",
+        {"Turkish letters",
+         "\xC3\xA7\xC4\x9F\xC4\xB1\xC4\xB0\xC3\xB6\xC5\x9F\xC3\xBC\xC3\x87\xC4\x9E\xC3\x96\xC5\x9E\xC3\x9C",
          {0xE7, 0x11F, 0x131, 0x130, 0xF6, 0x15F, 0xFC, 0xC7, 0x11E, 0xD6, 0x15E, 0xDC}},
         {"ordinal", "n\xC2\xBA 5", {'n', 0xBA, ' ', '5'}},
         {"three and four bytes", "\xE2\x82\xAC\xF0\x9F\x98\x80", {0x20AC, 0x1F600}},
-        {"lone continuation", "a\x80" "b", {'a', R, 'b'}},
+        {"lone continuation",
+         "a\x80"
+         "b",
+         {'a', R, 'b'}},
         {"cut short at the end", "a\xC4", {'a', R}},
-        {"bad continuation keeps the next byte", "\xC4" "A", {R, 'A'}},
+        {"bad continuation keeps the next byte",
+         "\xC4"
+         "A",
+         {R, 'A'}},
         {"overlong", "\xC0\xAF", {R}},
         {"overlong three bytes", "\xE0\x80\xAF", {R}},
         {"surrogate", "\xED\xA0\x80", {R}},
@@ -63,7 +70,12 @@ TEST(TextLayoutTest, WrapsAtSpacesBreaksLongWordsAndKeepsHardBreaks) {
         {"no wrap keeps one line", "abc def ghi", 30, false, {110}, 9},
         {"newline always breaks", "ab\ncd", 100, false, {20, 20}, 4},
         {"empty line kept", "ab\n\ncd", 100, true, {20, 0, 20}, 4},
-        {"Turkish letters measure as one each", "\xC4\x9F\xC3\xBC\xC5\x9F \xC4\xB0\xC3\xA7", 35, true, {30, 20}, 5},
+        {"Turkish letters measure as one each",
+         "\xC4\x9F\xC3\xBC\xC5\x9F \xC4\xB0\xC3\xA7",
+         35,
+         true,
+         {30, 20},
+         5},
     };
     for (auto& c : cases) {
         TextLayout t;
@@ -82,9 +94,11 @@ TEST(TextLayoutTest, AlignsEachLineAndTheBlockInTheRectangle) {
         TextAlign align;
         float firstX, secondX, firstBaseline;
     } cases[] = {
-        {TextAlign::TopLeft, 0, 0, 92},      {TextAlign::Top, 12.5f, 2.5f, 92},      {TextAlign::TopRight, 25, 5, 92},
-        {TextAlign::Left, 0, 0, 53},         {TextAlign::Center, 12.5f, 2.5f, 53},   {TextAlign::Right, 25, 5, 53},
-        {TextAlign::BottomLeft, 0, 0, 14},   {TextAlign::Bottom, 12.5f, 2.5f, 14},   {TextAlign::BottomRight, 25, 5, 14},
+        {TextAlign::TopLeft, 0, 0, 92},       {TextAlign::Top, 12.5f, 2.5f, 92},
+        {TextAlign::TopRight, 25, 5, 92},     {TextAlign::Left, 0, 0, 53},
+        {TextAlign::Center, 12.5f, 2.5f, 53}, {TextAlign::Right, 25, 5, 53},
+        {TextAlign::BottomLeft, 0, 0, 14},    {TextAlign::Bottom, 12.5f, 2.5f, 14},
+        {TextAlign::BottomRight, 25, 5, 14},
     };
     for (auto& c : cases) {
         TextLayout t;

@@ -30,7 +30,8 @@ void MixAudio(void* user, Uint8* stream, int len) {
 void KeepLibrariesMapped() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            if (info->dlpi_name && info->dlpi_name[0])
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
         nullptr);
@@ -48,7 +49,9 @@ std::string DefaultAssetDir() {
 }
 }  // namespace
 
-DesktopPlatform::~DesktopPlatform() { Close(); }
+DesktopPlatform::~DesktopPlatform() {
+    Close();
+}
 
 bool DesktopPlatform::Open(Engine& engine, const DesktopOptions& o) {
     engine_ = &engine;
@@ -63,7 +66,8 @@ bool DesktopPlatform::Open(Engine& engine, const DesktopOptions& o) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Sidethink", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    window_ = SDL_CreateWindow("Sidethink", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                               flags);
     if (!window_) {
         Log::Error(std::string("SDL window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -165,7 +169,8 @@ Vec2 DesktopPlatform::MousePixels(int x, int y) const {
     SDL_GetWindowSize(window_, &ww, &wh);
     float sx = static_cast<float>(width_) / static_cast<float>(ww > 0 ? ww : 1);
     float sy = static_cast<float>(height_) / static_cast<float>(wh > 0 ? wh : 1);
-    return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(height_) - (static_cast<float>(y) + 0.5f) * sy};
+    return {(static_cast<float>(x) + 0.5f) * sx,
+            static_cast<float>(height_) - (static_cast<float>(y) + 0.5f) * sy};
 }
 
 int DesktopPlatform::TouchId(int64_t finger, bool create) {
@@ -183,9 +188,10 @@ int DesktopPlatform::TouchId(int64_t finger, bool create) {
 
 void DesktopPlatform::Key(int sym) {
     Input& in = engine_->input();
-    static constexpr DeviceOrientation kKeys[] = {DeviceOrientation::Portrait,      DeviceOrientation::PortraitUpsideDown,
-                                                  DeviceOrientation::LandscapeLeft, DeviceOrientation::LandscapeRight,
-                                                  DeviceOrientation::FaceUp,        DeviceOrientation::FaceDown};
+    static constexpr DeviceOrientation kKeys[] = {
+        DeviceOrientation::Portrait,      DeviceOrientation::PortraitUpsideDown,
+        DeviceOrientation::LandscapeLeft, DeviceOrientation::LandscapeRight,
+        DeviceOrientation::FaceUp,        DeviceOrientation::FaceDown};
     static constexpr st::Key kNums[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5, Key::Num6};
     if (sym >= SDLK_1 && sym <= SDLK_6) {
         int i = sym - SDLK_1;
@@ -196,10 +202,16 @@ void DesktopPlatform::Key(int sym) {
         return;
     }
     switch (sym) {
-        case SDLK_ESCAPE: in.KeyDown(Key::Escape); break;
-        case SDLK_BACKSPACE: in.KeyDown(Key::Backspace); break;
+        case SDLK_ESCAPE:
+            in.KeyDown(Key::Escape);
+            break;
+        case SDLK_BACKSPACE:
+            in.KeyDown(Key::Backspace);
+            break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: in.KeyDown(Key::Return); break;
+        case SDLK_KP_ENTER:
+            in.KeyDown(Key::Return);
+            break;
         case SDLK_F3:
             overlay_.shown = !overlay_.shown;
             in.KeyDown(Key::F3);
@@ -213,7 +225,8 @@ void DesktopPlatform::Key(int sym) {
             shakeFrame_ = 0;
             in.KeyDown(Key::S);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -226,9 +239,12 @@ void DesktopPlatform::ToggleFullscreen() {
 void DesktopPlatform::HandleEvent(const SDL_Event& e) {
     Input& in = engine_->input();
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) Resized();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                Resized();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                 in.FingerUp(kMouseFinger, true);
                 mouseDown_ = false;
@@ -287,8 +303,11 @@ void DesktopPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (!e.key.repeat) Key(e.key.keysym.sym);
             break;
-        case SDL_TEXTINPUT: in.AddText(e.text.text); break;
-        default: break;
+        case SDL_TEXTINPUT:
+            in.AddText(e.text.text);
+            break;
+        default:
+            break;
     }
 }
 
@@ -336,7 +355,9 @@ void DesktopPlatform::Present() {
     if (waitForFrame_) glFinish();
 }
 
-void DesktopPlatform::Capture(std::vector<uint8_t>& rgba) const { renderer_.ReadPixels(width_, height_, rgba); }
+void DesktopPlatform::Capture(std::vector<uint8_t>& rgba) const {
+    renderer_.ReadPixels(width_, height_, rgba);
+}
 
 bool DesktopPlatform::SaveScreenshot(const std::string& path) const {
     std::vector<uint8_t> rgba;
@@ -345,7 +366,8 @@ bool DesktopPlatform::SaveScreenshot(const std::string& path) const {
 }
 
 double DesktopPlatform::Seconds() const {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace st

@@ -21,14 +21,14 @@ class Engine;
 struct DesktopOptions {
     int width = 450, height = 800;
     bool fullscreen = false;
-    bool fps = false;     // frame-time overlay from the start
+    bool fps = false;  // frame-time overlay from the start
     bool vsync = true;
     bool audio = true;
     std::string assetDir;  // empty: the build's assets folder
 };
 
 class DesktopPlatform {
-public:
+  public:
     static constexpr int kMouseFinger = 0;
     static constexpr int kPinnedFinger = 1;
     static constexpr int kTouchFingerBase = 100;
@@ -65,7 +65,7 @@ public:
     bool quitRequested() const { return quit_; }
     DeviceOrientation badgeOrientation() const { return badge_; }
 
-private:
+  private:
     void Resized();
     Vec2 MousePixels(int x, int y) const;
     void Key(int sym);

@@ -10,7 +10,7 @@ namespace st {
 class DrawList;
 
 class FrameTimeOverlay {
-public:
+  public:
     bool shown = false;
 
     // Once per frame tick with that frame's delta time.
@@ -22,7 +22,7 @@ public:
     static void Rect(Vec2 screen, Vec2& min, Vec2& size, float& fontSize);
     void AddTo(DrawList& list) const;
 
-private:
+  private:
     float smoothed_ = 0;
     std::string text_;
 };

@@ -78,7 +78,9 @@ unsigned MakeTexture(int w, int h, GLenum format, const void* pixels, bool smoot
     return t;
 }
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 }  // namespace
 
 GlRenderer::~GlRenderer() = default;
@@ -118,17 +120,20 @@ bool GlRenderer::Init() {
                  GL_STATIC_DRAW);
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * 4 * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * 4 * sizeof(Vertex)), nullptr,
+                 GL_DYNAMIC_DRAW);
     verts_.reserve(static_cast<size_t>(kMaxQuads) * 4);
 
-    const uint8_t white[4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    const uint8_t white[4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                  255, 255, 255, 255, 255, 255, 255, 255};
     white_ = MakeTexture(2, 2, GL_RGBA, white, true);
     // A soft dot for the pinned finger.
     constexpr int kDot = 64;
     std::vector<uint8_t> dot(kDot * kDot * 4, 255);
     for (int y = 0; y < kDot; ++y)
         for (int x = 0; x < kDot; ++x) {
-            float dx = (static_cast<float>(x) + 0.5f) / kDot * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kDot * 2 - 1;
+            float dx = (static_cast<float>(x) + 0.5f) / kDot * 2 - 1,
+                  dy = (static_cast<float>(y) + 0.5f) / kDot * 2 - 1;
             float d = std::sqrt(dx * dx + dy * dy);
             dot[static_cast<size_t>((y * kDot + x) * 4 + 3)] = Byte(std::clamp((1 - d) * 8, 0.f, 1.f));
         }
@@ -222,7 +227,8 @@ void GlRenderer::EmitText(const DrawText& text) {
         }
         if (g->x1 <= g->x0) continue;
         float x = text.min.x + pg.pen.x, y = text.min.y + pg.pen.y;
-        Vec2 c[4] = {{x + g->x0, y + g->y0}, {x + g->x1, y + g->y0}, {x + g->x1, y + g->y1}, {x + g->x0, y + g->y1}};
+        Vec2 c[4] = {
+            {x + g->x0, y + g->y0}, {x + g->x1, y + g->y0}, {x + g->x1, y + g->y1}, {x + g->x0, y + g->y1}};
         EmitQuad(c, g->u0, g->v1, g->u1, g->v0, text.color);
     }
 }
@@ -246,7 +252,8 @@ void GlRenderer::Flush() {
                         glyphUpload_.data());
         glyphs_.MarkUploaded();
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)),
+                    verts_.data());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(verts_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     verts_.clear();
@@ -273,10 +280,24 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
     auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
 
     const auto& items = list.items();
+    // Clip rectangles are in the list's pixels; the framebuffer may have more of them.
+    Vec2 listSize = list.screenSize();
+    float sx = listSize.x > 0 ? static_cast<float>(width) / listSize.x : 1;
+    float sy = listSize.y > 0 ? static_cast<float>(height) / listSize.y : 1;
     for (const DrawBatch& b : list.batches()) {
+        if (b.clip.on) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(b.clip.min.x * sx)),
+                      static_cast<GLint>(std::floor(b.clip.min.y * sy)),
+                      static_cast<GLsizei>(std::ceil((b.clip.max.x - b.clip.min.x) * sx)),
+                      static_cast<GLsizei>(std::ceil((b.clip.max.y - b.clip.min.y) * sy)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         textBatch_ = b.kind == DrawKind::Text;
         glBindTexture(GL_TEXTURE_2D, TextureFor(list, b.texture));
         for (int i = b.first; i < b.first + b.count; ++i) {
@@ -298,6 +319,7 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
         if (textBatch_) glBindTexture(GL_TEXTURE_2D, glyphTex_);
         Flush();
     }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {

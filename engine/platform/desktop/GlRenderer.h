@@ -6,15 +6,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/desktop/GlyphCache.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/TextLayout.h"
-#include "engine/platform/desktop/GlyphCache.h"
 
 namespace st {
 
 class GlRenderer {
-public:
+  public:
     GlRenderer() = default;
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -36,7 +36,7 @@ public:
     // Draw calls of the last frame, for the benchmarks.
     int drawCalls() const { return drawCalls_; }
 
-private:
+  private:
     struct Vertex {
         float x, y, u, t;
         uint8_t r, g, b, a;

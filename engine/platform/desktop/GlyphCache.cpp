@@ -23,7 +23,7 @@ struct GlyphCache::FontData {
 };
 
 class GlyphCache::SizeMetrics : public FontMetrics {
-public:
+  public:
     SizeMetrics(FontData& f, int pixels)
         : font_(f), scale_(stbtt_ScaleForMappingEmToPixels(&f.info, static_cast<float>(pixels))) {
         std::fill(std::begin(ascii_), std::end(ascii_), -1.f);
@@ -43,7 +43,7 @@ public:
     }
     float scale() const { return scale_; }
 
-private:
+  private:
     FontData& font_;
     float scale_;
     mutable float ascii_[128];  // advances of ASCII, filled on use
@@ -72,7 +72,9 @@ bool GlyphCache::Load(const std::string& path) {
     return true;
 }
 
-int GlyphCache::Quantise(float pixels) { return std::clamp(static_cast<int>(std::lround(pixels)), 4, 256); }
+int GlyphCache::Quantise(float pixels) {
+    return std::clamp(static_cast<int>(std::lround(pixels)), 4, 256);
+}
 
 const FontMetrics& GlyphCache::Metrics(float pixels) {
     int px = Quantise(pixels);
@@ -116,8 +118,13 @@ const Glyph* GlyphCache::Get(uint32_t cp, float pixels) {
         dirtyMax_ = std::max(dirtyMax_, penY_ + h);
     }
     const float k = 1.f / kSize;
-    Glyph g{static_cast<float>(x0), static_cast<float>(-y1), static_cast<float>(x1), static_cast<float>(-y0),
-            static_cast<float>(penX_) * k, static_cast<float>(penY_) * k, static_cast<float>(penX_ + w) * k,
+    Glyph g{static_cast<float>(x0),
+            static_cast<float>(-y1),
+            static_cast<float>(x1),
+            static_cast<float>(-y0),
+            static_cast<float>(penX_) * k,
+            static_cast<float>(penY_) * k,
+            static_cast<float>(penX_ + w) * k,
             static_cast<float>(penY_ + h) * k};
     penX_ += w + 1;
     rowHeight_ = std::max(rowHeight_, h);

@@ -17,7 +17,7 @@ struct Glyph {
 };
 
 class GlyphCache {
-public:
+  public:
     static constexpr int kSize = 512;  // enough for every label of a screen at once
 
     GlyphCache();
@@ -40,7 +40,7 @@ public:
     void MarkUploaded() { dirtyMin_ = kSize, dirtyMax_ = 0; }
     uint64_t generation() const { return generation_; }
 
-private:
+  private:
     class SizeMetrics;
     static int Quantise(float pixels);
     struct FontData;

@@ -17,7 +17,8 @@ bool PngTexture::Upload(const std::string& path, int maxRows, int& width, int& h
 }
 
 // Plain locals only below the setjmp: libpng reports errors by jumping back here.
-bool PngTexture::Read(const char* path, int maxRows, int& width, int& height, int& rows, std::vector<uint8_t>& strip) {
+bool PngTexture::Read(const char* path, int maxRows, int& width, int& height, int& rows,
+                      std::vector<uint8_t>& strip) {
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

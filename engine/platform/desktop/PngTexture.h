@@ -8,13 +8,14 @@
 namespace st {
 
 class PngTexture {
-public:
+  public:
     // Uploads the top `maxRows` rows (all when 0) of the PNG as RGBA into the texture bound to
     // GL_TEXTURE_2D. False when the file is unreadable or interlaced; width and height are the file's.
     static bool Upload(const std::string& path, int maxRows, int& width, int& height, int& uploadedRows);
 
-private:
-    static bool Read(const char* path, int maxRows, int& width, int& height, int& rows, std::vector<uint8_t>& strip);
+  private:
+    static bool Read(const char* path, int maxRows, int& width, int& height, int& rows,
+                     std::vector<uint8_t>& strip);
 };
 
 }  // namespace st
