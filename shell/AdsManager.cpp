@@ -42,16 +42,17 @@ void AdsManager::SettupInfor() {
     self_ = this;
     if (IsShowTelmi) {
         telmi_ = std::make_unique<st::LocalTelmi>(engine(), config_.loadDelay, config_.interstitialSeconds,
-                                                   config_.videoSeconds);
+                                                  config_.videoSeconds);
         InitTelmi();
         return;
     }
     orvane_ = std::make_unique<st::LocalOrvane>(engine(), config_.loadDelay, config_.interstitialSeconds,
-                                                 config_.videoSeconds);
+                                                config_.videoSeconds);
     RequestInterstitial();
     orvane_->Initialize(appId);
     rewardBasedVideo = &orvane_->RewardedVideo();
-    rewardBasedVideo->OnAdRewarded = [this](const st::OrvaneRewardedVideo& sender, const st::AdReward& reward) {
+    rewardBasedVideo->OnAdRewarded = [this](const st::OrvaneRewardedVideo& sender,
+                                            const st::AdReward& reward) {
         HandleRewardBasedVideoRewarded(sender, reward);
     };
     RequestRewardBasedVideo();
@@ -73,7 +74,9 @@ void AdsManager::RequestInterstitial() {
     interstitial->OnAdOpening = [this] { Interstitial_OnAdOpening(); };
 }
 
-st::AdRequest AdsManager::CreateAdRequest() { return {}; }
+st::AdRequest AdsManager::CreateAdRequest() {
+    return {};
+}
 
 void AdsManager::RequestRewardBasedVideo() {
     if (rewardBasedVideo) rewardBasedVideo->LoadAd(CreateAdRequest(), adUnitIdRw);
@@ -104,7 +107,9 @@ void AdsManager::ShowOrvaneInterstitial() {
     RequestInterstitial();
 }
 
-void AdsManager::ShowInterstital() { ShowOrvaneInterstitial(); }
+void AdsManager::ShowInterstital() {
+    ShowOrvaneInterstitial();
+}
 
 void AdsManager::ShowTelmiAds5s() {
     if (telmi_ && telmi_->IsReady(idADSTelmi5s))
@@ -133,7 +138,9 @@ void AdsManager::ShowRewardVideo() {
     }
 }
 
-bool AdsManager::CheckLoadRewardTELMI() { return telmi_ && telmi_->IsReady(idADSTelmiReward); }
+bool AdsManager::CheckLoadRewardTELMI() {
+    return telmi_ && telmi_->IsReady(idADSTelmiReward);
+}
 
 void AdsManager::ShowRewardVideoTelmi() {
     if (CheckLoadRewardTELMI()) ShowTelmiAdsReward();
@@ -153,8 +160,12 @@ void AdsManager::ShowRewardOrvane() {
 
 void AdsManager::HandleShowResult(st::ShowResult result) {
     switch (result) {
-        case st::ShowResult::Failed: st::Log::Error("The ad failed to be shown."); break;
-        case st::ShowResult::Skipped: st::Log::Info("The ad was skipped before reaching the end."); break;
+        case st::ShowResult::Failed:
+            st::Log::Error("The ad failed to be shown.");
+            break;
+        case st::ShowResult::Skipped:
+            st::Log::Info("The ad was skipped before reaching the end.");
+            break;
         case st::ShowResult::Finished:
             BonuesVideosADS();
             st::Log::Info("$$$$$$$$$$$$$$ 1 key ");

@@ -14,7 +14,7 @@
 enum class typeADS { Orvane = 0, Telmi = 1 };
 
 class AdsManager : public st::Component {
-public:
+  public:
     static inline st::Ref<AdsManager> Instance;
 
     // From data/config/ads.json when the controller is made (the command line may pick the network).
@@ -43,7 +43,7 @@ public:
     st::TelmiClient* telmi() const { return telmi_.get(); }
     static void Register();
 
-private:
+  private:
     void SettupInfor();
     void InitTelmi();
     void BonuesVideosADS();

@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 
 class GameManager : public st::Component {
-public:
+  public:
     st::Ref<st::RatingPrompt> ratingPrompt;
 
     void Start() override { Init(); }

@@ -9,4 +9,6 @@ void KeyBonusLabel::Start() {
     if (label && AdsManager::Instance) label->text = "+" + std::to_string(AdsManager::Instance->keyBonues);
 }
 
-void KeyBonusLabel::Register() { st::ClassRegistry::Get().Add<KeyBonusLabel>("KeyBonusLabel"); }
+void KeyBonusLabel::Register() {
+    st::ClassRegistry::Get().Add<KeyBonusLabel>("KeyBonusLabel");
+}

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 
 class KeyBonusLabel : public st::Component {
-public:
+  public:
     void Start() override;
     static void Register();
 };

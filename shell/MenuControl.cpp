@@ -27,7 +27,9 @@ std::string FloatText(float v) {
 }
 }  // namespace
 
-void MenuControl::Awake() { Instance = this; }
+void MenuControl::Awake() {
+    Instance = this;
+}
 
 void MenuControl::Start() {
     AutoAddbtLevel();

@@ -8,7 +8,7 @@
 #include "engine/ui/Ui.h"
 
 class MenuControl : public st::Component {
-public:
+  public:
     static inline st::Ref<MenuControl> Instance;
 
     // Editor fields.
@@ -55,7 +55,7 @@ public:
     void GetKeyHelp();
     static void Register();
 
-private:
+  private:
     void PlayClick();
     static void MoveMarker(const st::Ref<st::Object>& marker, const st::Ref<st::UiButton>& onto);
     std::string authoredTxtADS_;  // the offer caption's first-language text, as authored

@@ -12,18 +12,26 @@ void SoundManager::Awake() {
     }
 }
 
-void SoundManager::Start() { PlayMusic(); }
+void SoundManager::Start() {
+    PlayMusic();
+}
 
-void SoundManager::ChangeIsSound(bool _vl) { isSound = _vl; }
+void SoundManager::ChangeIsSound(bool _vl) {
+    isSound = _vl;
+}
 
 void SoundManager::ChangeIsMusic(bool _vl) {
     isMusic = _vl;
     PlayMusic();
 }
 
-void SoundManager::PlayClick() { PlayAud(audClick); }
+void SoundManager::PlayClick() {
+    PlayAud(audClick);
+}
 
-void SoundManager::PlayWin() { PlayAud(audWin); }
+void SoundManager::PlayWin() {
+    PlayAud(audWin);
+}
 
 void SoundManager::PlayAud(const st::AudioClip* _aud) {
     // Effects overlap: the mixer gives each its own voice.

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 
 class SoundManager : public st::Component {
-public:
+  public:
     static inline st::Ref<SoundManager> Instance;
 
     // Editor fields. The engine has one music channel and one effect channel; audSM is the clip the
@@ -28,7 +28,7 @@ public:
     bool isSoundOn() const { return isSound; }
     static void Register();
 
-private:
+  private:
     bool isMusic = true;
     bool isSound = true;
 };

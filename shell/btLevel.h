@@ -4,7 +4,7 @@
 #include "engine/ui/Ui.h"
 
 class btLevel : public st::Component {
-public:
+  public:
     st::Ref<st::UiButton> btChoiceLevel;
     st::Ref<st::UiText> txtnumLevel;
     int Status = 0;

@@ -10,12 +10,17 @@ namespace {
 constexpr int kCardCanvasOrder = 1000;  // above every scene canvas and the rating prompt
 Ref<AdCard> g_current;
 
-std::string Countdown(float remaining) { return std::to_string(static_cast<int>(std::ceil(std::max(0.f, remaining)))); }
+std::string Countdown(float remaining) {
+    return std::to_string(static_cast<int>(std::ceil(std::max(0.f, remaining))));
+}
 }  // namespace
 
-AdCard* AdCard::Current() { return g_current.get(); }
+AdCard* AdCard::Current() {
+    return g_current.get();
+}
 
-AdCard* AdCard::Show(Engine& engine, const std::string& title, float seconds, std::function<void(bool)> done) {
+AdCard* AdCard::Show(Engine& engine, const std::string& title, float seconds,
+                     std::function<void(bool)> done) {
     using namespace overlay;
     Object* root = MakeCanvas(engine, "AdOverlay", kCardCanvasOrder);
     engine.DontDestroyOnLoad(root);
@@ -39,7 +44,9 @@ AdCard* AdCard::Show(Engine& engine, const std::string& title, float seconds, st
     return self;
 }
 
-void AdCard::Close() { Finish(remaining_ <= 0); }
+void AdCard::Close() {
+    Finish(remaining_ <= 0);
+}
 
 void AdCard::Update() {
     if (done_) return;

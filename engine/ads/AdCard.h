@@ -12,9 +12,10 @@ namespace st {
 class UiText;
 
 class AdCard : public Component {
-public:
+  public:
     // Builds and shows a card; `done` runs once, with true when the countdown ran out.
-    static AdCard* Show(Engine& engine, const std::string& title, float seconds, std::function<void(bool)> done);
+    static AdCard* Show(Engine& engine, const std::string& title, float seconds,
+                        std::function<void(bool)> done);
     // The card on screen, if any.
     static AdCard* Current();
 
@@ -22,7 +23,7 @@ public:
     void Close();  // the close control
     void Update() override;
 
-private:
+  private:
     void Finish(bool finished);
     float remaining_ = 0;
     bool done_ = false;

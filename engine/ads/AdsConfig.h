@@ -13,9 +13,9 @@ struct AdsConfig {
     std::string orvaneAppId, orvaneInterstitialUnitId, orvaneRewardedUnitId;
     std::string telmiGameId;
     bool telmiTestMode = false;
-    float loadDelay = 1;             // seconds from a load to readiness
-    float interstitialSeconds = 5;   // an advert card's countdown
-    float videoSeconds = 10;         // a rewarded video's length
+    float loadDelay = 1;            // seconds from a load to readiness
+    float interstitialSeconds = 5;  // an advert card's countdown
+    float videoSeconds = 10;        // a rewarded video's length
 
     // The command line's choice of network, above the file's ("" keeps the file's).
     static inline std::string networkOverride;

@@ -7,7 +7,7 @@
 namespace st {
 
 class LocalOrvane::Interstitial : public OrvaneInterstitial {
-public:
+  public:
     Interstitial(LocalOrvane& net, std::string unitId) : net_(net), unitId_(std::move(unitId)) {}
     ~Interstitial() override { *alive_ = false; }
 
@@ -36,7 +36,7 @@ public:
     // The card on screen stays; only this object stops reporting.
     void Destroy() override { *alive_ = false; }
 
-private:
+  private:
     LocalOrvane& net_;
     std::string unitId_;
     bool loading_ = false;
@@ -45,7 +45,7 @@ private:
 };
 
 class LocalOrvane::Rewarded : public OrvaneRewardedVideo {
-public:
+  public:
     explicit Rewarded(LocalOrvane& net) : net_(net) {}
     ~Rewarded() override {
         *alive_ = false;
@@ -72,15 +72,18 @@ public:
                 });
                 break;
             }
-            case AdOutcome::Finished: Reward(); break;
-            default: break;  // skipped or failed: no notice at all
+            case AdOutcome::Finished:
+                Reward();
+                break;
+            default:
+                break;  // skipped or failed: no notice at all
         }
     }
     void Join() {
         if (worker_.joinable()) worker_.join();
     }
 
-private:
+  private:
     // The real package reports the reward from its own thread; so does this one.
     void Reward() {
         Join();
@@ -112,12 +115,16 @@ void LocalOrvane::Initialize(const std::string& appId) {
     Log::Info("orvane: initialised with " + appId);
 }
 
-OrvaneRewardedVideo& LocalOrvane::RewardedVideo() { return *rewarded_; }
+OrvaneRewardedVideo& LocalOrvane::RewardedVideo() {
+    return *rewarded_;
+}
 
 std::unique_ptr<OrvaneInterstitial> LocalOrvane::CreateInterstitial(const std::string& unitId) {
     return std::make_unique<Interstitial>(*this, unitId);
 }
 
-void LocalOrvane::JoinWorker() { rewarded_->Join(); }
+void LocalOrvane::JoinWorker() {
+    rewarded_->Join();
+}
 
 }  // namespace st

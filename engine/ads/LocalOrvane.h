@@ -13,7 +13,7 @@ namespace st {
 class Engine;
 
 class LocalOrvane : public OrvaneClient {
-public:
+  public:
     LocalOrvane(Engine& engine, float loadDelay, float interstitialSeconds, float videoSeconds);
     ~LocalOrvane() override;
 
@@ -30,7 +30,7 @@ public:
     // Waits for the reward notice of the last finished video to have been delivered.
     void JoinWorker();
 
-private:
+  private:
     class Interstitial;
     class Rewarded;
     Engine& engine_;

@@ -9,7 +9,10 @@
 namespace st {
 
 LocalTelmi::LocalTelmi(Engine& engine, float loadDelay, float interstitialSeconds, float videoSeconds)
-    : engine_(engine), loadDelay_(loadDelay), interstitialSeconds_(interstitialSeconds), videoSeconds_(videoSeconds) {}
+    : engine_(engine),
+      loadDelay_(loadDelay),
+      interstitialSeconds_(interstitialSeconds),
+      videoSeconds_(videoSeconds) {}
 
 void LocalTelmi::Initialize(const std::string& gameId, bool testMode) {
     // The controller initialises again after every show; only the first call starts the loads.
@@ -32,7 +35,9 @@ int LocalTelmi::shows(const std::string& placement) const {
     return it == shows_.end() ? 0 : it->second;
 }
 
-void LocalTelmi::Show(const std::string& placement) { Show(placement, nullptr); }
+void LocalTelmi::Show(const std::string& placement) {
+    Show(placement, nullptr);
+}
 
 void LocalTelmi::Show(const std::string& placement, std::function<void(ShowResult)> result) {
     if (!IsReady(placement)) {
@@ -47,13 +52,21 @@ void LocalTelmi::Show(const std::string& placement, std::function<void(ShowResul
         if (result) result(r);
     };
     switch (script) {
-        case AdOutcome::Finished: finish(ShowResult::Finished); return;
-        case AdOutcome::Skipped: finish(ShowResult::Skipped); return;
-        case AdOutcome::Failed: finish(ShowResult::Failed); return;
-        default: break;
+        case AdOutcome::Finished:
+            finish(ShowResult::Finished);
+            return;
+        case AdOutcome::Skipped:
+            finish(ShowResult::Skipped);
+            return;
+        case AdOutcome::Failed:
+            finish(ShowResult::Failed);
+            return;
+        default:
+            break;
     }
     bool rewarded = static_cast<bool>(result);
-    AdCard::Show(engine_, rewarded ? "Telmi video" : "Telmi advert", rewarded ? videoSeconds_ : interstitialSeconds_,
+    AdCard::Show(engine_, rewarded ? "Telmi video" : "Telmi advert",
+                 rewarded ? videoSeconds_ : interstitialSeconds_,
                  [finish](bool finished) { finish(finished ? ShowResult::Finished : ShowResult::Skipped); });
 }
 

@@ -12,7 +12,7 @@ namespace st {
 class Engine;
 
 class LocalTelmi : public TelmiClient {
-public:
+  public:
     LocalTelmi(Engine& engine, float loadDelay, float interstitialSeconds, float videoSeconds);
 
     void Initialize(const std::string& gameId, bool testMode) override;
@@ -26,7 +26,7 @@ public:
     int shows(const std::string& placement) const;
     AdOutcome script = AdOutcome::Play;
 
-private:
+  private:
     Engine& engine_;
     float loadDelay_, interstitialSeconds_, videoSeconds_;
     std::string gameId_;

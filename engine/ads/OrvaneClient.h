@@ -9,7 +9,7 @@
 namespace st {
 
 class OrvaneInterstitial {
-public:
+  public:
     virtual ~OrvaneInterstitial() = default;
     virtual void LoadAd(const AdRequest& request) = 0;
     virtual bool IsLoaded() const = 0;
@@ -20,7 +20,7 @@ public:
 };
 
 class OrvaneRewardedVideo {
-public:
+  public:
     virtual ~OrvaneRewardedVideo() = default;
     virtual void LoadAd(const AdRequest& request, const std::string& unitId) = 0;
     virtual bool IsLoaded() const = 0;
@@ -31,7 +31,7 @@ public:
 };
 
 class OrvaneClient {
-public:
+  public:
     virtual ~OrvaneClient() = default;
     virtual void Initialize(const std::string& appId) = 0;
     // The one rewarded-video object of the run.

@@ -10,7 +10,8 @@ Object* MakeCanvas(Engine& engine, const std::string& name, int sortingOrder) {
     return root;
 }
 
-Object* MakeElement(Engine& engine, Object& parent, const std::string& name, Anchor anchor, Vec2 pos, Vec2 size) {
+Object* MakeElement(Engine& engine, Object& parent, const std::string& name, Anchor anchor, Vec2 pos,
+                    Vec2 size) {
     Object* o = engine.CreateObject(name, &parent.transform);
     auto* r = o->AddComponent<UiRect>();
     r->anchor = anchor;
@@ -36,8 +37,9 @@ UiText* AddText(Object& o, const std::string& text, float fontSize, Color color)
     return t;
 }
 
-UiButton* AddButton(Engine& engine, Object& parent, const std::string& name, Anchor anchor, Vec2 pos, Vec2 size,
-                    const std::string& sprite, const std::string& caption, std::function<void()> onClick) {
+UiButton* AddButton(Engine& engine, Object& parent, const std::string& name, Anchor anchor, Vec2 pos,
+                    Vec2 size, const std::string& sprite, const std::string& caption,
+                    std::function<void()> onClick) {
     Object* o = MakeElement(engine, parent, name, anchor, pos, size);
     AddImage(engine, *o, sprite, {1, 1, 1, 1}, true);
     auto* b = o->AddComponent<UiButton>();

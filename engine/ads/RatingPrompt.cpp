@@ -1,7 +1,6 @@
 #include "engine/ads/RatingPrompt.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/ads/OverlayUi.h"
@@ -29,7 +28,8 @@ bool RatingPrompt::LoadConfig(Config& c) {
         c.url = j.value("url", "");
         const char* langs[2] = {"en", "tr"};
         for (int i = 0; i < 2; ++i) {
-            nlohmann::json t = j.contains("texts") ? j["texts"].value(langs[i], nlohmann::json::object()) : nlohmann::json::object();
+            nlohmann::json t = j.contains("texts") ? j["texts"].value(langs[i], nlohmann::json::object())
+                                                   : nlohmann::json::object();
             c.title[i] = t.value("title", "");
             c.rate[i] = t.value("rate", "Rate");
             c.later[i] = t.value("later", "Later");
@@ -59,7 +59,7 @@ void RatingPrompt::Show(const Config& c) {
     Object* root = MakeCanvas(engine(), "RatingPrompt", kPromptCanvasOrder);
     Object* shade = MakeElement(engine(), *root, "RatingShade", Anchor::Stretch, {0, 0}, {0, 0});
     AddImage(engine(), *shade, "", {0, 0, 0, 0.5f}, true);
-    Object* panel = MakeElement(engine(), *shade, "RatingPanel", Anchor::Center, {0, 0}, {620, 560});
+    Object* panel = MakeElement(engine(), *shade, "RatingPanel", Anchor::Center, {0, 0}, {620, 620});
     AddImage(engine(), *panel, "panel", {1, 1, 1, 1}, true);
     Object* title = MakeElement(engine(), *panel, "RatingTitle", Anchor::Top, {0, -110}, {560, 160});
     AddText(*title, c.title[lang], 42, {0.17f, 0.18f, 0.26f, 1});
@@ -69,11 +69,11 @@ void RatingPrompt::Show(const Config& c) {
             if (RatingPrompt* p = self.get()) (p->*m)();
         };
     };
-    AddButton(engine(), *panel, "BtnRate", Anchor::Center, {0, -20}, {420, 100}, "btn_wide", c.rate[lang],
+    AddButton(engine(), *panel, "BtnRate", Anchor::Center, {0, 0}, {420, 90}, "btn_wide", c.rate[lang],
               call(&RatingPrompt::Rate));
-    AddButton(engine(), *panel, "BtnLater", Anchor::Center, {0, -135}, {420, 100}, "btn_wide", c.later[lang],
+    AddButton(engine(), *panel, "BtnLater", Anchor::Center, {0, -110}, {420, 90}, "btn_wide", c.later[lang],
               call(&RatingPrompt::Later));
-    AddButton(engine(), *panel, "BtnNever", Anchor::Center, {0, -250}, {420, 100}, "btn_wide", c.never[lang],
+    AddButton(engine(), *panel, "BtnNever", Anchor::Center, {0, -220}, {420, 90}, "btn_wide", c.never[lang],
               call(&RatingPrompt::Never));
     engine().ui().LayoutTree(*root);
     panel_ = root;
@@ -91,7 +91,9 @@ void RatingPrompt::Rate() {
     Close();
 }
 
-void RatingPrompt::Later() { Close(); }
+void RatingPrompt::Later() {
+    Close();
+}
 
 void RatingPrompt::Never() {
     engine().settings().SetInt(kStateKey, kNever);

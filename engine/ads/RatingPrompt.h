@@ -10,7 +10,7 @@
 namespace st {
 
 class RatingPrompt : public Component {
-public:
+  public:
     static inline const std::string kStateKey = "ratingPrompt";  // 0 ask, 1 rated, 2 never
     static constexpr int kRated = 1, kNever = 2;
 
@@ -22,7 +22,7 @@ public:
     void Never();
     static void Register();
 
-private:
+  private:
     struct Config {
         std::vector<int> showAt;
         std::string url;

@@ -8,7 +8,7 @@ namespace st {
 enum class ShowResult { Failed = 0, Skipped = 1, Finished = 2 };
 
 class TelmiClient {
-public:
+  public:
     virtual ~TelmiClient() = default;
     virtual void Initialize(const std::string& gameId, bool testMode) = 0;
     virtual bool IsReady(const std::string& placement) const = 0;

@@ -6,7 +6,7 @@
 namespace st {
 
 class UiGrid : public Component {
-public:
+  public:
     static constexpr int kExecutionOrder = 50;  // before the scroll view reads the content's size
 
     Vec2 cellSize{100, 100};  // reference pixels
@@ -21,7 +21,7 @@ public:
     void Update() override;
     static void Register();
 
-private:
+  private:
     int arranged_ = -1;
 };
 

@@ -6,9 +6,9 @@
 namespace st {
 
 class UiScrollbar : public Component {
-public:
+  public:
     float value = 0;
-    Ref<UiRect> handle;      // moved along the bar to show the value; optional
+    Ref<UiRect> handle;  // moved along the bar to show the value; optional
     bool vertical = true;
     void SetValue(float v) { value = Clamp01(v); }
     bool ReceivesPointerEvents() const override { return true; }
@@ -16,12 +16,12 @@ public:
     void Update() override;
     static void Register();
 
-private:
+  private:
     float Travel() const;  // pixels the handle can move
 };
 
 class UiScrollView : public Component {
-public:
+  public:
     static constexpr int kExecutionOrder = 60;  // after the grid has placed the content
 
     Ref<UiRect> content;  // anchored at the view's top (or left); moved to scroll
@@ -41,7 +41,7 @@ public:
     void Update() override;
     static void Register();
 
-private:
+  private:
     float value_ = 0;
     float applied_ = -1;
 };

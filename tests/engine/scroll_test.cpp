@@ -6,6 +6,7 @@
 
 #include "engine/ads/OverlayUi.h"
 #include "engine/core/Engine.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/ScrollView.h"
 
@@ -43,8 +44,8 @@ struct ScrollFixture : ::testing::Test {
         bar->handle = h->GetComponent<UiRect>();
         view->scrollbar = bar;
         for (int i = 0; i < 10; ++i)
-            buttons.push_back(AddButton(engine, *c, "B" + std::to_string(i), Anchor::Center, {0, 0}, {10, 10}, "", "",
-                                        [this, i] { clicks.push_back(i); }));
+            buttons.push_back(AddButton(engine, *c, "B" + std::to_string(i), Anchor::Center, {0, 0}, {10, 10},
+                                        "", "", [this, i] { clicks.push_back(i); }));
         engine.ui().LayoutTree(*canvas);
         engine.Frame(1.f / 60.f);
     }
@@ -78,7 +79,10 @@ TEST_F(ScrollFixture, TheGridFillsRowsLeftToRightAndGrowsToHoldThem) {
     struct Case {
         int index;
         Vec2 centre;
-    } cases[] = {{0, {310, kViewTop - 50}}, {1, {410, kViewTop - 50}}, {2, {310, kViewTop - 150}}, {9, {410, kViewTop - 450}}};
+    } cases[] = {{0, {310, kViewTop - 50}},
+                 {1, {410, kViewTop - 50}},
+                 {2, {310, kViewTop - 150}},
+                 {9, {410, kViewTop - 450}}};
     for (auto& c : cases) {
         Vec2 at = Centre(buttons[static_cast<size_t>(c.index)]);
         EXPECT_NEAR(at.x, c.centre.x, 0.01f) << c.index;
@@ -94,8 +98,11 @@ TEST_F(ScrollFixture, TheValueShowsTheStartAtZeroAndTheEndAtOne) {
     EXPECT_FLOAT_EQ(view->ScrollRange(), 100);
     struct Case {
         float value, top, handleTop;
-    } cases[] = {{0, kViewTop, kViewTop}, {0.5f, kViewTop + 50, kViewTop - 150}, {1, kViewTop + 100, kViewTop - 300},
-                 {7, kViewTop + 100, kViewTop - 300}, {-1, kViewTop, kViewTop}};
+    } cases[] = {{0, kViewTop, kViewTop},
+                 {0.5f, kViewTop + 50, kViewTop - 150},
+                 {1, kViewTop + 100, kViewTop - 300},
+                 {7, kViewTop + 100, kViewTop - 300},
+                 {-1, kViewTop, kViewTop}};
     for (auto& c : cases) {
         bar->SetValue(c.value);
         engine.Frame(1.f / 60.f);
@@ -153,6 +160,32 @@ TEST_F(ScrollFixture, ContentThatFitsDoesNotScroll) {
     Drag({360, 500}, {0, 100});
     EXPECT_FLOAT_EQ(bar->value, 0);
     EXPECT_NEAR(ContentTop(), kViewTop, 0.01f);
+}
+
+TEST_F(ScrollFixture, WhatLiesInsideTheViewIsCutToItsRectangle) {
+    bar->SetValue(0.5f);
+    engine.Frame(1.f / 60.f);
+    DrawList list;
+    list.Build(engine);
+    int cut = 0, whole = 0;
+    for (auto& d : list.items()) {
+        if (d.clip.on) {
+            ++cut;
+            EXPECT_EQ(d.clip.min, (Vec2{160, 440}));
+            EXPECT_EQ(d.clip.max, (Vec2{560, 840}));
+        } else {
+            ++whole;
+        }
+    }
+    EXPECT_EQ(cut, 10);   // the buttons
+    EXPECT_EQ(whole, 2);  // the view itself and the bar
+    // The cut starts and ends a batch of its own, even with the same texture.
+    const auto& batches = list.batches();
+    ASSERT_EQ(batches.size(), 3u);
+    EXPECT_FALSE(batches[0].clip.on);
+    EXPECT_TRUE(batches[1].clip.on);
+    EXPECT_EQ(batches[1].count, 10);
+    EXPECT_FALSE(batches[2].clip.on);
 }
 
 TEST(MainThreadQueueTest, WorkPostedFromAnotherThreadRunsInTheNextFrameOnTheMainThread) {

@@ -1,9 +1,9 @@
 #pragma once
 // Shared set-up for tests of the application shell: a fresh engine with the real scenes, headless.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "app/GameClasses.h"
 #include "app/Replay.h"

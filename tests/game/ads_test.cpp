@@ -57,7 +57,8 @@ TEST_F(AdsTest, InterstitialsShowOnTheFirstRequestAndFromTheTenthOn) {
             LogCapture log;
             ads->ShowFull();
             EXPECT_TRUE(log.Contains("Call Interstial ADS", LogLevel::Info));
-            EXPECT_EQ(log.Contains(line, LogLevel::Info), call == 1 || call >= 10) << network << " call " << call;
+            EXPECT_EQ(log.Contains(line, LogLevel::Info), call == 1 || call >= 10)
+                << network << " call " << call;
         }
         EXPECT_EQ(AdsManager::numLevelShow, 13);
     }
