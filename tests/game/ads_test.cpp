@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "ShellSupport.h"
+#include "TestSupport.h"
+#include "app/CommandLine.h"
 #include "core/GameControllers.h"
 #include "core/KeySave.h"
 #include "engine/ads/AdCard.h"
@@ -240,6 +242,28 @@ TEST_F(AdsTest, ALaterScenesControllerRemovesItself) {
         EXPECT_EQ(shell.Count("Ads"), 1);
     }
     EXPECT_NE(ads->orvane(), nullptr);  // set up once, still serving
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdsCommandLineTest, TheAdsOptionPicksTheNetwork) {
+    testing_support::TempDir dir;
+    std::string settings = dir / "settings.json";
+    for (const char* network : {"telmi", "orvane"}) {
+        const char* argv[] = {"sidethink", "--headless", "--frames",   "60",
+                              "--ads",     network,      "--settings", settings.c_str()};
+        CommandLine cl;
+        std::string error;
+        ASSERT_TRUE(CommandLine::Parse(8, const_cast<char**>(argv), cl, error)) << error;
+        LogCapture log;
+        EXPECT_EQ(RunGame(cl), 0);
+        bool telmi = std::string(network) == "telmi";
+        EXPECT_EQ(log.Contains("telmi: initialised with 3846152", LogLevel::Info), telmi) << network;
+        EXPECT_EQ(log.Contains("orvane: initialised with", LogLevel::Info), !telmi) << network;
+    }
+    AdsConfig::networkOverride.clear();
 }
 
 }  // namespace
