@@ -38,7 +38,7 @@ struct DesktopTest : ::testing::Test {
         platform.Capture(pixels);
         ASSERT_EQ(pixels.size(), size_t(W) * H * 4);
         // Kept for a look when a check fails.
-        platform.SaveScreenshot(std::string(::testing::TempDir()) + name);
+        platform.SaveScreenshot(std::string(::testing::TempDir()) + "sidethink-" + name);
     }
     // A pixel by screen position (origin bottom left, as the engine counts).
     Rgb At(float x, float y) const {
