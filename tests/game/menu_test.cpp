@@ -266,7 +266,9 @@ TEST(MenuContentTest, TheMenuHasAButtonForEveryLevelTemplate) {
         if (auto* m = o->GetComponent<MenuControl>()) maxLevel = m->MaxLevel;
     for (Object* o : *play)
         if (auto* g = o->GetComponent<GameControllers>()) levels = g->_ArrLevel.size();
-    EXPECT_EQ(maxLevel, static_cast<int>(levels));
+    EXPECT_EQ(maxLevel, static_cast<int>(levels))
+        << "set \"MaxLevel\" of MenuControl in data/scenes/Menu.json to " << levels
+        << ", the length of _ArrLevel in data/scenes/GamePlay.json";
 }
 
 }  // namespace
