@@ -8,6 +8,7 @@
 #include "mechanics/AnswerManagers.h"
 #include "mechanics/AutoDestroy.h"
 #include "mechanics/BtnProcess_1.h"
+#include "mechanics/BtnProcess_2.h"
 #include "mechanics/BtnProcess_3.h"
 #include "mechanics/BtnProcess_4.h"
 #include "mechanics/Cigarette.h"
@@ -38,6 +39,7 @@ void RegisterGameClasses() {
     AnswerManagers::Register();
     Cigarette::Register();
     BtnProcess_1::Register();
+    BtnProcess_2::Register();
     BtnProcess_3::Register();
     BtnProcess_4::Register();
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Grid.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ads/RatingPrompt.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Ui.h"
 
 namespace st {
@@ -37,6 +38,7 @@ void RegisterEngineClasses() {
     UiText::Register();
     UiButton::Register();
     UiAnim::Register();
+    UiInputField::Register();
     UiScrollbar::Register();
     UiScrollView::Register();
     UiGrid::Register();

@@ -9,6 +9,7 @@
 #include "app/Replay.h"
 #include "engine/core/Log.h"
 #include "mechanics/BtnProcess_1.h"
+#include "mechanics/BtnProcess_2.h"
 #include "mechanics/BtnProcess_3.h"
 #include "mechanics/BtnProcess_4.h"
 
@@ -351,6 +352,83 @@ TEST_F(KeypadTest, DigitButtonWithoutADigitNameDoesNothing) {
     Click("Seven");
     play.Frames(kDelay);
     EXPECT_EQ(Text("TxtNum"), "0");
+}
+
+// ---- BtnProcess_2: typed word ----
+
+TEST_F(KeypadTest, TypedWordIsRightExactlyOrAsTheLowerCaseAnswer) {
+    struct Case {
+        const char* answer;
+        const char* typed;
+        bool right;
+    } cases[] = {
+        {"Paris", "Paris", true},       {"Paris", "paris", true},       {"Paris", "PARIS", false},
+        {"Paris", "Paris ", false},  // nothing is trimmed
+        {"Paris", " Paris", false},     {"Paris", "pAris", false},      {"Paris", "", false},
+        {"paris", "paris", true},       {"paris", "Paris", false},  // an all-lower-case answer takes only
+                                                                    // itself
+        {"İstanbul", "istanbul", true}, {"İstanbul", "İstanbul", true}, {"İstanbul", "ıstanbul", false},
+        {"ÇAY", "çay", true},           {"ÇAY", "Çay", false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.answer) + " <- \"" + c.typed + "\"");
+        play.Reset();
+        Load("Level_Word.json");
+        Keypad<BtnProcess_2>()->_strAnswer = c.answer;
+        Run(json::array({{{"click", "Field"}}, {{"type", c.typed}}, {{"click", "Btn_Ok"}}}));
+        play.Frames(kDelay);
+        EXPECT_EQ(Right(), c.right);
+        EXPECT_EQ(Wrong(), c.right ? 0 : 1);
+        EXPECT_EQ(Keypad<BtnProcess_2>()->textInput(), c.typed);
+    }
+}
+
+TEST_F(KeypadTest, TypedWordIsJudgedAfterItsOwnDelayAndKeepsTheField) {
+    struct Case {
+        float delay;
+        int frames;
+    } cases[] = {{0.2f, 12}, {0.5f, 30}, {0.f, 0}};  // 0: on the frame of the click
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.delay);
+        play.Reset();
+        Load("Level_Word.json");
+        Keypad<BtnProcess_2>()->_timeShowEffectCheck = c.delay;
+        Run(json::array({{{"click", "Field"}}, {{"type", "Rome"}}, {{"click", "Btn_Ok"}}}));
+        EXPECT_TRUE(play.engine->Find("Btn_Ok")->GetComponent<UiAnim>()->playing());
+        if (c.frames > 0) {
+            play.Frames(c.frames - 1);
+            EXPECT_EQ(Wrong(), 0);
+            play.Frames(1);
+        }
+        EXPECT_EQ(Wrong(), 1);
+        EXPECT_EQ(Keypad<BtnProcess_2>()->_editText->text(), "Rome");
+    }
+}
+
+TEST_F(KeypadTest, TypedWordCanBeCorrectedAfterAMiss) {
+    Load("Level_Word.json");
+    Run(json::array({{{"click", "Field"}}, {{"type", "Pari"}}, {{"click", "Btn_Ok"}}, {{"wait", 0.3}}}));
+    EXPECT_EQ(Wrong(), 1);
+    Run(json::array(
+        {{{"click", "Field"}}, {{"type", "s"}}, {{"click", "Btn_Ok"}}, {{"expect", "complete"}}}));
+    EXPECT_TRUE(Right());
+}
+
+TEST(KeypadLowerCase, FollowsTheLettersOfBothLanguagesAndKeepsTheRest) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"ABC xyz 123", "abc xyz 123"},
+        {"ÇĞİIÖŞÜ", "çğiiöşü"},  // I is i whatever the language
+        {"ÀÉ×", "àé×"},
+        {"ŁŹŸ", "łźÿ"},
+        {"ΩЖЁ", "ωжё"},
+        {"€!", "€!"},
+        {"A\377B", "a\377b"},  // a stray byte stays
+        {"", ""},
+    };
+    for (auto& c : cases) EXPECT_EQ(BtnProcess_2::ToLower(c.in), c.out) << c.in;
 }
 
 }  // namespace

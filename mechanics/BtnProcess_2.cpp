@@ -1,0 +1,82 @@
+#include "mechanics/BtnProcess_2.h"
+
+#include "core/GameControllers.h"
+#include "engine/core/Registry.h"
+
+namespace {
+char32_t LowerOf(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + 32;
+    if (c < 0xC0) return c;
+    if (c <= 0xDE) return c == 0xD7 ? c : c + 32;  // À..Þ, not ×
+    if (c == 0x130) return U'i';                   // İ
+    if (c == 0x178) return 0xFF;                   // Ÿ
+    // Latin Extended-A pairs capitals and small letters; the pairing flips parity twice.
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c % 2 == 0 ? c + 1 : c;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c % 2 == 1 ? c + 1 : c;
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;  // Greek
+    if (c >= 0x400 && c <= 0x40F) return c + 80;                // Cyrillic Ѐ..Џ
+    if (c >= 0x410 && c <= 0x42F) return c + 32;                // Cyrillic А..Я
+    return c;
+}
+
+void Encode(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+}  // namespace
+
+std::string BtnProcess_2::ToLower(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    size_t i = 0;
+    while (i < utf8.size()) {
+        auto b = static_cast<unsigned char>(utf8[i]);
+        int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        bool whole = n > 0 && i + n <= utf8.size();
+        for (int k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
+        if (!whole) {  // not UTF-8: the byte stays as it is
+            out += utf8[i++];
+            continue;
+        }
+        char32_t c = n == 1 ? b : b & (0xFF >> (n + 1));
+        for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        Encode(LowerOf(c), out);
+        i += n;
+    }
+    return out;
+}
+
+void BtnProcess_2::Btn_Ok() {
+    if (GameControllers::Instance) GameControllers::Instance->ButtonAnim();
+    Invoke("Btn_OkProcess", _timeShowEffectCheck);
+}
+
+void BtnProcess_2::Btn_OkProcess() {
+    _strTextInput = _editText ? _editText->text() : std::string();
+    // Exact, or the answer in lower case; nothing is trimmed and the field keeps its text.
+    bool right = _strTextInput == ToLower(_strAnswer) || _strTextInput == _strAnswer;
+    if (GameControllers::Instance) GameControllers::Instance->EffectCheck(right, {0, 0}, true);
+}
+
+void BtnProcess_2::Register() {
+    st::ClassRegistry::Get()
+        .Add<BtnProcess_2>("BtnProcess_2")
+        .Field("_strAnswer", &BtnProcess_2::_strAnswer)
+        .Field("_editText", &BtnProcess_2::_editText)
+        .Field("_timeShowEffectCheck", &BtnProcess_2::_timeShowEffectCheck)
+        .Method("Btn_Ok", &BtnProcess_2::Btn_Ok)
+        .Method("Btn_OkProcess", &BtnProcess_2::Btn_OkProcess);
+}
