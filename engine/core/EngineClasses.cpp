@@ -4,6 +4,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/ScrollView.h"
@@ -32,6 +33,7 @@ void RegisterEngineClasses() {
     SceneLoader::Register();
     ShowHide::Register();
     SpriteRenderer::Register();
+    LineRenderer::Register();
     Canvas::Register();
     UiRect::Register();
     UiImage::Register();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/ScrollView.h"
@@ -54,11 +55,14 @@ DrawItem& DrawList::AddPicture(const Sprite* s, const Object& o, Vec2 lo, Vec2 h
     return d;
 }
 
-void DrawList::AddWorldSprite(Object& o) {
+void DrawList::AddWorld(Object& o) {
     if (o.isDestroyed() || !o.activeInHierarchy()) return;
     auto* sr = o.GetComponent<SpriteRenderer>();
-    if (!sr || !sr->enabled || !sr->sprite || sr->color.a <= 0) return;
+    auto* line = o.GetComponent<LineRenderer>();
+    if (!sr && !line) return;
     if (UnderCanvas(o)) return;
+    if (line && line->enabled) AddLines(*line, true, engine_->camera().pixelsPerUnit());
+    if (!sr || !sr->enabled || !sr->sprite || sr->color.a <= 0) return;
     const Sprite* s = sr->sprite;
     Vec2 lo{-s->pivot.x * s->size.x, -s->pivot.y * s->size.y};
     DrawItem& d = AddPicture(s, o, lo, lo + s->size, sr->flipX, sr->flipY, sr->color, true);
@@ -66,6 +70,29 @@ void DrawList::AddWorldSprite(Object& o) {
     d.layerPosition = layer ? layer->position : 0;
     d.order = sr->sortingOrder;
     d.seq = sr->gameObject().creationSeq();
+}
+
+void DrawList::AddLines(const LineRenderer& line, bool world, float ppu) {
+    int n = line.positionCount();
+    if (n < 2 || line.color.a <= 0 || line.width <= 0) return;
+    const SortingLayer* layer = engine_->sprites().LayerById(line.sortingLayer.id);
+    int segments = line.loop && n > 2 ? n : n - 1;
+    const Camera& cam = engine_->camera();
+    for (int i = 0; i < segments; ++i) {
+        Vec3 a = line.PlacedPoint(i), b = line.PlacedPoint((i + 1) % n);
+        if (world) a = cam.WorldToScreenPoint(a), b = cam.WorldToScreenPoint(b);
+        DrawItem& d = items_.emplace_back();
+        d.kind = DrawKind::Line;
+        d.texture = kWhiteTexture;
+        d.color = line.color;
+        d.width = line.width * ppu;
+        d.corners[0] = {a.x, a.y};
+        d.corners[1] = {b.x, b.y};
+        d.layerPosition = layer ? layer->position : 0;
+        d.order = line.sortingOrder;
+        d.seq = line.gameObject().creationSeq();
+        d.part = static_cast<uint32_t>(i);
+    }
 }
 
 void DrawList::WalkUi(Object& o, float ppu, float uiScale, ClipRect clip) {
@@ -86,6 +113,8 @@ void DrawList::WalkUi(Object& o, float ppu, float uiScale, ClipRect clip) {
             float scale = std::fabs(o.transform.lossyScale().y);
             AddText(txt->text, lo, hi - lo, txt->fontSize * uiScale * scale, txt->align, txt->wrap,
                     txt->color);
+        } else if (auto* line = dynamic_cast<LineRenderer*>(c.get())) {
+            AddLines(*line, false, ppu);
         } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
             // Effects parented to a panel: placed in pixels, one world unit to the camera's pixels per unit.
             const Sprite* s = sr->sprite;
@@ -114,11 +143,12 @@ void DrawList::Build(Engine& engine) {
     engine_ = &engine;
     Clear();
     screen_ = engine.screenSize();
-    engine.ForEachObject([this](Object& o) { AddWorldSprite(o); });
+    engine.ForEachObject([this](Object& o) { AddWorld(o); });
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.layerPosition != b.layerPosition) return a.layerPosition < b.layerPosition;
         if (a.order != b.order) return a.order < b.order;
-        return a.seq < b.seq;
+        if (a.seq != b.seq) return a.seq < b.seq;
+        return a.part < b.part;
     });
     // The canvases in UiSystem::Canvases order (sorting order, then creation), gathered here without the
     // temporary buffer a stable sort would take every frame.

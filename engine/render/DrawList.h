@@ -1,7 +1,8 @@
 #pragma once
 // What one frame draws, as plain data: quads, lines and text runs in screen pixels (origin bottom left),
-// in drawing order. The world comes first, sorted by sorting-layer draw position, then sorting order, then
-// creation; then each canvas in hierarchy order. Platforms draw it; tests read it without any GL.
+// in drawing order. The world (sprites and lines) comes first, sorted by sorting-layer draw position, then
+// sorting order, then creation; then each canvas in hierarchy order. Platforms draw it; tests read it without
+// any GL.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 namespace st {
 
 class Engine;
+class LineRenderer;
 class Object;
 struct Sprite;
 
@@ -50,6 +52,7 @@ struct DrawItem {
     // World sort keys.
     int layerPosition = 0, order = 0;
     uint64_t seq = 0;
+    uint32_t part = 0;  // segment of a line
 };
 
 struct DrawText {
@@ -88,7 +91,8 @@ class DrawList {
     Vec2 screenSize() const { return screen_; }
 
   private:
-    void AddWorldSprite(Object& o);
+    void AddWorld(Object& o);
+    void AddLines(const LineRenderer& line, bool world, float ppu);
     void WalkUi(Object& o, float ppu, float uiScale, ClipRect clip);
     // A picture spanning [lo, hi] in the object's local space; world space goes through the camera.
     DrawItem& AddPicture(const Sprite* sprite, const Object& o, Vec2 lo, Vec2 hi, bool flipX, bool flipY,

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/data/Content.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Ui.h"
@@ -156,6 +158,44 @@ TEST_F(DrawListTest, CanvasesDrawAfterTheWorldInHierarchyOrderWithPanelSpritesIn
     label->SetActive(false);
     list.Build(engine);
     EXPECT_EQ(list.items().size(), 3u);
+}
+
+TEST_F(DrawListTest, LinesFromDataSortWithSpritesAndFollowTheirObject) {
+    World("front", "Top", 3);
+    World("back", "Top", 1);
+    auto protos = engine.content().LoadFile(std::string(SIDETHINK_TEST_DIR) + "/fixtures/render/Wire.json");
+    ASSERT_EQ(protos.size(), 1u);
+    Object* wire = engine.Instantiate(*protos[0]);
+    list.Build(engine);
+    // back (order 1), three segments of the closed wire (order 2), front (order 3).
+    ASSERT_EQ(list.items().size(), 5u);
+    const auto& items = list.items();
+    EXPECT_EQ(items[0].kind, DrawKind::Quad);
+    struct Seg {
+        Vec2 a, b;
+    } want[] = {{{305, 400}, {385, 400}}, {{385, 400}, {385, 480}}, {{385, 480}, {305, 400}}};
+    for (int i = 0; i < 3; ++i) {
+        const DrawItem& d = items[static_cast<size_t>(i + 1)];
+        ASSERT_EQ(d.kind, DrawKind::Line) << i;
+        EXPECT_EQ(d.corners[0], want[i].a) << i;  // local points, moved with the object at x = 1
+        EXPECT_EQ(d.corners[1], want[i].b) << i;
+        EXPECT_FLOAT_EQ(d.width, 8);  // 0.1 world units at 80 pixels each
+        EXPECT_EQ(d.color, (Color{1, 0, 0, 1}));
+    }
+    EXPECT_EQ(items[4].kind, DrawKind::Quad);
+
+    auto* line = wire->GetComponent<LineRenderer>();
+    line->loop = false;
+    line->useWorldSpace = true;
+    line->SetPositionCount(2);
+    line->SetPosition(1, {0, -1, 0});
+    list.Build(engine);
+    ASSERT_EQ(list.items().size(), 3u);
+    EXPECT_EQ(list.items()[1].corners[0], (Vec2{225, 400}));
+    EXPECT_EQ(list.items()[1].corners[1], (Vec2{225, 320}));
+    line->SetPositionCount(1);  // one point draws nothing
+    list.Build(engine);
+    EXPECT_EQ(list.items().size(), 2u);
 }
 
 TEST_F(DrawListTest, CanvasesDrawBySortingOrderThenCreation) {
