@@ -1,6 +1,8 @@
 #include "shell/MenuControl.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/KeySave.h"
 #include "engine/core/Log.h"
@@ -22,8 +24,17 @@ void Listen(const st::Ref<st::UiButton>& b, std::function<void()> fn) {
 // The shortest text that reads back as the same float ("1", "0.5", "-0.1").
 std::string FloatText(float v) {
     char buf[32];
+#ifdef __EMSCRIPTEN__
+    // The web's libc++ has no floating-point to_chars: the fewest digits that read back the same.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return buf;
+#else
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+#endif
 }
 }  // namespace
 

@@ -29,7 +29,7 @@ bool Atlas::Parse(const std::string& text, SpriteCatalog& catalog, std::string& 
     }
     std::vector<Sprite> sprites;
     for (auto& [key, s] : j["sprites"].items()) {
-        auto nums = [&](const char* field, size_t n, float* out) {
+        auto nums = [&, &s = s](const char* field, size_t n, float* out) {
             if (!s.is_object() || !s.contains(field) || !s[field].is_array() || s[field].size() != n)
                 return false;
             for (size_t i = 0; i < n; ++i) {

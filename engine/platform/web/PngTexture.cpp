@@ -1,0 +1,39 @@
+// The browser's PngTexture: Emscripten has no libpng of its own here, so stb_image decodes the page.
+#include "engine/platform/desktop/PngTexture.h"
+
+#include <GLES2/gl2.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "engine/data/Resources.h"
+
+namespace st {
+
+bool PngTexture::Upload(const std::string& path, int maxRows, int& width, int& height, int& rows) {
+    auto bytes = Resources::ReadFile(path);
+    if (!bytes) return false;
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                            static_cast<int>(bytes->size()), &w, &h, &n, 4);
+    if (!pixels) return false;
+    width = w;
+    height = h;
+    rows = maxRows > 0 && maxRows < h ? maxRows : h;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    stbi_image_free(pixels);
+    return true;
+}
+
+bool PngTexture::Read(const char*, int, int&, int&, int&, std::vector<uint8_t>&) { return false; }
+
+}  // namespace st

@@ -1,0 +1,371 @@
+#include "engine/platform/web/WebPlatform.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/Sprite.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Ui.h"
+
+namespace {
+
+constexpr float kJolt[] = {2.5f, -2.5f, 2.5f, -2.5f};  // g along x, one per frame, as on the desktop
+constexpr float kGravity = 9.80665f;
+constexpr int kAudioFrames = 2048;   // per Web Audio callback
+constexpr int kMixFrames = 1024;     // the mixer's buffer holds 4096 samples
+int16_t g_audio[kAudioFrames * 2];
+st::Mixer* g_mixer = nullptr;
+
+}  // namespace
+
+// ---- JavaScript side ----
+
+// The page computes the layout (web/shell.html); a page without it gets the whole window.
+EM_JS(void, st_web_read_layout, (float* out), {
+    var l = Module['sidethinkLayout'] ? Module['sidethinkLayout']() : null;
+    var vw = window.innerWidth, vh = window.innerHeight;
+    if (!l) l = {'vw': vw, 'vh': vh, 'w': vw, 'h': vh, 'rot': 0};
+    HEAPF32[(out >> 2) + 0] = l['vw'];
+    HEAPF32[(out >> 2) + 1] = l['vh'];
+    HEAPF32[(out >> 2) + 2] = l['w'];
+    HEAPF32[(out >> 2) + 3] = l['h'];
+    HEAPF32[(out >> 2) + 4] = l['rot'];
+    HEAPF32[(out >> 2) + 5] = window.devicePixelRatio || 1;
+});
+
+EM_JS(int, st_web_storage_load, (const char* key, char** out), {
+    var text = null;
+    try { text = window.localStorage.getItem(UTF8ToString(key)); } catch (e) {}
+    if (text === null) return 0;
+    var n = lengthBytesUTF8(text) + 1;
+    var p = _malloc(n);
+    stringToUTF8(text, p, n);
+    HEAP32[out >> 2] = p;
+    return 1;
+});
+
+EM_JS(int, st_web_storage_save, (const char* key, const char* text), {
+    try {
+        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+        return 1;
+    } catch (e) {
+        return 0;  // private mode or a full quota
+    }
+});
+
+// Web Audio pulls from the mixer. Browsers start it suspended until a gesture: touchend, mouseup or a key
+// (touchstart does not count, and the touch callbacks prevent the default, so resume here ourselves).
+EM_JS(void, st_web_audio_start, (int16_t* buffer, int frames), {
+    var AC = window.AudioContext || window.webkitAudioContext;
+    if (!AC) return;
+    var ctx = new AC();
+    var node = ctx.createScriptProcessor(frames, 0, 2);
+    node.onaudioprocess = function(e) {
+        var out = e.outputBuffer, n = out.length;
+        _st_web_audio_mix(n, ctx.sampleRate);
+        var base = buffer >> 1, l = out.getChannelData(0), r = out.getChannelData(1);
+        for (var i = 0; i < n; ++i) {
+            l[i] = HEAP16[base + 2 * i] / 32768;
+            r[i] = HEAP16[base + 2 * i + 1] / 32768;
+        }
+    };
+    node.connect(ctx.destination);
+    Module['sidethinkAudio'] = ctx;
+    var unlock = function() { if (ctx.state !== 'running') ctx.resume(); };
+    ['touchend', 'mouseup', 'keydown'].forEach(function(t) { window.addEventListener(t, unlock, true); });
+});
+
+EM_JS(void, st_web_open_url, (const char* url), {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+});
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void st_web_audio_mix(int frames, int rate) {
+    frames = std::min(frames, kAudioFrames);
+    if (!g_mixer) {
+        std::memset(g_audio, 0, sizeof g_audio);
+        return;
+    }
+    for (int done = 0; done < frames; done += kMixFrames)
+        g_mixer->Mix(g_audio + done * 2, std::min(kMixFrames, frames - done), 2, rate);
+}
+}
+
+namespace st {
+
+namespace {
+
+WebPlatform& Of(void* user) { return *static_cast<WebPlatform*>(user); }
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+    Of(user).Touch(type, e);
+    return EM_TRUE;  // no page scrolling, zooming or emulated mouse events
+}
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    Of(user).Mouse(type, e);
+    return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+}
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* user) {
+    // Pixels or lines down the page; the engine counts notches away from the player as positive.
+    double d = e->deltaMode == DOM_DELTA_PIXEL ? e->deltaY / 100.0 : e->deltaY;
+    Of(user).engine().input().AddScroll(static_cast<float>(-d));
+    return EM_TRUE;
+}
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
+    Of(user).Key(e);
+    return EM_FALSE;
+}
+EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* e, void* user) {
+    Of(user).Motion(e);
+    return EM_FALSE;
+}
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    if (e->hidden) Of(user).SaveNow();  // a phone may drop a hidden tab without another event
+    return EM_FALSE;
+}
+const char* OnUnload(int, const void*, void* user) {
+    Of(user).SaveNow();
+    return nullptr;
+}
+
+}  // namespace
+
+void WebPlatform::UseLocalStorage() {
+    SettingsStore::SetBackend({[](const std::string& key) -> std::optional<std::string> {
+                                   char* p = nullptr;
+                                   if (!st_web_storage_load(key.c_str(), &p)) return std::nullopt;
+                                   std::string text = p;
+                                   std::free(p);
+                                   return text;
+                               },
+                               [](const std::string& key, const std::string& text) {
+                                   return st_web_storage_save(key.c_str(), text.c_str()) != 0;
+                               }});
+}
+
+bool WebPlatform::Open(Engine& engine, const std::string& assets) {
+    engine_ = &engine;
+    EmscriptenWebGLContextAttributes a;
+    emscripten_webgl_init_context_attributes(&a);
+    a.majorVersion = 1;
+    a.minorVersion = 0;
+    a.alpha = EM_FALSE;
+    a.depth = EM_FALSE;
+    a.stencil = EM_FALSE;
+    a.antialias = EM_TRUE;
+    a.premultipliedAlpha = EM_FALSE;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context("#canvas", &a);
+    if (gl <= 0) {
+        Log::Error("no WebGL on this page");
+        return false;
+    }
+    emscripten_webgl_make_context_current(gl);
+    if (!renderer_.Init()) return false;
+
+    // Every packed atlas adds its regions now; pages load when first drawn.
+    std::error_code ec;
+    std::vector<std::filesystem::path> manifests;
+    for (auto& f : std::filesystem::directory_iterator(assets + "/atlas", ec))
+        if (f.path().extension() == ".json") manifests.push_back(f.path());
+    std::sort(manifests.begin(), manifests.end());
+    if (manifests.empty()) Log::Error("no atlas in " + assets + "/atlas: sprites draw as plain boxes");
+    for (auto& m : manifests) {
+        Atlas atlas;
+        std::string error;
+        if (atlas.Load(m.parent_path().string(), m.stem().string(), engine.sprites(), error))
+            renderer_.AddAtlas(std::move(atlas));
+        else
+            Log::Error(error);
+    }
+    renderer_.glyphs().Load(assets + "/fonts/DejaVuSans.ttf");
+
+    emscripten_set_touchstart_callback("#canvas", this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback("#canvas", this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback("#canvas", this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback("#canvas", this, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback("#canvas", this, EM_TRUE, OnMouse);
+    // Moves and the release count outside the canvas too, so a drag off its edge still ends.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
+    emscripten_set_wheel_callback("#canvas", this, EM_TRUE, OnWheel);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+    emscripten_set_devicemotion_callback(this, EM_TRUE, OnMotion);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+    emscripten_set_beforeunload_callback(this, OnUnload);
+
+    g_mixer = &engine.audio().mixer();
+    st_web_audio_start(g_audio, kAudioFrames);
+
+    engine.onDraw = [this](Engine&) { Draw(); };
+    engine.openUrl = [](const std::string& url) { st_web_open_url(url.c_str()); };
+    // A page cannot close its tab: the back key on the menu only leaves the flag set.
+    engine.onQuit = [] { Log::Info("quit asked; a browser tab stays open"); };
+    Relayout();
+    return true;
+}
+
+void WebPlatform::Relayout() {
+    float v[6];
+    st_web_read_layout(v);
+    WebLayout l;
+    l.viewportW = v[0], l.viewportH = v[1], l.cssW = v[2], l.cssH = v[3], l.rotation = v[4], l.pixelRatio = v[5];
+    l.Fit();
+    bool resized = l.pixelW != layout_.pixelW || l.pixelH != layout_.pixelH;
+    layout_ = l;
+    if (resized) {
+        emscripten_set_canvas_element_size("#canvas", layout_.pixelW, layout_.pixelH);
+        engine_->SetScreenSize({static_cast<float>(layout_.pixelW), static_cast<float>(layout_.pixelH)});
+    }
+}
+
+int WebPlatform::TouchSlot(long identifier, bool create) {
+    for (int i = 0; i < kMaxTouches; ++i)
+        if (touchUsed_[i] && touchIds_[i] == identifier) return i;
+    if (!create) return -1;
+    for (int i = 0; i < kMaxTouches; ++i)
+        if (!touchUsed_[i]) {
+            touchUsed_[i] = true;
+            touchIds_[i] = identifier;
+            return i;
+        }
+    return -1;
+}
+
+void WebPlatform::Touch(int type, const void* event) {
+    // Browsers may split one gesture into several events and list fingers that did not change: only the
+    // changed ones are news, and each finger is known by its identifier.
+    auto& e = *static_cast<const EmscriptenTouchEvent*>(event);
+    Input& in = engine_->input();
+    for (int i = 0; i < e.numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e.touches[i];
+        if (!t.isChanged) continue;
+        int slot = TouchSlot(t.identifier, type == EMSCRIPTEN_EVENT_TOUCHSTART);
+        if (slot < 0) continue;
+        int id = kTouchFingerBase + slot;
+        Vec2 p = layout_.PageToScreen(static_cast<float>(t.clientX), static_cast<float>(t.clientY));
+        switch (type) {
+            case EMSCRIPTEN_EVENT_TOUCHSTART: in.FingerDown(id, p); break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE: in.FingerMove(id, p); break;
+            default:
+                in.FingerMove(id, p);
+                in.FingerUp(id, type == EMSCRIPTEN_EVENT_TOUCHCANCEL);
+                touchUsed_[slot] = false;
+                break;
+        }
+    }
+}
+
+void WebPlatform::Mouse(int type, const void* event) {
+    auto& e = *static_cast<const EmscriptenMouseEvent*>(event);
+    Input& in = engine_->input();
+    Vec2 p = layout_.PageToScreen(static_cast<float>(e.clientX), static_cast<float>(e.clientY));
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e.button == 0 && !mouseDown_) {
+        mouseDown_ = true;
+        in.FingerDown(kMouseFinger, p);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && mouseDown_) {
+        in.FingerMove(kMouseFinger, p);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e.button == 0 && mouseDown_) {
+        in.FingerMove(kMouseFinger, p);
+        in.FingerUp(kMouseFinger);
+        mouseDown_ = false;
+    }
+}
+
+void WebPlatform::Key(const void* event) {
+    auto& e = *static_cast<const EmscriptenKeyboardEvent*>(event);
+    if (e.repeat) return;
+    Input& in = engine_->input();
+    std::string key = e.key;
+    // On a computer, keys 1-6 stand for turning the phone, as on the desktop.
+    static constexpr DeviceOrientation kTurns[] = {DeviceOrientation::Portrait,      DeviceOrientation::PortraitUpsideDown,
+                                                   DeviceOrientation::LandscapeLeft, DeviceOrientation::LandscapeRight,
+                                                   DeviceOrientation::FaceUp,        DeviceOrientation::FaceDown};
+    static constexpr st::Key kNums[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5, Key::Num6};
+    if (key.size() == 1 && key[0] >= '1' && key[0] <= '6') {
+        int i = key[0] - '1';
+        in.SetOrientation(kTurns[i]);
+        in.SetAcceleration(GravityFor(kTurns[i]));
+        badge_ = kTurns[i];
+        in.KeyDown(kNums[i]);
+    } else if (key == "Escape") {
+        in.KeyDown(Key::Escape);
+    } else if (key == "Backspace") {
+        in.KeyDown(Key::Backspace);
+    } else if (key == "Enter") {
+        in.KeyDown(Key::Return);
+    } else if (key == "F3") {
+        overlay_.shown = !overlay_.shown;
+        in.KeyDown(Key::F3);
+    } else if (key == "s" || key == "S") {
+        if (shakeFrame_ < 0) shakeRest_ = in.acceleration();
+        shakeFrame_ = 0;
+        in.KeyDown(Key::S);
+    }
+    // One printable character (any script) is typed text; names such as "Shift" are longer.
+    bool one = !key.empty() && (static_cast<unsigned char>(key[0]) >= 0x80 ? key.size() <= 4 : key.size() == 1);
+    if (one && !e.ctrlKey && !e.metaKey && !e.altKey && static_cast<unsigned char>(key[0]) >= 0x20) in.AddText(key);
+}
+
+void WebPlatform::Motion(const void* event) {
+    auto& e = *static_cast<const EmscriptenDeviceMotionEvent*>(event);
+    // Missing groups arrive as NaN (the event's field mask is not to be trusted).
+    double x = e.accelerationIncludingGravityX, y = e.accelerationIncludingGravityY,
+           z = e.accelerationIncludingGravityZ;
+    if (std::isnan(x) || std::isnan(y) || std::isnan(z)) return;
+    // The browser reads +9.8 on y for a phone held upright; the engine reads that as (0, -1, 0) g.
+    engine_->input().SetAcceleration(
+        {static_cast<float>(-x / kGravity), static_cast<float>(-y / kGravity), static_cast<float>(-z / kGravity)});
+    badge_ = DeviceOrientation::Unknown;
+    engine_->input().SetOrientation(DeviceOrientation::Unknown);  // derived from gravity
+}
+
+void WebPlatform::SaveNow() {
+    if (engine_ && engine_->settings().dirty()) engine_->settings().Save();
+}
+
+void WebPlatform::StepShake() {
+    if (shakeFrame_ < 0) return;
+    Input& in = engine_->input();
+    constexpr int n = static_cast<int>(sizeof kJolt / sizeof kJolt[0]);
+    if (shakeFrame_ < n) {
+        in.SetAcceleration({shakeRest_.x + kJolt[shakeFrame_], shakeRest_.y, shakeRest_.z});
+        ++shakeFrame_;
+    } else {
+        in.SetAcceleration(shakeRest_);
+        shakeFrame_ = -1;
+    }
+}
+
+void WebPlatform::Step(double now) {
+    // The engine caps a long frame (a tab in the background) itself.
+    float dt = last_ < 0 ? 1.f / 60.f : static_cast<float>(now - last_);
+    last_ = now;
+    Relayout();
+    StepShake();
+    engine_->Frame(dt);
+}
+
+void WebPlatform::Draw() {
+    overlay_.Tick(engine_->deltaTime());
+    list_.Build(*engine_);
+    if (badge_ != DeviceOrientation::Unknown) {
+        float h = std::max(18.f, 28 * engine_->ui().scaleFactor());
+        Vec2 lo{6, 6}, size{h * 7.5f, h * 1.3f};
+        list_.AddQuad(lo, lo + size, {0, 0, 0, 0.55f});
+        list_.AddText(OrientationName(badge_), lo, size, h * 0.8f, TextAlign::Center, false, {1, 1, 1, 1});
+    }
+    overlay_.AddTo(list_);
+    renderer_.Draw(list_, layout_.pixelW, layout_.pixelH);
+}
+
+}  // namespace st

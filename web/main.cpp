@@ -1,0 +1,126 @@
+// The browser's entry: what RunGame does for the desktop window (classes, engine, "Menu", the frame loop),
+// with the browser's animation frame driving the loop, plus a read-only status for the page's tests.
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameClasses.h"
+#include "core/GameControllers.h"
+#include "core/KeySave.h"
+#include "core/UiControllers.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/web/WebPlatform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Ui.h"
+
+namespace {
+
+// Never destroyed: the page ends, the program does not.
+st::Engine* g_engine = nullptr;
+st::WebPlatform* g_platform = nullptr;
+int g_maxTouches = 0;  // most fingers seen in one frame since the last status
+std::string g_reply;
+
+EM_JS(void, st_web_ready, (), {
+    if (Module['sidethinkReady']) Module['sidethinkReady']();
+});
+
+void Frame(void*) {
+    g_platform->Step(emscripten_get_now() / 1000.0);
+    g_maxTouches = std::max(g_maxTouches, g_engine->input().touchCount());
+    if (g_engine->frameCount() == 2) st_web_ready();  // the menu has been drawn
+}
+
+bool LevelComplete() {
+    auto* ui = UiControllers::Instance.get();
+    return ui && ui->_panelCompleteLv && ui->_panelCompleteLv->activeInHierarchy();
+}
+
+}  // namespace
+
+extern "C" {
+
+// The game as the page's tests see it, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* st_web_status() {
+    nlohmann::json j;
+    st::Engine& e = *g_engine;
+    st::Vec3 a = e.input().acceleration();
+    nlohmann::json settings = nlohmann::json::object();
+    for (auto& [k, v] : e.settings().values()) settings[k] = v;
+    const st::WebLayout& l = g_platform->layout();
+    j = {{"scene", e.sceneName()},
+         {"frame", e.frameCount()},
+         {"level", e.settings().GetInt(KeySave::levelPlay, 0) + 1},
+         {"complete", LevelComplete()},
+         {"wrong", GameControllers::Instance ? GameControllers::Instance->wrongVerdicts : 0},
+         {"touches", e.input().touchCount()},
+         {"maxTouches", g_maxTouches},
+         {"acceleration", {a.x, a.y, a.z}},
+         {"orientation", st::OrientationName(e.input().orientation())},
+         {"screen", {l.pixelW, l.pixelH}},
+         {"rotation", l.rotation},
+         {"settings", settings}};
+    g_maxTouches = e.input().touchCount();
+    g_reply = j.dump();
+    return g_reply.c_str();
+}
+
+// Where a replay target is on the page (CSS pixels from the viewport's top left), aimed at as the replay
+// runner aims: a shown object by name (a UI element's centre, a sprite's bounds' centre, else its
+// position), "[x, y]" in the world or "{"screen": [x, y]}". "null" when there is no such target.
+EMSCRIPTEN_KEEPALIVE const char* st_web_locate(const char* target) {
+    st::Engine& e = *g_engine;
+    nlohmann::json t = nlohmann::json::parse(target, nullptr, false);
+    if (t.is_discarded()) t = target;  // a bare name
+    st::Vec2 screen;
+    auto number = [](const nlohmann::json& v) { return v.is_number() ? v.get<float>() : 0.f; };
+    if (t.is_array() && t.size() == 2) {
+        st::Vec3 s = e.camera().WorldToScreenPoint({number(t[0]), number(t[1]), 0});
+        screen = {s.x, s.y};
+    } else if (t.is_object() && t.contains("screen") && t["screen"].is_array() && t["screen"].size() == 2) {
+        screen = {number(t["screen"][0]), number(t["screen"][1])};
+    } else if (t.is_string()) {
+        st::Object* o = e.Find(t.get<std::string>());
+        if (!o) return "null";
+        if (auto* r = o->GetComponent<st::UiRect>()) {
+            st::Vec2 lo, hi;
+            r->ScreenRect(lo, hi);
+            screen = (lo + hi) * 0.5f;
+        } else {
+            st::Vec3 w = o->transform.position();
+            if (auto* sr = o->GetComponent<st::SpriteRenderer>(); sr && sr->sprite) {
+                st::Vec2 c = sr->bounds().center();
+                w = {c.x, c.y, 0};
+            }
+            st::Vec3 s = e.camera().WorldToScreenPoint(w);
+            screen = {s.x, s.y};
+        }
+    } else {
+        return "null";
+    }
+    st::Vec2 p = g_platform->layout().ScreenToPage(screen);
+    g_reply = nlohmann::json{{"x", p.x}, {"y", p.y}}.dump();
+    return g_reply.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    st::WebPlatform::UseLocalStorage();
+    RegisterGameClasses();
+    st::EngineOptions options;
+    options.dataDir = "/data";
+    options.settingsPath = st::WebPlatform::kSettingsKey;
+    g_engine = new st::Engine(options);
+    g_platform = new st::WebPlatform;
+    if (!g_platform->Open(*g_engine, "/assets")) return 1;
+    if (!g_engine->LoadSceneNow("Menu")) return 1;
+    emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
+    return 0;
+}

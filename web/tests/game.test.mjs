@@ -1,0 +1,286 @@
+// The web build in Debian's Chromium, driven like a phone: touches through CDP, motion through sensor
+// overrides. SIDETHINK_SITE names the built site (web/build.sh prints it); Chromium comes from PATH.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from '../serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const repo = join(here, '..', '..');
+const site = process.env.SIDETHINK_SITE || join(repo, 'build', 'web', 'game', 'site');
+const shots = process.env.SIDETHINK_SHOTS || join(site, '..', 'shots');
+const kGravity = 9.80665;
+const phone = { width: 390, height: 844, deviceScaleFactor: 3 };
+
+function chromiumPath() {
+  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+}
+
+let browser, server, url;
+
+before(async () => {
+  assert.ok(existsSync(join(site, 'sidethink.wasm')), `no web build in ${site}: run web/build.sh`);
+  ({ server, url } = await serve(site));
+  browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A phone: a fresh profile (localStorage survives reloads, not new contexts) and an accelerometer that
+// the test sets; the override must be on before the page loads.
+async function openPhone() {
+  const context = await browser.newContext({
+    viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.deviceScaleFactor,
+    isMobile: true, hasTouch: true,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.status()} ${r.url()}`); });
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setSensorOverrideEnabled', { enabled: true, type: 'accelerometer' });
+  await setGravity(cdp, [0, -1, 0]);
+  await page.goto(url);
+  await waitReady(page);
+  return { context, page, cdp, errors };
+}
+
+async function waitReady(page) {
+  await page.waitForFunction(() => document.body.dataset.ready === '1', null, { timeout: 30000 });
+}
+
+// Reads the game through the page's read-only hooks.
+const status = (page) => page.evaluate(() => Module.sidethinkStatus());
+const locate = (page, target) =>
+  page.evaluate((t) => Module.sidethinkLocate(typeof t === 'string' ? t : JSON.stringify(t)), target);
+
+async function until(page, what, check, seconds = 5) {
+  const end = Date.now() + seconds * 1000;
+  let s;
+  while (Date.now() < end) {
+    s = await status(page);
+    if (check(s)) return s;
+    await page.waitForTimeout(30);
+  }
+  assert.fail(`timed out waiting for ${what}; last status ${JSON.stringify(s)}`);
+}
+
+// The engine in g reads (0, -1, 0) upright; the phone's accelerometer reads +9.8 m/s² on y then.
+async function setGravity(cdp, [x, y, z]) {
+  await cdp.send('Emulation.setSensorOverrideReadings', {
+    type: 'accelerometer', reading: { xyz: { x: -x * kGravity, y: -y * kGravity, z: -z * kGravity } },
+  });
+}
+const kOrientationGravity = {
+  Portrait: [0, -1, 0], PortraitUpsideDown: [0, 1, 0], LandscapeLeft: [-1, 0, 0], LandscapeRight: [1, 0, 0],
+  FaceUp: [0, 0, -1], FaceDown: [0, 0, 1],
+};
+
+const touch = (cdp, type, points) =>
+  cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i + 1 })) });
+
+async function where(page, target) {
+  const p = await locate(page, target);
+  assert.ok(p, `no target ${JSON.stringify(target)} on the page`);
+  return p;
+}
+
+async function tap(page, cdp, target) {
+  const p = await where(page, target);
+  await touch(cdp, 'touchStart', [p]);
+  await page.waitForTimeout(60);
+  await touch(cdp, 'touchEnd', []);
+  await page.waitForTimeout(60);
+}
+
+// Plays replay steps with real touch events, aimed where the game says its objects are.
+async function play(page, cdp, steps) {
+  let finger = null;
+  for (const [i, step] of steps.entries()) {
+    const at = `step ${i + 1} ${JSON.stringify(step)}`;
+    if ('press' in step) {
+      finger = await where(page, step.press);
+      await touch(cdp, 'touchStart', [finger]);
+      await page.waitForTimeout(40);
+    } else if ('drag' in step) {
+      assert.ok(finger, `${at}: drag needs a press`);
+      const to = await where(page, step.drag);
+      const n = Math.max(1, Math.round((step.seconds ?? 0.5) * 30));
+      for (let k = 1; k <= n; ++k) {
+        const p = { x: finger.x + (to.x - finger.x) * k / n, y: finger.y + (to.y - finger.y) * k / n };
+        await touch(cdp, 'touchMove', [p]);
+        await page.waitForTimeout(33);
+      }
+      finger = to;
+    } else if ('release' in step) {
+      await touch(cdp, 'touchEnd', []);
+      finger = null;
+      await page.waitForTimeout(40);
+    } else if ('tap' in step || 'click' in step) {
+      await tap(page, cdp, step.tap ?? step.click);
+    } else if ('touches' in step) {
+      const points = [];
+      for (const t of step.touches) points.push(await where(page, t));
+      await touch(cdp, 'touchStart', points);
+      await page.waitForTimeout(Math.max(60, (step.seconds ?? 0) * 1000));
+      await touch(cdp, 'touchEnd', []);
+      await page.waitForTimeout(60);
+    } else if ('type' in step) {
+      await page.keyboard.type(step.type, { delay: 30 });
+    } else if ('orientation' in step) {
+      assert.ok(kOrientationGravity[step.orientation], `${at}: unknown orientation`);
+      await setGravity(cdp, kOrientationGravity[step.orientation]);
+      await page.waitForTimeout(100);
+    } else if ('accel' in step) {
+      await setGravity(cdp, step.accel);
+      await page.waitForTimeout(100);
+    } else if ('shake' in step) {
+      const rest = (await status(page)).acceleration;
+      for (const j of [2.5, -2.5, 2.5, -2.5]) {
+        await setGravity(cdp, [rest[0] + j, rest[1], rest[2]]);
+        await page.waitForTimeout(20);
+      }
+      await setGravity(cdp, rest);
+      await page.waitForTimeout(60);
+    } else if ('wait' in step) {
+      await page.waitForTimeout(step.wait * 1000);
+    } else if (step.expect === 'complete') {
+      await until(page, `${at}: the level-complete panel`, (s) => s.complete, (step.within ?? 1) + 4);
+    } else if (step.expect === 'wrong') {
+      await until(page, `${at}: ${step.count ?? 1} wrong verdicts`, (s) => s.wrong === (step.count ?? 1), 3);
+    } else {
+      assert.fail(`${at}: unknown step`);
+    }
+  }
+}
+
+async function screenshot(cdp, name) {
+  // CDP's capture is no user gesture, unlike page.screenshot(), so it cannot unlock the audio by itself.
+  const { data } = await cdp.send('Page.captureScreenshot', { format: 'png' });
+  mkdirSync(shots, { recursive: true });
+  writeFileSync(join(shots, name), Buffer.from(data, 'base64'));
+}
+
+describe('web build', () => {
+  test('the menu loads in a portrait canvas at the device pixel ratio', async () => {
+    const { context, page, cdp, errors } = await openPhone();
+    const s = await until(page, 'the menu', (x) => x.scene === 'Menu' && x.frame > 2);
+    assert.deepEqual(s.screen, [phone.width * phone.deviceScaleFactor, phone.height * phone.deviceScaleFactor]);
+    assert.equal(await page.locator('#loading').isVisible(), false);
+    assert.ok(await locate(page, 'BtnSettings'), 'the menu shows its settings button');
+    await screenshot(cdp, 'menu.png');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('the first tap resumes the sound', async () => {
+    const { context, page, cdp } = await openPhone();
+    assert.notEqual(await page.evaluate(() => Module.sidethinkAudio?.state), 'running');
+    await touch(cdp, 'touchStart', [{ x: 20, y: 420 }]);
+    await touch(cdp, 'touchEnd', []);
+    await page.waitForFunction(() => Module.sidethinkAudio.state === 'running', null, { timeout: 5000 });
+    await context.close();
+  });
+
+  test('a setting chosen by touch is in localStorage and survives a reload', async () => {
+    const { context, page, cdp } = await openPhone();
+    assert.notEqual((await status(page)).settings.Language, 2);
+    await tap(page, cdp, 'BtnSettings');
+    await until(page, 'the settings panel', async () => true);
+    await tap(page, cdp, 'BtnLanguage2');
+    await until(page, 'the second language', (s) => s.settings.Language === 2);
+    const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('sidethink-settings')));
+    assert.equal(stored.Language, 2);
+    await page.reload();
+    await waitReady(page);
+    assert.equal((await status(page)).settings.Language, 2);
+    await context.close();
+  });
+
+  test('level 1 starts from its button, is solved by touch and stays won after a reload', async (t) => {
+    const replayFile = join(repo, 'data', 'replays', 'Level_001.json');
+    const { context, page, cdp, errors } = await openPhone();
+    try {
+      if (!(await locate(page, 'Level0')) || !existsSync(replayFile)) {
+        t.skip('the menu has no level 1 button or level 1 has no replay yet');
+        return;
+      }
+      await tap(page, cdp, 'Level0');
+      await until(page, 'level 1', (s) => s.scene === 'GamePlay' && s.level === 1);
+      await page.waitForTimeout(300);  // the level's first frames
+      const replay = JSON.parse(readFileSync(replayFile, 'utf8'));
+      await play(page, cdp, replay.solve);
+      await until(page, 'the level-complete panel', (s) => s.complete, 5);
+      await screenshot(cdp, 'level1-complete.png');
+      // The panel's next button records the win and starts level 2.
+      await page.waitForTimeout(500);
+      await tap(page, cdp, 'Btn_Next');
+      await until(page, 'level 2', (s) => s.scene === 'GamePlay' && s.level === 2 && s.settings.levelWin === 1);
+      await page.reload();
+      await waitReady(page);
+      const s = await status(page);
+      assert.equal(s.scene, 'Menu');
+      assert.equal(s.settings.levelWin, 1, 'the progress survives the reload');
+      assert.equal(s.settings.levelPlay, 1);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a two-finger touch reaches the game as two touches', async () => {
+    const { context, page, cdp } = await openPhone();
+    await status(page);  // forget the fingers seen so far
+    // Chromium splits this into one event per finger; the game must still see both, each once.
+    await touch(cdp, 'touchStart', [{ x: 100, y: 500, id: 7 }, { x: 290, y: 520, id: 9 }]);
+    const held = await until(page, 'two fingers', (s) => s.touches === 2);
+    assert.equal(held.maxTouches, 2);
+    await touch(cdp, 'touchMove', [{ x: 110, y: 480, id: 7 }, { x: 280, y: 540, id: 9 }]);
+    await page.waitForTimeout(60);
+    assert.equal((await status(page)).touches, 2);
+    await touch(cdp, 'touchEnd', []);
+    await until(page, 'no fingers', (s) => s.touches === 0);
+    assert.equal((await status(page)).maxTouches, 0);
+    await context.close();
+  });
+
+  test('accelerometer readings reach the game in g, and the orientation follows', async () => {
+    const { context, page, cdp } = await openPhone();
+    for (const [name, g] of Object.entries({ FaceUp: [0, 0, -1], LandscapeLeft: [-1, 0, 0], Portrait: [0, -1, 0] })) {
+      await setGravity(cdp, g);
+      const s = await until(page, `gravity ${g}`, (x) => x.acceleration.every((v, i) => Math.abs(v - g[i]) < 0.02));
+      assert.equal(s.orientation, name);
+    }
+    await context.close();
+  });
+
+  test('a phone turned to landscape keeps the portrait game, and touches still land', async () => {
+    const { context, page, cdp } = await openPhone();
+    await cdp.send('Emulation.setDeviceMetricsOverride', {
+      width: phone.height, height: phone.width, deviceScaleFactor: phone.deviceScaleFactor, mobile: true,
+      screenOrientation: { type: 'landscapePrimary', angle: 90 },
+    });
+    const s = await until(page, 'the turned layout', (x) => x.rotation !== 0);
+    assert.equal(s.rotation, -90);
+    assert.deepEqual(s.screen, [phone.width * phone.deviceScaleFactor, phone.height * phone.deviceScaleFactor]);
+    await screenshot(cdp, 'menu-turned.png');
+    // The settings button, aimed at where the turned canvas shows it, opens the settings.
+    assert.equal(await locate(page, 'BtnLanguage2'), null);
+    await tap(page, cdp, 'BtnSettings');
+    await until(page, 'the settings panel', () => true);
+    await page.waitForFunction(() => Module.sidethinkLocate('BtnLanguage2') !== null, null, { timeout: 5000 });
+    await context.close();
+  });
+});
