@@ -12,6 +12,11 @@
 #include "mechanics/BtnProcess_3.h"
 #include "mechanics/BtnProcess_4.h"
 #include "mechanics/Cigarette.h"
+#include "mechanics/RandomAnswers.h"
+#include "levels/LevelScript_2.h"
+#include "levels/LevelScript_3.h"
+#include "levels/LevelScript_5.h"
+#include "levels/LevelScript_8.h"
 #include "shell/AdsManager.h"
 #include "shell/GameManager.h"
 #include "shell/KeyBonusLabel.h"
@@ -38,6 +43,11 @@ void RegisterGameClasses() {
     KeyBonusLabel::Register();
     AnswerManagers::Register();
     Cigarette::Register();
+    RandomAnswers::Register();
+    LevelScript_2::Register();
+    LevelScript_3::Register();
+    LevelScript_5::Register();
+    LevelScript_8::Register();
     BtnProcess_1::Register();
     BtnProcess_2::Register();
     BtnProcess_3::Register();

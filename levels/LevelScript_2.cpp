@@ -1,0 +1,18 @@
+#include "levels/LevelScript_2.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
+
+void LevelScript_2::Start() {
+    if (!_listobject || !_objectRight) return;
+    rd = st::Random::Range(0, _listobject->transform.childCount());
+    if (st::Transform* place = _listobject->transform.GetChild(rd))
+        _objectRight->transform.SetPosition(place->position());
+}
+
+void LevelScript_2::Register() {
+    st::ClassRegistry::Get()
+        .Add<LevelScript_2>("LevelScript_2")
+        .Field("_listobject", &LevelScript_2::_listobject)
+        .Field("_objectRight", &LevelScript_2::_objectRight);
+}

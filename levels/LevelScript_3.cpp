@@ -1,0 +1,78 @@
+#include "levels/LevelScript_3.h"
+
+#include "core/GameControllers.h"
+#include "engine/core/Registry.h"
+#include "engine/render/SpriteRenderer.h"
+#include "mechanics/AnswerManagers.h"
+
+namespace {
+constexpr int kLift = 5;  // drawn above the others while dragged
+constexpr float kMergeDistance = 1.5f;
+}  // namespace
+
+void LevelScript_3::RaiseOrder(st::Object* o, int by) {
+    if (auto* r = o ? o->GetComponent<st::SpriteRenderer>() : nullptr) r->sortingOrder += by;
+}
+
+void LevelScript_3::Update() {
+    GameControllers* c = GameControllers::Instance.get();
+    if (!c || c->_checkComplete || !_listobject) return;
+    const st::Input& in = engine().input();
+    int count = _listobject->transform.childCount();
+    if (in.pointerPressed()) {
+        _isup = false;
+        _currentObject = c->ChooseObject();
+        if (st::Object* o = _currentObject.get()) {
+            if (count == 1) {
+                if (auto* a = o->GetComponent<AnswerManagers>()) a->_isRight = true;
+            } else {
+                RaiseOrder(o, kLift);
+            }
+        }
+    }
+    if (in.pointerReleased()) {
+        // Lowered also when it was not raised, as the original does.
+        RaiseOrder(_currentObject.get(), -kLift);
+        _currentObject = c->ChooseObject();
+        _isup = true;
+        if (_currentObject && count >= 2) {
+            for (int i = 0; i < count; ++i) {
+                UpdateScale(_currentObject.get(), &_listobject->transform.GetChild(i)->gameObject(),
+                            kMergeDistance);
+                if (_valueScale != 0) break;
+            }
+        }
+    }
+    if (st::Object* o = _currentObject.get(); o && _isup) {
+        st::Vec3 s = o->transform.localScale();
+        if (_valueScale > s.x) {
+            st::Vec2 n = s.xy() + (st::Vec2{_valueScale, _valueScale} - s.xy()) * 0.1f;
+            o->transform.SetLocalScale({n.x, n.y, 0});
+        }
+    }
+}
+
+void LevelScript_3::UpdateScale(st::Object* sel, st::Object* tgt, float minDistance) {
+    if (!sel || !tgt || sel == tgt ||
+        st::Vec2::Distance(sel->transform.position().xy(), tgt->transform.position().xy()) > minDistance) {
+        _valueScale = 0;
+        return;
+    }
+    float s = sel->transform.localScale().x, t = tgt->transform.localScale().x;
+    // On equal scales the group's child, the target, survives.
+    if (t >= s) {
+        _valueScale = t + s / 3;
+        engine().Destroy(sel);
+        _currentObject = tgt;
+    } else {
+        _valueScale = s + t / 3;
+        engine().Destroy(tgt);
+        _currentObject = sel;
+    }
+}
+
+void LevelScript_3::Register() {
+    st::ClassRegistry::Get()
+        .Add<LevelScript_3>("LevelScript_3")
+        .Field("_listobject", &LevelScript_3::_listobject);
+}

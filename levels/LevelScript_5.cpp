@@ -1,0 +1,26 @@
+#include "levels/LevelScript_5.h"
+
+#include <cmath>
+
+#include "core/GameControllers.h"
+#include "engine/core/Registry.h"
+#include "engine/render/SpriteRenderer.h"
+
+void LevelScript_5::Start() {
+    auto* r = _square ? _square->GetComponent<st::SpriteRenderer>() : nullptr;
+    if (!r) return;
+    st::Vec2 size = r->bounds().size();
+    _sizeX = size.x * 0.5f;
+    _sizeY = size.y * 0.5f;
+}
+
+void LevelScript_5::Update() {
+    GameControllers* c = GameControllers::Instance.get();
+    if (!c || c->_checkComplete || !_square || !engine().input().pointerReleased()) return;
+    st::Vec3 p = _square->transform.position();
+    if (std::fabs(p.x) + _sizeX > 3 || std::fabs(p.y) + _sizeY > 5) c->EffectCheck(true, {0, 0}, true);
+}
+
+void LevelScript_5::Register() {
+    st::ClassRegistry::Get().Add<LevelScript_5>("LevelScript_5").Field("_square", &LevelScript_5::_square);
+}

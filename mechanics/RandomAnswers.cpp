@@ -1,0 +1,55 @@
+#include "mechanics/RandomAnswers.h"
+
+#include "core/GameControllers.h"
+#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
+
+void RandomAnswers::Start() {
+    InIt();
+}
+
+void RandomAnswers::Update() {
+    GameControllers* c = GameControllers::Instance.get();
+    if (!c || !c->_checkFalse) return;
+    c->_checkFalse = false;
+    Invoke("InIt", 0.5f);
+}
+
+void RandomAnswers::InIt() {
+    int count = _listAnswer ? _listAnswer->transform.childCount() : 0;
+    _arrPos.assign(static_cast<size_t>(count), {});
+    _tempRd.assign(static_cast<size_t>(count), 0);
+    for (int i = 0; i < count; ++i)
+        _arrPos[static_cast<size_t>(i)] = _listAnswer->transform.GetChild(i)->position().xy();
+    RandomPos();
+}
+
+void RandomAnswers::RandomPos() {
+    d = 0;
+    // Entry n - 1 is never drawn and keeps 0: child 0 always lands on the last child's place.
+    while (d < n() - 1) RandomNum();
+    if (!_listAnswer) return;
+    for (int i = 0; i < n() && i < _listAnswer->transform.childCount(); ++i) {
+        st::Transform* child = _listAnswer->transform.GetChild(_tempRd[static_cast<size_t>(i)]);
+        st::Vec2 p = _arrPos[static_cast<size_t>(i)];
+        if (child) child->SetPosition({p.x, p.y, 0});
+    }
+}
+
+void RandomAnswers::RandomNum() {
+    if (d >= n() - 1) return;
+    int b = st::Random::Range(0, n());
+    // The entries not yet filled hold 0 and take part, so 0 is never accepted.
+    for (int v : _tempRd)
+        if (v == b) return;
+    _tempRd[static_cast<size_t>(d)] = b;
+    ++d;
+}
+
+void RandomAnswers::Register() {
+    st::ClassRegistry::Get()
+        .Add<RandomAnswers>("RandomAnswers")
+        .Field("_listAnswer", &RandomAnswers::_listAnswer)
+        .Method("InIt", &RandomAnswers::InIt)
+        .Method("RandomPos", &RandomAnswers::RandomPos);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Puts the answers (the direct children of one container) onto each other's places in a random order when
+// the level starts, and again half a second after every wrong verdict. Also a base class: a subclass with
+// its own first frame or frame tick replaces the base's.
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+class RandomAnswers : public st::Component {
+  public:
+    st::Ref<st::Object> _listAnswer;
+    std::vector<int> _tempRd;       // entry i: the child put on place i
+    std::vector<st::Vec2> _arrPos;  // entry i: where child i stood at the last InIt
+
+    void Start() override;
+    void Update() override;
+    void InIt();
+    void RandomPos();
+    static void Register();
+
+  private:
+    void RandomNum();
+    int n() const { return static_cast<int>(_tempRd.size()); }
+    int d = 0;
+};

@@ -1,0 +1,194 @@
+// Levels 1 to 10 and their level components: the edge cases of each trick, and the level chain.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "TestSupport.h"
+#include "app/Replay.h"
+#include "core/KeySave.h"
+#include "engine/core/Random.h"
+#include "engine/data/Resources.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Ui.h"
+#include "levels/LevelScript_2.h"
+#include "levels/LevelScript_3.h"
+#include "mechanics/AnswerManagers.h"
+
+using namespace st;
+using testing_support::PlayScene;
+
+namespace {
+
+// Pointer helpers on world positions.
+struct Pointer {
+    PlayScene& play;
+    Vec2 Screen(Vec2 w) const {
+        Vec3 s = play.engine->camera().WorldToScreenPoint({w.x, w.y, 0});
+        return {s.x, s.y};
+    }
+    void Down(Vec2 w) {
+        play.engine->input().FingerDown(0, Screen(w));
+        play.Frames(1);
+    }
+    void Move(Vec2 w) {
+        play.engine->input().FingerMove(0, Screen(w));
+        play.Frames(1);
+    }
+    void Up() {
+        play.engine->input().FingerUp(0);
+        play.Frames(1);
+    }
+    void Tap(Vec2 w) {
+        Down(w);
+        Up();
+    }
+};
+
+Vec2 Xy(const Object* o) {
+    return o->transform.position().xy();
+}
+
+struct MergeTest : ::testing::Test {
+    PlayScene play;
+    Pointer finger{play};
+    Object *a = nullptr, *b = nullptr;
+    LevelScript_3* merge = nullptr;
+    void Load(float scaleA, float scaleB, float distance) {
+        play.Load({"levels/Merge.json"});
+        play.Frames(2);
+        a = play.engine->Find("A");
+        b = play.engine->Find("B");
+        merge = play.engine->FindObjectOfType<LevelScript_3>();
+        ASSERT_TRUE(a && b && merge);
+        a->transform.SetLocalScale({scaleA, scaleA, 1});
+        b->transform.SetLocalScale({scaleB, scaleB, 1});
+        a->transform.SetPosition({-1.5f, 0, 0});
+        b->transform.SetPosition({-1.5f + distance, 0, 0});
+    }
+    // Drags `from` onto the spot it was placed at, from one unit above: a drag, so no tap verdict.
+    void DropOn(Object* from) {
+        Vec2 spot = Xy(from);
+        from->transform.SetPosition({spot.x, spot.y + 1, 0});
+        finger.Down(spot + Vec2{0, 1});
+        finger.Move(spot + Vec2{0, 0.5f});
+        finger.Move(spot);
+        finger.Up();
+    }
+    bool Alive(const char* name) const { return play.Count(name) == 1; }
+};
+
+TEST_F(MergeTest, DropsWithinOneAndAHalfMergeAndTheLargerOneGrowsByAThird) {
+    struct Case {
+        float scaleA, scaleB, distance;
+        bool dropA;  // which one is released
+        const char* survivor;
+        float target;
+    } cases[] = {
+        {1, 1, 1.5f, true, "B", 1 + 1 / 3.f},  // equal scales: the group's child, the target, stays
+        {1, 1, 1.5f, false, "A", 1 + 1 / 3.f},
+        {2, 1, 1.5f, true, "A", 2 + 1 / 3.f},  // the larger stays whichever was dropped
+        {2, 1, 1.5f, false, "A", 2 + 1 / 3.f},
+        {1, 1, 1.51f, true, nullptr, 0},  // just too far: nothing
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scaleA << "/" << c.scaleB << " at " << c.distance);
+        play.Reset();
+        Load(c.scaleA, c.scaleB, c.distance);
+        DropOn(c.dropA ? a : b);
+        EXPECT_FLOAT_EQ(merge->valueScale(), c.target);
+        if (!c.survivor) {
+            EXPECT_TRUE(Alive("A") && Alive("B"));
+            continue;
+        }
+        Object* kept = play.engine->Find(c.survivor);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(play.Count(std::string(c.survivor) == "A" ? "B" : "A"), 0);
+        float start = kept->transform.localScale().x, before = start;
+        play.Frames(1);
+        // Each tick closes a tenth of the gap.
+        EXPECT_NEAR(kept->transform.localScale().x, before + (c.target - before) * 0.1f, 1e-4f);
+        play.Frames(60);
+        EXPECT_NEAR(kept->transform.localScale().x, c.target, 0.01f);
+        EXPECT_GT(kept->transform.localScale().x, start);
+        EXPECT_EQ(play.controller->wrongVerdicts, 0) << "a merge is no verdict";
+    }
+}
+
+TEST_F(MergeTest, TheLastOneWinsOnATapButNotOnADrag) {
+    Load(1, 1, 1.5f);
+    DropOn(a);
+    ASSERT_EQ(play.Count("A"), 0);
+    play.Frames(30);
+    Object* last = play.engine->Find("B");
+    // A drag of more than 10 pixels is no tap.
+    finger.Down(Xy(last));
+    finger.Move(Xy(last) + Vec2{0.5f, 0});
+    finger.Up();
+    EXPECT_FALSE(play.controller->_checkComplete);
+    EXPECT_EQ(play.controller->wrongVerdicts, 0);
+    finger.Tap(Xy(last));
+    EXPECT_TRUE(play.controller->_checkComplete);
+}
+
+TEST_F(MergeTest, WithTwoLeftATapIsAWrongAnswer) {
+    Load(1, 1, 3);
+    finger.Tap(Xy(a));
+    EXPECT_EQ(play.controller->wrongVerdicts, 1);
+    EXPECT_TRUE(Alive("A") && Alive("B"));
+}
+
+TEST(LevelScript5Test, TheSquareMustStickOutOfTheScreenBoxWhenLetGo) {
+    struct Case {
+        Vec2 at;
+        bool wins;
+    } cases[] = {
+        {{2.6f, 0}, true}, {{2.5f, 0}, false}, {{-2.6f, 0}, true}, {{-2.5f, 0}, false},
+        {{0, 4.6f}, true}, {{0, 4.5f}, false}, {{0, -4.6f}, true}, {{0, -4.5f}, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+        PlayScene play;
+        play.Load({"levels/Square.json"});
+        play.Frames(2);
+        Pointer finger{play};
+        Object* box = play.engine->Find("Box");
+        ASSERT_NE(box, nullptr);
+        box->transform.SetPosition({c.at.x, c.at.y, 0});
+        // Anywhere: the check needs a release, not a pick.
+        finger.Down({-1, -1});
+        play.Frames(5);
+        EXPECT_FALSE(play.controller->_checkComplete) << "held: no verdict yet";
+        finger.Up();
+        EXPECT_EQ(play.controller->_checkComplete, c.wins);
+    }
+}
+
+TEST(LevelScript8Test, TheOwlWakesWhenTheSunIsLetGoBelowFiveUnderItsParent) {
+    struct Case {
+        float localY;
+        bool wakes;
+    } cases[] = {{-5.01f, true}, {-5.f, false}, {-4.f, false}, {-7.f, true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.localY);
+        PlayScene play;
+        play.Load({"levels/Owl.json"});
+        play.Frames(2);
+        Pointer finger{play};
+        Object* sun = play.engine->Find("Sun");
+        auto* owl = play.engine->Find("Bird")->GetComponent<SpriteRenderer>();
+        const Sprite* asleep = owl->sprite;
+        sun->transform.SetLocalPosition({0, c.localY, 0});
+        finger.Down({-2, 2});
+        play.Frames(3);
+        EXPECT_FALSE(play.controller->_checkComplete) << "held there: nothing until the release";
+        finger.Up();
+        EXPECT_EQ(play.controller->_checkComplete, c.wakes);
+        EXPECT_EQ(owl->sprite != asleep, c.wakes);
+        if (c.wakes) {
+            EXPECT_EQ(owl->sprite->name, "icon_unlock");
+        }
+    }
+}
+
+}  // namespace
