@@ -55,11 +55,12 @@ cp "$host/assets/fonts/DejaVuSans.LICENSE.txt" "$stage/assets/fonts/" 2>/dev/nul
 rm "$stage/charset.txt"
 for wav in "$host"/assets/sounds/*.wav; do
   name=$(basename "$wav" .wav)
-  if [ "$name" = music ]; then
-    oggenc -Q -q 1 -o "$stage/assets/sounds/music.ogg" "$wav"
-  else
-    cp "$wav" "$stage/assets/sounds/"
-  fi
+  # The music loops long enough to matter most; a click is shorter than OGG's own overhead.
+  case "$name" in
+    music) oggenc -Q -q 1 -o "$stage/assets/sounds/$name.ogg" "$wav" ;;
+    click) cp "$wav" "$stage/assets/sounds/" ;;
+    *) oggenc -Q -q 3 -o "$stage/assets/sounds/$name.ogg" "$wav" ;;
+  esac
 done
 # Only a changed payload relinks the page.
 if [ -d "$payload" ] && diff -rq "$payload" "$stage" >/dev/null 2>&1; then
