@@ -232,7 +232,11 @@ void UiSystem::Layout() {
 void UiSystem::LayoutTree(Object& root) {
     // The element's parent rectangle: the nearest laid-out ancestor, or the whole screen under a canvas.
     Canvas* canvas = root.GetComponentInParent<Canvas>();
-    if (!canvas) return;
+    if (!canvas) {
+        // World objects may carry a canvas further down (a level with a keypad): lay that out.
+        for (int i = 0; i < root.transform.childCount(); ++i) LayoutTree(root.transform.GetChild(i)->gameObject());
+        return;
+    }
     float scale = scaleFactor();
     Vec2 screen = engine_.screenSize();
     if (&canvas->gameObject() == &root) {

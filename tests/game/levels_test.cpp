@@ -191,4 +191,16 @@ TEST(LevelScript8Test, TheOwlWakesWhenTheSunIsLetGoBelowFiveUnderItsParent) {
     }
 }
 
+TEST(NestedCanvasTest, ACanvasInsideAWorldTemplateIsLaidOutWhenItIsInstantiated) {
+    RegisterGameClasses();
+    Engine engine;  // 720 x 1280
+    Object* proto = engine.content().LoadFile(testing_support::Fixture("levels/NestedCanvas.json"))[0];
+    Object* copy = engine.Instantiate(*proto, {0, 0, 0}, {0, 0, 0});
+    auto* box = copy->transform.Find("Panel/Box")->gameObject().GetComponent<UiRect>();
+    Vec2 lo, hi;
+    box->ScreenRect(lo, hi);
+    EXPECT_EQ((lo + hi) * 0.5f, (Vec2{460, 590}));
+    EXPECT_EQ(hi - lo, (Vec2{40, 40}));
+}
+
 }  // namespace
