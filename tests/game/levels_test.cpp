@@ -49,6 +49,44 @@ Vec2 Xy(const Object* o) {
     return o->transform.position().xy();
 }
 
+TEST(LevelScript2Test, TheBallIsPlacedAnewOnEachPlayAtOneOfThePlacesOnly) {
+    RegisterGameClasses();
+    Engine engine;
+    Random::Seed(3);
+    Object* level = engine.content().Template("Level_002");
+    ASSERT_NE(level, nullptr);
+    std::set<float> placesX;
+    const Transform* places = level->transform.Find("Places");
+    for (int i = 0; i < places->childCount(); ++i) placesX.insert(places->GetChild(i)->position().x);
+    ASSERT_EQ(placesX.size(), 3u);
+    std::map<float, int> seen;
+    for (int play = 0; play < 60; ++play) {
+        Object* copy = engine.Instantiate(*level, {0, 0, 0}, {0, 0, 0});
+        engine.Frame(1 / 60.f);
+        Object* ball = &copy->transform.Find("Ball")->gameObject();
+        Vec3 p = ball->transform.position();
+        ASSERT_TRUE(placesX.count(p.x)) << "ball at x " << p.x;
+        EXPECT_FLOAT_EQ(p.y, places->GetChild(0)->position().y);
+        ++seen[p.x];
+        engine.Destroy(copy);
+        engine.Frame(1 / 60.f);
+    }
+    EXPECT_EQ(seen.size(), 3u) << "every place shows up over many plays";
+}
+
+TEST(LevelScript2Test, TheBallHidesUnderACupUntilTheCupIsLifted) {
+    PlayScene play;
+    play.Load({}, 1);
+    play.Frames(2);
+    Pointer finger{play};
+    Object* ball = play.engine->Find("Ball");
+    ASSERT_NE(ball, nullptr);
+    // Whatever cup covers it is picked first: a tap there is a guess, and wrong.
+    finger.Tap(Xy(ball));
+    EXPECT_EQ(play.controller->wrongVerdicts, 1);
+    EXPECT_FALSE(play.controller->_checkComplete);
+}
+
 struct MergeTest : ::testing::Test {
     PlayScene play;
     Pointer finger{play};
