@@ -89,7 +89,12 @@ class LocalOrvane::Rewarded : public OrvaneRewardedVideo {
         Join();
         auto handler = OnAdRewarded;
         if (!handler) return;
+#ifdef __EMSCRIPTEN__
+        // The web build has no threads (std::thread would throw): the notice comes straight away.
+        handler(*this, AdReward{"key", 1});
+#else
         worker_ = std::thread([this, handler] { handler(*this, AdReward{"key", 1}); });
+#endif
     }
 
     LocalOrvane& net_;

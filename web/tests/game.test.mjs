@@ -240,6 +240,18 @@ describe('web build', () => {
     }
   });
 
+  test('a rewarded video watched to the end pays its key (no threads in the browser)', async () => {
+    const { context, page, cdp, errors } = await openPhone();
+    const keys = (await status(page)).settings.KeyHelp ?? 3;
+    await page.waitForTimeout(1200);  // the simulated network's load delay
+    await tap(page, cdp, 'BtnVideo');
+    await page.waitForFunction(() => Module.sidethinkLocate('BtnWatch') !== null, null, { timeout: 5000 });
+    await tap(page, cdp, 'BtnWatch');
+    await until(page, 'the reward', (s) => s.settings.KeyHelp === keys + 1, 20);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test('a two-finger touch reaches the game as two touches', async () => {
     const { context, page, cdp } = await openPhone();
     await status(page);  // forget the fingers seen so far
