@@ -12,6 +12,7 @@ using nlohmann::json;
 
 namespace {
 constexpr int kFinger = 0;
+constexpr int kPinnedFinger = 9;  // like the desktop's right click: stays down across steps
 int FramesFor(float seconds) { return std::max(1, static_cast<int>(std::lround(seconds / ReplayRunner::kFrame))); }
 }  // namespace
 
@@ -121,6 +122,13 @@ bool ReplayRunner::Step(const json& s) {
         }
         Frames(FramesFor(s.value("seconds", kFrame)));
         for (size_t i = 0; i < list.size(); ++i) in.FingerUp(static_cast<int>(i) + 1);
+        Frames(1);
+    } else if (s.contains("pin")) {
+        if (!Target(s["pin"], at)) return false;
+        in.FingerDown(kPinnedFinger, at);
+        Frames(1);
+    } else if (s.contains("unpin")) {
+        in.FingerUp(kPinnedFinger);
         Frames(1);
     } else if (s.contains("orientation")) {
         st::DeviceOrientation o;

@@ -229,6 +229,39 @@ TEST(LevelScript8Test, TheOwlWakesWhenTheSunIsLetGoBelowFiveUnderItsParent) {
     }
 }
 
+TEST(Level7Test, TheAntCanOnlyBeTappedOnceTheLeafIsEnlargedWithTwoFingers) {
+    PlayScene play;
+    play.Load({}, 6);
+    play.Frames(2);
+    Object* leaf = play.engine->Find("Leaf");
+    Object* ant = play.engine->Find("Ant");
+    ASSERT_TRUE(leaf && ant);
+    // At its first size the ant is a few pixels wide: too small for a finger (about 40 pixels).
+    Vec2 antSize = ant->GetComponent<SpriteRenderer>()->bounds().size();
+    float pixelsPerUnit = play.engine->screenSize().y / 10;
+    EXPECT_LT(antSize.x * pixelsPerUnit, 20);
+
+    // One finger dragging over the leaf neither moves nor grows it.
+    ReplayRunner run(*play.engine);
+    ASSERT_TRUE(
+        run.Run(nlohmann::json::parse(R"([{"press": "Leaf"}, {"drag": [2, -0.6]}, {"release": true}])")))
+        << run.error();
+    EXPECT_FLOAT_EQ(leaf->transform.localScale().x, 1);
+    EXPECT_EQ(Xy(leaf), (Vec2{0, -0.6f}));
+
+    // A second finger pinned while the first spreads away: a pinch.
+    ASSERT_TRUE(run.Run(nlohmann::json::parse(
+        R"([{"press": "Leaf"}, {"pin": [-2.2, -0.6]}, {"drag": [2.2, -0.6]}, {"release": true}, {"unpin": true}])")))
+        << run.error();
+    float scale = leaf->transform.localScale().x;
+    EXPECT_GT(scale, 3);
+    EXPECT_LE(scale, 4);
+    EXPECT_EQ(play.controller->wrongVerdicts, 0);
+    EXPECT_GT(ant->GetComponent<SpriteRenderer>()->bounds().size().x * pixelsPerUnit, 40);
+    ASSERT_TRUE(run.Run(nlohmann::json::parse(R"([{"tap": "Ant"}])"))) << run.error();
+    EXPECT_TRUE(play.controller->_checkComplete);
+}
+
 TEST(NestedCanvasTest, ACanvasInsideAWorldTemplateIsLaidOutWhenItIsInstantiated) {
     RegisterGameClasses();
     Engine engine;  // 720 x 1280
