@@ -229,6 +229,21 @@ TEST(LevelScript8Test, TheOwlWakesWhenTheSunIsLetGoBelowFiveUnderItsParent) {
     }
 }
 
+TEST(Level8Test, TheHorizonIsWhereTheSunCountsAsSet) {
+    // The level puts the sun's parent five units above the hills' line, so the drop is "below the horizon".
+    PlayScene play;
+    play.Load({}, 7);
+    play.Frames(2);
+    Object* sun = play.engine->Find("Sun");
+    ASSERT_NE(sun, nullptr);
+    float horizon = sun->transform.parent()->position().y - 5;
+    Object* hills = play.engine->Find("Hills");
+    auto b = hills->GetComponent<SpriteRenderer>()->bounds();
+    EXPECT_GT(horizon, b.min.y);
+    EXPECT_LT(horizon, b.max.y);
+    EXPECT_GT(horizon, -3.6f) << "above the hint buttons, so a finger can take the sun there";
+}
+
 TEST(Level7Test, TheAntCanOnlyBeTappedOnceTheLeafIsEnlargedWithTwoFingers) {
     PlayScene play;
     play.Load({}, 6);
