@@ -289,4 +289,31 @@ TEST(NestedCanvasTest, ACanvasInsideAWorldTemplateIsLaidOutWhenItIsInstantiated)
     EXPECT_EQ(hi - lo, (Vec2{40, 40}));
 }
 
+TEST(LevelChainTest, AFreshInstallStartsAtLevelOneAndEachWinOpensTheNext) {
+    PlayScene play;  // nothing saved: levelPlay and levelWin read their defaults
+    ASSERT_TRUE(play.engine->LoadSceneNow("GamePlay"));
+    int count = static_cast<int>(GameControllers::Instance->_ArrLevel.size());
+    ASSERT_EQ(count, 10);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i + 1);
+        play.Frames(2);
+        auto* c = GameControllers::Instance.get();
+        ASSERT_NE(c, nullptr);
+        char name[32];
+        std::snprintf(name, sizeof name, "Level_%03d(Clone)", i + 1);
+        ASSERT_TRUE(c->_objectLevel) << "no level object";
+        EXPECT_EQ(c->_objectLevel->name, name);
+        EXPECT_EQ(play.engine->settings().GetInt(KeySave::levelWin, 0), i);
+        char replay[32];
+        std::snprintf(replay, sizeof replay, "replays/Level_%03d", i + 1);
+        ReplayRunner run(*play.engine);
+        ASSERT_TRUE(run.RunFile(play.engine->resources().Find(replay)->path, "solve")) << run.error();
+        ASSERT_TRUE(run.WaitForComplete(2));
+        ASSERT_TRUE(run.Run(nlohmann::json::parse(R"([{"click": "Btn_Next"}])"))) << run.error();
+        play.Frames(2);  // the scene reloads at the end of the frame
+        EXPECT_EQ(play.engine->settings().GetInt(KeySave::levelWin, 0), i + 1);
+        EXPECT_EQ(play.engine->settings().GetInt(KeySave::levelPlay, 0), i + 1);
+    }
+}
+
 }  // namespace
