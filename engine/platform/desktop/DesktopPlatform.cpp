@@ -92,20 +92,7 @@ bool DesktopPlatform::Open(Engine& engine, const DesktopOptions& o) {
 
     // Every built atlas adds its regions now; pages load when first drawn.
     std::string assets = o.assetDir.empty() ? DefaultAssetDir() : o.assetDir;
-    std::error_code ec;
-    std::vector<std::filesystem::path> manifests;
-    for (auto& e : std::filesystem::directory_iterator(assets + "/atlas", ec))
-        if (e.path().extension() == ".json") manifests.push_back(e.path());
-    if (manifests.empty()) Log::Error("no atlas in " + assets + "/atlas: sprites draw as plain boxes");
-    for (auto& m : manifests) {
-        Atlas a;
-        std::string error;
-        if (a.Load(m.parent_path().string(), m.stem().string(), engine.sprites(), error))
-            renderer_.AddAtlas(std::move(a));
-        else
-            Log::Error(error);
-    }
-    renderer_.glyphs().Load(assets + "/fonts/DejaVuSans.ttf");
+    renderer_.LoadAssets(assets, engine.sprites());
 
     if (o.audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec want{}, have{};

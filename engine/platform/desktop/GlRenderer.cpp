@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/platform/desktop/PngTexture.h"
@@ -346,6 +347,24 @@ bool GlRenderer::SavePng(const std::string& path, int width, int height, const s
         return false;
     }
     return true;
+}
+
+void GlRenderer::LoadAssets(const std::string& assets, SpriteCatalog& sprites) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> manifests;
+    for (auto& e : std::filesystem::directory_iterator(assets + "/atlas", ec))
+        if (e.path().extension() == ".json") manifests.push_back(e.path());
+    std::sort(manifests.begin(), manifests.end());
+    if (manifests.empty()) Log::Error("no atlas in " + assets + "/atlas: sprites draw as plain boxes");
+    for (auto& m : manifests) {
+        Atlas atlas;
+        std::string error;
+        if (atlas.Load(m.parent_path().string(), m.stem().string(), sprites, error))
+            AddAtlas(std::move(atlas));
+        else
+            Log::Error(error);
+    }
+    glyphs_.Load(assets + "/fonts/DejaVuSans.ttf");
 }
 
 }  // namespace st

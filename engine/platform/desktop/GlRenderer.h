@@ -24,6 +24,8 @@ class GlRenderer {
     bool Init();
     void Shutdown();
     void AddAtlas(Atlas atlas);
+    // Adds every atlas manifest of `assets`/atlas (pages load when first drawn) and the font.
+    void LoadAssets(const std::string& assets, SpriteCatalog& sprites);
     GlyphCache& glyphs() { return glyphs_; }
 
     Color clearColor{0.13f, 0.15f, 0.26f, 1};

@@ -173,21 +173,7 @@ bool WebPlatform::Open(Engine& engine, const std::string& assets) {
     if (!renderer_.Init()) return false;
 
     // Every packed atlas adds its regions now; pages load when first drawn.
-    std::error_code ec;
-    std::vector<std::filesystem::path> manifests;
-    for (auto& f : std::filesystem::directory_iterator(assets + "/atlas", ec))
-        if (f.path().extension() == ".json") manifests.push_back(f.path());
-    std::sort(manifests.begin(), manifests.end());
-    if (manifests.empty()) Log::Error("no atlas in " + assets + "/atlas: sprites draw as plain boxes");
-    for (auto& m : manifests) {
-        Atlas atlas;
-        std::string error;
-        if (atlas.Load(m.parent_path().string(), m.stem().string(), engine.sprites(), error))
-            renderer_.AddAtlas(std::move(atlas));
-        else
-            Log::Error(error);
-    }
-    renderer_.glyphs().Load(assets + "/fonts/DejaVuSans.ttf");
+    renderer_.LoadAssets(assets, engine.sprites());
 
     emscripten_set_touchstart_callback("#canvas", this, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback("#canvas", this, EM_TRUE, OnTouch);
