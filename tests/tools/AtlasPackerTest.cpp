@@ -280,6 +280,20 @@ TEST_F(AtlasFiles, TakesSizeAndPivotFromTheSvg) {
     EXPECT_DOUBLE_EQ(s.pivotY, 0.0);
 }
 
+TEST_F(AtlasFiles, ALowerDensityKeepsTheWorldSizeWithFewerPixels) {
+    // 100 x 50 units at 1.28 px each is 128 x 64 px; half density keeps 64 x 32 of them.
+    WriteSvg("bg.svg", R"(width="100" height="50" viewBox="0 0 100 50" data-density="0.5")");
+    SavePng(Path("bg.png"), Solid(128, 64, 200, 100, 50));
+    Sprite s = SpriteFromSvg(Path("bg.svg"), Path("bg.png"));
+    EXPECT_EQ(s.image.width, 64);
+    EXPECT_EQ(s.image.height, 32);
+    EXPECT_DOUBLE_EQ(s.worldWidth, 1.0);
+    EXPECT_DOUBLE_EQ(s.worldHeight, 0.5);
+    const uint8_t* px = s.image.At(10, 10);
+    EXPECT_NEAR(px[0], 200, 2);  // a solid colour stays that colour
+    EXPECT_EQ(px[3], 255);
+}
+
 TEST_F(AtlasFiles, RefusesAPictureAtAnotherScale) {
     WriteSvg("star.svg", R"(width="100" height="100" viewBox="0 0 100 100")");
     SavePng(Path("star.png"), Solid(100, 100, 1, 2, 3));  // rasterised at 1 px per unit

@@ -11,6 +11,7 @@ struct GoodCase {
     const char* what;
     const char* svg;
     double width, height, pivotX, pivotY;
+    double density = 1;
 };
 
 const GoodCase kGood[] = {
@@ -27,6 +28,8 @@ const GoodCase kGood[] = {
     {"pivot with comma and spaces around =",
      "<svg\n  width = \"40\"\n  height=\"40\" viewBox=\"-20 -20 40 40\" data-pivot=\"1, 0.25\">", 40, 40, 1.0,
      0.25},
+    {"half density", R"(<svg width="563" height="1000" viewBox="0 0 563 1000" data-density="0.5">)", 563, 1000, 0.5,
+     0.5, 0.5},
 };
 
 TEST(SvgInfo, ReadsSizeAndPivot) {
@@ -37,6 +40,7 @@ TEST(SvgInfo, ReadsSizeAndPivot) {
         EXPECT_DOUBLE_EQ(info.height, c.height);
         EXPECT_DOUBLE_EQ(info.pivotX, c.pivotX);
         EXPECT_DOUBLE_EQ(info.pivotY, c.pivotY);
+        EXPECT_DOUBLE_EQ(info.density, c.density);
     }
 }
 
@@ -60,6 +64,9 @@ const BadCase kBad[] = {
      "within 0..1"},
     {"pivot of one number", R"(<svg width="10" height="10" viewBox="0 0 10 10" data-pivot="0.5"/>)",
      "two numbers"},
+    {"density too low", R"(<svg width="10" height="10" viewBox="0 0 10 10" data-density="0.1"/>)", "0.25 to 1"},
+    {"density above 1", R"(<svg width="10" height="10" viewBox="0 0 10 10" data-density="2"/>)", "0.25 to 1"},
+    {"density as a word", R"(<svg width="10" height="10" viewBox="0 0 10 10" data-density="half"/>)", "0.25 to 1"},
     {"root is not svg", R"(<html><svg width="10" height="10" viewBox="0 0 10 10"/></html>)", "not <svg>"},
     {"svgfoo is not svg", R"(<svgfoo width="10"/>)", "not <svg>"},
     {"empty file", "", "no <svg>"},

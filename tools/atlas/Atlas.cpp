@@ -1,5 +1,6 @@
 #include "tools/atlas/Atlas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,9 @@ Sprite SpriteFromSvg(const std::string& svgPath, const std::string& pngPath) {
     if (std::abs(s.image.width - ew) >= 1.0 || std::abs(s.image.height - eh) >= 1.0)
         throw ImageError(pngPath + ": " + std::to_string(s.image.width) + "x" + std::to_string(s.image.height) +
                          " px, expected about " + std::to_string(ew) + "x" + std::to_string(eh) + " for " + svgPath);
+    if (info.density < 1)
+        s.image = Resize(s.image, std::max(1, int(std::lround(s.image.width * info.density))),
+                         std::max(1, int(std::lround(s.image.height * info.density))));
     return s;
 }
 

@@ -29,8 +29,20 @@ static unsigned char* DeflateWithZlib(unsigned char* data, int length, int* outL
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#define STB_IMAGE_RESIZE_STATIC
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#include <stb_image_resize.h>
 
 namespace st::atlas {
+
+Image Resize(const Image& image, int width, int height) {
+    Image out(width, height);
+    // Alpha channel 3: colours are weighted by coverage, so edges keep no dark fringe.
+    if (!stbir_resize_uint8_srgb(image.rgba.data(), image.width, image.height, 0, out.rgba.data(), width, height, 0, 4,
+                                 3, 0))
+        throw ImageError("cannot resize a picture to " + std::to_string(width) + "x" + std::to_string(height));
+    return out;
+}
 
 Image LoadPng(const std::string& path) {
     int w = 0, h = 0, channels = 0;

@@ -22,6 +22,8 @@ struct ImageError : std::runtime_error {
 };
 
 Image LoadPng(const std::string& path);
+// A smaller copy, `width` x `height`, filtered with straight (not premultiplied) alpha.
+Image Resize(const Image& image, int width, int height);
 void SavePng(const std::string& path, const Image& image);
 
 }  // namespace st::atlas

@@ -131,6 +131,14 @@ SvgInfo ParseSvgInfo(const std::string& text, const std::string& source) {
         info.pivotX = p[0];
         info.pivotY = p[1];
     }
+    // Large soft pictures (backgrounds) look the same with fewer pixels and take far less texture memory.
+    auto dn = attrs.find("data-density");
+    if (dn != attrs.end()) {
+        double d;
+        if (!ParseNumber(dn->second, d) || !(d >= 0.25 && d <= 1))
+            Fail(source, "data-density=\"" + dn->second + "\" must be a number from 0.25 to 1");
+        info.density = d;
+    }
     return info;
 }
 

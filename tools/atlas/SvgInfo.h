@@ -9,6 +9,7 @@ namespace st::atlas {
 struct SvgInfo {
     double width = 0, height = 0;      // SVG units
     double pivotX = 0.5, pivotY = 0.5;  // 0..1 from the bottom left of the picture
+    double density = 1;                 // share of the usual pixels per world unit kept in the atlas
 };
 
 struct SvgError : std::runtime_error {
