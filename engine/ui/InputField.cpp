@@ -72,6 +72,7 @@ bool UiInputField::caretShown() const {
 void UiInputField::Focus() {
     if (!interactable) return;
     focused_ = true;
+    current_ = this;
     blink_ = 0;
     engine().ui().SetSelected(&gameObject());
     Refresh();
@@ -79,8 +80,14 @@ void UiInputField::Focus() {
 
 void UiInputField::Blur() {
     focused_ = false;
+    if (current_.get() == this) current_ = nullptr;
     partial_.clear();
     Refresh();
+}
+
+bool UiInputField::AnyFocused() {
+    UiInputField* f = current_.get();
+    return f && f->focused_ && f->isActiveAndEnabled();
 }
 
 void UiInputField::Start() {

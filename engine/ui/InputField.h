@@ -28,6 +28,8 @@ class UiInputField : public Component {
     bool caretShown() const;
     void Focus();
     void Blur();
+    // A field has the keyboard: platforms then leave the keys that stand in for sensors to the text.
+    static bool AnyFocused();
 
     void Start() override;
     void Update() override;
@@ -46,6 +48,7 @@ class UiInputField : public Component {
     std::string partial_;  // the start of a character whose other bytes come in a later frame
     bool focused_ = false;
     float blink_ = 0;
+    static inline Ref<UiInputField> current_;
 };
 
 }  // namespace st

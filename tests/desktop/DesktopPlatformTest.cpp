@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/ui/InputField.h"
 
 using namespace st;
 using testing_support::PlayScene;
@@ -294,6 +295,23 @@ TEST_F(DesktopInputTest, KeysSetOrientationShakeBackAndTheOverlay) {
     platform.HandleEvent(t);
     Frame();
     EXPECT_EQ(in().text(), "\xC4\x9F");
+}
+
+TEST_F(DesktopInputTest, WhileAFieldHasTheKeyboardDigitsAndSAreNotTurnsOrShakes) {
+    auto* field = play.engine->CreateObject("Field")->AddComponent<UiInputField>();
+    Frame();
+    field->Focus();
+    Vec3 rest = in().acceleration();
+    for (SDL_Keycode k : {SDLK_3, SDLK_s}) {
+        platform.HandleEvent(KeyEvent(k));
+        for (int i = 0; i < 3; ++i) Frame();
+        EXPECT_EQ(in().acceleration(), rest);
+        EXPECT_EQ(in().orientation(), DeviceOrientation::Portrait);
+    }
+    field->Blur();
+    platform.HandleEvent(KeyEvent(SDLK_3));
+    Frame();
+    EXPECT_EQ(in().orientation(), DeviceOrientation::LandscapeLeft);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/InputField.h"
 
 namespace st {
 
@@ -180,7 +181,9 @@ void DesktopPlatform::Key(int sym) {
         DeviceOrientation::LandscapeLeft, DeviceOrientation::LandscapeRight,
         DeviceOrientation::FaceUp,        DeviceOrientation::FaceDown};
     static constexpr st::Key kNums[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5, Key::Num6};
-    if (sym >= SDLK_1 && sym <= SDLK_6) {
+    // While a field takes typing, digits and S are text, not turns and shakes.
+    bool typing = UiInputField::AnyFocused();
+    if (sym >= SDLK_1 && sym <= SDLK_6 && !typing) {
         int i = sym - SDLK_1;
         in.SetOrientation(kKeys[i]);
         in.SetAcceleration(GravityFor(kKeys[i]));
@@ -208,6 +211,7 @@ void DesktopPlatform::Key(int sym) {
             in.KeyDown(Key::F11);
             break;
         case SDLK_s:
+            if (typing) break;
             if (shakeFrame_ < 0) shakeRest_ = in.acceleration();
             shakeFrame_ = 0;
             in.KeyDown(Key::S);

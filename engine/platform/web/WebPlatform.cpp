@@ -15,6 +15,7 @@
 #include "engine/render/Atlas.h"
 #include "engine/render/Sprite.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Ui.h"
 
 namespace {
@@ -277,7 +278,9 @@ void WebPlatform::Key(const void* event) {
                                                    DeviceOrientation::LandscapeLeft, DeviceOrientation::LandscapeRight,
                                                    DeviceOrientation::FaceUp,        DeviceOrientation::FaceDown};
     static constexpr st::Key kNums[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5, Key::Num6};
-    if (key.size() == 1 && key[0] >= '1' && key[0] <= '6') {
+    // While a field takes typing, digits and S are text, not turns and shakes.
+    bool typing = UiInputField::AnyFocused();
+    if (key.size() == 1 && key[0] >= '1' && key[0] <= '6' && !typing) {
         int i = key[0] - '1';
         in.SetOrientation(kTurns[i]);
         in.SetAcceleration(GravityFor(kTurns[i]));
@@ -292,7 +295,7 @@ void WebPlatform::Key(const void* event) {
     } else if (key == "F3") {
         overlay_.shown = !overlay_.shown;
         in.KeyDown(Key::F3);
-    } else if (key == "s" || key == "S") {
+    } else if ((key == "s" || key == "S") && !typing) {
         if (shakeFrame_ < 0) shakeRest_ = in.acceleration();
         shakeFrame_ = 0;
         in.KeyDown(Key::S);
