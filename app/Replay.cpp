@@ -5,6 +5,7 @@
 #include "core/GameControllers.h"
 #include "core/UiControllers.h"
 #include "engine/data/Resources.h"
+#include "engine/platform/SensorKeys.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Ui.h"
 
@@ -143,15 +144,13 @@ bool ReplayRunner::Step(const json& s) {
         in.SetAcceleration({a[0].get<float>(), a[1].get<float>(), a[2].get<float>()});
         Frames(1);
     } else if (s.contains("shake")) {
-        st::Vec3 rest = in.acceleration();
-        // A jolt back and forth over a few frames.
-        const float jolt[] = {2.5f, -2.5f, 2.5f, -2.5f};
-        for (float j : jolt) {
-            in.SetAcceleration({rest.x + j, rest.y, rest.z});
+        // The same jolt as the S key of the desktop and the web.
+        st::SensorKeys shake;
+        shake.Shake(in);
+        while (shake.shaking()) {
+            shake.Step(in);
             Frames(1);
         }
-        in.SetAcceleration(rest);
-        Frames(1);
     } else if (s.contains("wait")) {
         if (!s["wait"].is_number()) return Fail("\"wait\" needs seconds");
         Frames(FramesFor(s["wait"].get<float>()));

@@ -19,7 +19,6 @@
 namespace st {
 
 namespace {
-constexpr float kJolt[] = {2.5f, -2.5f, 2.5f, -2.5f};  // g along x, one per frame
 
 void MixAudio(void* user, Uint8* stream, int len) {
     static_cast<Mixer*>(user)->Mix(reinterpret_cast<int16_t*>(stream), len / 4, 2, 44100);
@@ -176,19 +175,10 @@ int DesktopPlatform::TouchId(int64_t finger, bool create) {
 
 void DesktopPlatform::Key(int sym) {
     Input& in = engine_->input();
-    static constexpr DeviceOrientation kKeys[] = {
-        DeviceOrientation::Portrait,      DeviceOrientation::PortraitUpsideDown,
-        DeviceOrientation::LandscapeLeft, DeviceOrientation::LandscapeRight,
-        DeviceOrientation::FaceUp,        DeviceOrientation::FaceDown};
-    static constexpr st::Key kNums[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5, Key::Num6};
     // While a field takes typing, digits and S are text, not turns and shakes.
     bool typing = UiInputField::AnyFocused();
     if (sym >= SDLK_1 && sym <= SDLK_6 && !typing) {
-        int i = sym - SDLK_1;
-        in.SetOrientation(kKeys[i]);
-        in.SetAcceleration(GravityFor(kKeys[i]));
-        badge_ = kKeys[i];
-        in.KeyDown(kNums[i]);
+        sensors_.Turn(in, sym - SDLK_1);
         return;
     }
     switch (sym) {
@@ -211,10 +201,7 @@ void DesktopPlatform::Key(int sym) {
             in.KeyDown(Key::F11);
             break;
         case SDLK_s:
-            if (typing) break;
-            if (shakeFrame_ < 0) shakeRest_ = in.acceleration();
-            shakeFrame_ = 0;
-            in.KeyDown(Key::S);
+            if (!typing) sensors_.Shake(in);
             break;
         default:
             break;
@@ -302,23 +289,10 @@ void DesktopPlatform::HandleEvent(const SDL_Event& e) {
     }
 }
 
-void DesktopPlatform::StepShake() {
-    if (shakeFrame_ < 0) return;
-    Input& in = engine_->input();
-    constexpr int n = static_cast<int>(sizeof kJolt / sizeof kJolt[0]);
-    if (shakeFrame_ < n) {
-        in.SetAcceleration({shakeRest_.x + kJolt[shakeFrame_], shakeRest_.y, shakeRest_.z});
-        ++shakeFrame_;
-    } else {
-        in.SetAcceleration(shakeRest_);
-        shakeFrame_ = -1;
-    }
-}
-
 bool DesktopPlatform::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
-    StepShake();
+    sensors_.Step(engine_->input());
     return !quit_;
 }
 
@@ -330,12 +304,7 @@ void DesktopPlatform::Draw() {
         float r = 22 * engine_->ui().scaleFactor() + 8;
         list_.AddQuad(pinAt_ - Vec2{r, r}, pinAt_ + Vec2{r, r}, {1, 1, 1, 0.45f}, kDotTexture);
     }
-    if (badge_ != DeviceOrientation::Unknown) {
-        float h = std::max(18.f, 28 * engine_->ui().scaleFactor());
-        Vec2 lo{6, 6}, size{h * 7.5f, h * 1.3f};
-        list_.AddQuad(lo, lo + size, {0, 0, 0, 0.55f});
-        list_.AddText(OrientationName(badge_), lo, size, h * 0.8f, TextAlign::Center, false, {1, 1, 1, 1});
-    }
+    sensors_.AddBadge(list_, engine_->ui().scaleFactor());
     overlay_.AddTo(list_);
     renderer_.Draw(list_, width_, height_);
 }

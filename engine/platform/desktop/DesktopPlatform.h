@@ -8,6 +8,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/desktop/FrameTimeOverlay.h"
+#include "engine/platform/SensorKeys.h"
 #include "engine/platform/desktop/GlRenderer.h"
 #include "engine/render/DrawList.h"
 
@@ -63,13 +64,12 @@ class DesktopPlatform {
     const GlRenderer& renderer() const { return renderer_; }
     bool pinned() const { return pinned_; }
     bool quitRequested() const { return quit_; }
-    DeviceOrientation badgeOrientation() const { return badge_; }
+    DeviceOrientation badgeOrientation() const { return sensors_.badge(); }
 
   private:
     void Resized();
     Vec2 MousePixels(int x, int y) const;
     void Key(int sym);
-    void StepShake();
     int TouchId(int64_t sdlFinger, bool create);
 
     Engine* engine_ = nullptr;
@@ -83,9 +83,7 @@ class DesktopPlatform {
     bool mouseDown_ = false;
     bool pinned_ = false;
     Vec2 pinAt_;
-    int shakeFrame_ = -1;
-    Vec3 shakeRest_;
-    DeviceOrientation badge_ = DeviceOrientation::Unknown;
+    SensorKeys sensors_;
     int64_t touches_[10] = {};
     bool touchUsed_[10] = {};
     GlRenderer renderer_;

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr float kJolt[] = {2.5f, -2.5f, 2.5f, -2.5f};  // g along x, one per frame, as on the desktop
 constexpr float kGravity = 9.80665f;
 constexpr int kAudioFrames = 2048;   // per Web Audio callback
 constexpr int kMixFrames = 1024;     // the mixer's buffer holds 4096 samples
@@ -273,19 +272,11 @@ void WebPlatform::Key(const void* event) {
     if (e.repeat) return;
     Input& in = engine_->input();
     std::string key = e.key;
-    // On a computer, keys 1-6 stand for turning the phone, as on the desktop.
-    static constexpr DeviceOrientation kTurns[] = {DeviceOrientation::Portrait,      DeviceOrientation::PortraitUpsideDown,
-                                                   DeviceOrientation::LandscapeLeft, DeviceOrientation::LandscapeRight,
-                                                   DeviceOrientation::FaceUp,        DeviceOrientation::FaceDown};
-    static constexpr st::Key kNums[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5, Key::Num6};
-    // While a field takes typing, digits and S are text, not turns and shakes.
+    // On a computer, keys 1-6 stand for turning the phone, as on the desktop. While a field takes typing,
+    // digits and S are text, not turns and shakes.
     bool typing = UiInputField::AnyFocused();
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '6' && !typing) {
-        int i = key[0] - '1';
-        in.SetOrientation(kTurns[i]);
-        in.SetAcceleration(GravityFor(kTurns[i]));
-        badge_ = kTurns[i];
-        in.KeyDown(kNums[i]);
+        sensors_.Turn(in, key[0] - '1');
     } else if (key == "Escape") {
         in.KeyDown(Key::Escape);
     } else if (key == "Backspace") {
@@ -296,9 +287,7 @@ void WebPlatform::Key(const void* event) {
         overlay_.shown = !overlay_.shown;
         in.KeyDown(Key::F3);
     } else if ((key == "s" || key == "S") && !typing) {
-        if (shakeFrame_ < 0) shakeRest_ = in.acceleration();
-        shakeFrame_ = 0;
-        in.KeyDown(Key::S);
+        sensors_.Shake(in);
     }
     // One printable character (any script) is typed text; names such as "Shift" are longer.
     bool one = !key.empty() && (static_cast<unsigned char>(key[0]) >= 0x80 ? key.size() <= 4 : key.size() == 1);
@@ -314,7 +303,7 @@ void WebPlatform::Motion(const void* event) {
     // The browser reads +9.8 on y for a phone held upright; the engine reads that as (0, -1, 0) g.
     engine_->input().SetAcceleration(
         {static_cast<float>(-x / kGravity), static_cast<float>(-y / kGravity), static_cast<float>(-z / kGravity)});
-    badge_ = DeviceOrientation::Unknown;
+    sensors_.ClearBadge();
     engine_->input().SetOrientation(DeviceOrientation::Unknown);  // derived from gravity
 }
 
@@ -322,37 +311,19 @@ void WebPlatform::SaveNow() {
     if (engine_ && engine_->settings().dirty()) engine_->settings().Save();
 }
 
-void WebPlatform::StepShake() {
-    if (shakeFrame_ < 0) return;
-    Input& in = engine_->input();
-    constexpr int n = static_cast<int>(sizeof kJolt / sizeof kJolt[0]);
-    if (shakeFrame_ < n) {
-        in.SetAcceleration({shakeRest_.x + kJolt[shakeFrame_], shakeRest_.y, shakeRest_.z});
-        ++shakeFrame_;
-    } else {
-        in.SetAcceleration(shakeRest_);
-        shakeFrame_ = -1;
-    }
-}
-
 void WebPlatform::Step(double now) {
     // The engine caps a long frame (a tab in the background) itself.
     float dt = last_ < 0 ? 1.f / 60.f : static_cast<float>(now - last_);
     last_ = now;
     Relayout();
-    StepShake();
+    sensors_.Step(engine_->input());
     engine_->Frame(dt);
 }
 
 void WebPlatform::Draw() {
     overlay_.Tick(engine_->deltaTime());
     list_.Build(*engine_);
-    if (badge_ != DeviceOrientation::Unknown) {
-        float h = std::max(18.f, 28 * engine_->ui().scaleFactor());
-        Vec2 lo{6, 6}, size{h * 7.5f, h * 1.3f};
-        list_.AddQuad(lo, lo + size, {0, 0, 0, 0.55f});
-        list_.AddText(OrientationName(badge_), lo, size, h * 0.8f, TextAlign::Center, false, {1, 1, 1, 1});
-    }
+    sensors_.AddBadge(list_, engine_->ui().scaleFactor());
     overlay_.AddTo(list_);
     renderer_.Draw(list_, layout_.pixelW, layout_.pixelH);
 }

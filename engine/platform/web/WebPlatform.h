@@ -7,6 +7,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/desktop/FrameTimeOverlay.h"
+#include "engine/platform/SensorKeys.h"
 #include "engine/platform/desktop/GlRenderer.h"
 #include "engine/platform/web/WebLayout.h"
 #include "engine/render/DrawList.h"
@@ -46,7 +47,6 @@ private:
     void Relayout();
     void Draw();
     int TouchSlot(long identifier, bool create);
-    void StepShake();
 
     Engine* engine_ = nullptr;
     WebLayout layout_;
@@ -54,9 +54,7 @@ private:
     bool mouseDown_ = false;
     long touchIds_[kMaxTouches] = {};
     bool touchUsed_[kMaxTouches] = {};
-    int shakeFrame_ = -1;
-    Vec3 shakeRest_;
-    DeviceOrientation badge_ = DeviceOrientation::Unknown;
+    SensorKeys sensors_;
     GlRenderer renderer_;
     DrawList list_;
     FrameTimeOverlay overlay_;
