@@ -7,12 +7,6 @@
 #include "shell/AdsManager.h"
 #include "shell/SoundManager.h"
 
-namespace {
-void Show(const st::Ref<st::Object>& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
-}  // namespace
-
 void GameControllers::Awake() {
     if (!Instance) Instance = this;
     engine().input().multiTouchEnabled = true;
@@ -23,12 +17,12 @@ void GameControllers::Start() {
     _level = engine().settings().GetInt(KeySave::levelPlay, 0);
     InitLevel(_level);
     GetKey();
-    Show(panelsaltarsin, false);
+    st::SetShown(panelsaltarsin, false);
     if (btClosesaltarsin) btClosesaltarsin->AddListener([this] { Closepanelsaltarsin(); });
-    Show(panelVideos, false);
+    st::SetShown(panelVideos, false);
     if (btShowPanelADS) btShowPanelADS->AddListener([this] { ShowPanelADS(); });
     if (btClosePanelADS) btClosePanelADS->AddListener([this] { ClosePanelADS(); });
-    Show(panelskip, false);
+    st::SetShown(panelskip, false);
     if (btShowPanelskip) btShowPanelskip->AddListener([this] { ShowPanelskip(); });
     if (btClosePanelskip) btClosePanelskip->AddListener([this] { ClosePanelskip(); });
 }
@@ -128,7 +122,7 @@ void GameControllers::Btn_Tips() {
     st::SettingsStore& store = engine().settings();
     int k = store.GetInt(KeySave::KeyHelp, 3);
     if (k < 1) {
-        Show(panelsaltarsin, true);
+        st::SetShown(panelsaltarsin, true);
         return;
     }
     ButtonAnim();
@@ -147,10 +141,10 @@ void GameControllers::Btn_Tips_Process() {
 void GameControllers::ShowPanelskip() {
     int k = engine().settings().GetInt(KeySave::KeyHelp, 3);
     if (k < 2) {
-        Show(panelsaltarsin, true);
+        st::SetShown(panelsaltarsin, true);
         return;
     }
-    Show(panelskip, true);
+    st::SetShown(panelskip, true);
     PlayClick();
 }
 
@@ -172,22 +166,22 @@ void GameControllers::Btn_Tips_Process1() {
 }
 
 void GameControllers::ClosePanelskip() {
-    Show(panelskip, false);
+    st::SetShown(panelskip, false);
     PlayClick();
 }
 
 void GameControllers::Closepanelsaltarsin() {
-    Show(panelsaltarsin, false);
+    st::SetShown(panelsaltarsin, false);
     PlayClick();
 }
 
 void GameControllers::ShowPanelADS() {
-    Show(panelVideos, true);
+    st::SetShown(panelVideos, true);
     PlayClick();
 }
 
 void GameControllers::ClosePanelADS() {
-    Show(panelVideos, false);
+    st::SetShown(panelVideos, false);
     PlayClick();
 }
 

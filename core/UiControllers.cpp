@@ -5,9 +5,6 @@
 #include "core/QuestionManagers.h"
 
 namespace {
-void Show(const st::Ref<st::Object>& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
 std::string Question(int number) { return FileControl::Instance ? FileControl::Instance->GetQuestion(number) : std::string(); }
 std::string Tips(int number) { return FileControl::Instance ? FileControl::Instance->GetTips(number) : std::string(); }
 int Level() { return GameControllers::Instance ? GameControllers::Instance->_level : 0; }
@@ -18,25 +15,25 @@ void UiControllers::Awake() {
 }
 
 void UiControllers::UI_OnGamePlay() {
-    Show(_panelGamePlay, true);
-    Show(_panelTips, false);
-    Show(_panelCompleteLv, false);
+    st::SetShown(_panelGamePlay, true);
+    st::SetShown(_panelTips, false);
+    st::SetShown(_panelCompleteLv, false);
     if (txt_Level) txt_Level->text = "n\u00BA " + std::to_string(Level() + 1);
     if (txt_Question) txt_Question->text = Question(Level() + 1);
     HideTextShowCountNum();
 }
 
 void UiControllers::UI_OnShowTips() {
-    Show(_panelTips, true);
-    Show(_panelGamePlay, true);
-    Show(_panelCompleteLv, false);
+    st::SetShown(_panelTips, true);
+    st::SetShown(_panelGamePlay, true);
+    st::SetShown(_panelCompleteLv, false);
     if (txt_Tips) txt_Tips->text = Tips(Level() + 1);
 }
 
 void UiControllers::UI_OnCompleteLv() {
-    Show(_panelCompleteLv, true);
-    Show(_panelGamePlay, false);
-    Show(_panelTips, false);
+    st::SetShown(_panelCompleteLv, true);
+    st::SetShown(_panelGamePlay, false);
+    st::SetShown(_panelTips, false);
     CanDrag_TxtQuestion(false);
 }
 

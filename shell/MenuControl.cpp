@@ -13,9 +13,6 @@
 #include "shell/btLevel.h"
 
 namespace {
-void Show(const st::Ref<st::Object>& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
 
 void Listen(const st::Ref<st::UiButton>& b, std::function<void()> fn) {
     if (b) b->AddListener(std::move(fn));
@@ -45,7 +42,7 @@ void MenuControl::Awake() {
 void MenuControl::Start() {
     AutoAddbtLevel();
     GetKeyHelp();
-    Show(panelVideos, false);
+    st::SetShown(panelVideos, false);
     Listen(btShowPanelADS, [this] { ShowPanelADS(); });
     Listen(btWatchVideos, [this] { ShowADS(); });
     Listen(btWatchVideos, [this] { ClosePanelADS(); });
@@ -99,12 +96,12 @@ void MenuControl::MoveMarker(const st::Ref<st::Object>& marker, const st::Ref<st
 }
 
 void MenuControl::ShowSetting() {
-    Show(panelSettings, true);
+    st::SetShown(panelSettings, true);
     PlayClick();
 }
 
 void MenuControl::CloseSetting() {
-    Show(panelSettings, false);
+    st::SetShown(panelSettings, false);
     PlayClick();
 }
 
@@ -169,12 +166,12 @@ void MenuControl::GetKeyHelp() {
 }
 
 void MenuControl::ShowPanelADS() {
-    Show(panelVideos, true);
+    st::SetShown(panelVideos, true);
     PlayClick();
 }
 
 void MenuControl::ClosePanelADS() {
-    Show(panelVideos, false);
+    st::SetShown(panelVideos, false);
     PlayClick();
 }
 

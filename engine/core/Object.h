@@ -134,6 +134,11 @@ private:
 
 namespace st {
 
+// Shows or hides a referenced object; an absent one is left alone.
+inline void SetShown(const Ref<Object>& object, bool shown) {
+    if (Object* o = object.get()) o->SetActive(shown);
+}
+
 template <class T>
 T* Object::AddComponent() {
     return static_cast<T*>(AddComponent(std::make_unique<T>()));
