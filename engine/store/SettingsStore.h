@@ -1,6 +1,8 @@
 #pragma once
-// The persistent settings: string keys to 32-bit integers. Saved atomically (temporary file, flush,
-// rename), so a killed process leaves either the old or the new file, never half of one.
+// The persistent settings: string keys to 32-bit integers. Saved atomically (a temporary file of the
+// save's own, flushed, renamed, the folder flushed), so a killed process leaves either the old or the new
+// file, never half of one; when two games save the same file the last complete save wins. A file that
+// cannot be read in full is kept aside before anything is saved over it.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,13 +22,15 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Writes the file; false (with an error line) when it could not be written.
+    // Writes the file (a link's target, through a symbolic link); false (with an error line) when it could
+    // not be written, or when a damaged file could not be kept aside and would be lost.
     bool Save();
     bool dirty() const { return dirty_; }
     const std::string& path() const { return path_; }
     const std::map<std::string, int32_t, std::less<>>& values() const { return values_; }
 
-    // The default file: $XDG_DATA_HOME/sidethink/settings.json, else ~/.local/share/sidethink/settings.json.
+    // The default file: $XDG_DATA_HOME/sidethink/settings.json when that is an absolute path, else
+    // ~/.local/share/sidethink/settings.json.
     static std::string DefaultPath();
 
     // Where the JSON text lives when not in a file (the browser's localStorage); the path names the
@@ -42,6 +46,7 @@ private:
     std::string path_;
     std::map<std::string, int32_t, std::less<>> values_;
     bool dirty_ = false;
+    std::string blocked_;  // why saving is refused, when it would destroy the only copy of a damaged file
 };
 
 }  // namespace st

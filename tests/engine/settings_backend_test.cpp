@@ -14,6 +14,7 @@ namespace {
 struct MapBackend {
     std::map<std::string, std::string> entries;
     bool failSaves = false;
+    std::string failKey;  // saves of this entry alone fail
     MapBackend() {
         SettingsStore::SetBackend({[this](const std::string& key) -> std::optional<std::string> {
                                        auto it = entries.find(key);
@@ -21,7 +22,7 @@ struct MapBackend {
                                        return it->second;
                                    },
                                    [this](const std::string& key, const std::string& text) {
-                                       if (failSaves) return false;
+                                       if (failSaves || key == failKey) return false;
                                        entries[key] = text;
                                        return true;
                                    }});
@@ -60,8 +61,9 @@ TEST(SettingsBackendTest, DamagedTextIsKeptAsideAndTheGameStartsFromDefaults) {
             EXPECT_EQ(backend.entries["k.corrupt"], c.text);
             EXPECT_TRUE(log.Contains("unreadable"));
         } else {
-            EXPECT_EQ(s.GetInt("levelWin"), 2);  // the bad value alone is dropped
-            EXPECT_EQ(backend.entries.count("k.corrupt"), 0u);
+            EXPECT_EQ(s.GetInt("levelWin"), 2);  // the bad value alone is not read...
+            EXPECT_FALSE(s.HasKey("bad"));
+            EXPECT_EQ(backend.entries["k.corrupt"], c.text);  // ...but kept
         }
     }
 }
@@ -78,6 +80,23 @@ TEST(SettingsBackendTest, AFailedSaveIsReportedAndStaysDirty) {
     backend.failSaves = false;
     EXPECT_TRUE(s.Save());
     EXPECT_NE(backend.entries["k"].find("\"KeyHelp\": 1"), std::string::npos);
+}
+
+TEST(SettingsBackendTest, TextThatCouldNotBeKeptAsideIsNeverSavedOver) {
+    for (const char* text : {"{not json", "{\"levelWin\": 2, \"KeyHelp\": \"4\"}"}) {
+        SCOPED_TRACE(text);
+        MapBackend backend;
+        backend.entries["k"] = text;
+        backend.failKey = "k.corrupt";
+        LogCapture log;
+        SettingsStore s("k");
+        EXPECT_TRUE(log.Contains("could not"));
+        EXPECT_FALSE(log.Contains("kept as"));
+        s.SetInt("levelPlay", 1);
+        EXPECT_FALSE(s.Save());
+        EXPECT_TRUE(log.Contains("not saving"));
+        EXPECT_EQ(backend.entries["k"], text);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 // The settings store: defaults, writes, atomic saves and damaged files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "engine/core/Log.h"
@@ -13,6 +19,11 @@ using testing_support::TempDir;
 namespace {
 
 void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
 
 TEST(SettingsTest, ReadsDefaultsWritesAndSurvivesAReopen) {
     TempDir dir;
@@ -79,17 +90,208 @@ TEST(SettingsTest, ASecondCorruptFileDoesNotOverwriteTheFirstOneMovedAside) {
     EXPECT_TRUE(std::filesystem::exists(path + ".corrupt.1"));
 }
 
-TEST(SettingsTest, EntriesThatAreNotIntegersAreDroppedAndTheRestKept) {
+TEST(SettingsTest, WholeNumbersAreReadAsIntegersAndAnythingElseIsKeptAside) {
+    struct Case {
+        const char* value;
+        std::optional<int32_t> read;  // nullopt: not understood
+    } cases[] = {
+        {"2", 2},
+        {"5.0", 5},
+        {"1e2", 100},
+        {"-0.0", 0},
+        {"-2147483648", INT32_MIN},
+        {"2147483647.0", INT32_MAX},
+        {"1.5", std::nullopt},
+        {"\"4\"", std::nullopt},
+        {"true", std::nullopt},
+        {"null", std::nullopt},
+        {"[1]", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"18446744073709551615", std::nullopt},  // would wrap to -1
+        {"1e300", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        TempDir dir;
+        std::string path = dir / "settings.json";
+        std::string text = std::string(R"({"levelPlay": 3, "levelWin": )") + c.value + "}";
+        Write(path, text);
+        LogCapture log;
+        SettingsStore s(path);
+        EXPECT_EQ(s.GetInt("levelPlay", 0), 3);
+        EXPECT_EQ(s.HasKey("levelWin"), c.read.has_value());
+        if (c.read) {
+            EXPECT_EQ(s.GetInt("levelWin", 7), *c.read);
+            EXPECT_EQ(log.Count(LogLevel::Error), 0);
+            EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
+            continue;
+        }
+        EXPECT_EQ(s.GetInt("levelWin", 7), 7);
+        EXPECT_TRUE(log.Contains("\"levelWin\" is not a 32-bit integer"));
+        // The whole original is kept before a save drops the value.
+        EXPECT_EQ(Read(path + ".corrupt"), text);
+        EXPECT_TRUE(s.dirty());
+        ASSERT_TRUE(s.Save());
+        EXPECT_EQ(Read(path + ".corrupt"), text);
+        SettingsStore again(path);
+        EXPECT_FALSE(again.HasKey("levelWin"));
+        EXPECT_EQ(again.GetInt("levelPlay", 0), 3);
+        EXPECT_FALSE(std::filesystem::exists(path + ".corrupt.1"));  // read cleanly: nothing more kept
+    }
+}
+
+TEST(SettingsTest, AWrongTypedKeyCountAndALevelWrittenAsAFloatSurviveTheNextSave) {
     TempDir dir;
     std::string path = dir / "settings.json";
-    Write(path, R"({"levelWin": 2, "Language": "tr", "KeyHelp": 99999999999, "levelPlay": 1.5})");
-    LogCapture log;
+    std::string text = R"({"levelWin": 5.0, "KeyHelp": "4"})";
+    Write(path, text);
+    {
+        LogCapture log;
+        SettingsStore s(path);
+        EXPECT_EQ(s.GetInt("levelWin", 0), 5);
+        EXPECT_EQ(s.GetInt("KeyHelp", 3), 3);
+        s.SetInt("KeyHelp", 2);
+        ASSERT_TRUE(s.Save());
+    }
+    EXPECT_EQ(SettingsStore(path).GetInt("levelWin", 0), 5);
+    EXPECT_EQ(Read(path + ".corrupt"), text);
+}
+
+TEST(SettingsTest, ASymlinkedFileStaysALinkAndItsTargetIsSaved) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "real");
+    std::string target = dir / "real/settings.json";
+    std::string link = dir / "settings.json";
+    struct Case {
+        const char* name;
+        const char* before;  // the target's text; nullptr: the link dangles
+    } cases[] = {{"existing", R"({"levelWin": 2})"}, {"dangling", nullptr}, {"damaged", "{oops"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove_all(dir / "real");
+        std::filesystem::create_directories(dir / "real");
+        std::filesystem::remove(link, ec);
+        std::filesystem::create_symlink("real/settings.json", link);  // relative, as users make them
+        if (c.before) Write(target, c.before);
+        LogCapture log;
+        {
+            SettingsStore s(link);
+            s.SetInt("levelPlay", 4);
+            ASSERT_TRUE(s.Save());
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(SettingsStore(target).GetInt("levelPlay", 0), 4);
+        EXPECT_EQ(SettingsStore(link).GetInt("levelPlay", 0), 4);
+        if (c.before && std::string(c.before) == "{oops") {
+            EXPECT_EQ(Read(target + ".corrupt"), c.before);
+        }
+        for (auto& e : std::filesystem::directory_iterator(dir.path))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+}
+
+TEST(SettingsTest, SavesLeaveNoTemporaryFilesAndOnesFromKilledSavesAreCleared) {
+    TempDir dir;
+    std::string path = dir / "settings.json";
+    // A process that has ended, and this one (whose save may still be under way).
+    pid_t child = fork();
+    if (child == 0) std::_Exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    std::string dead = path + ".tmp." + std::to_string(child) + ".0";
+    std::string live = path + ".tmp." + std::to_string(getpid()) + ".999";
+    Write(path, R"({"levelWin": 1})");
+    Write(dead, "{\"levelWin\": 9");
+    Write(live, "{\"levelWin\": 8");
     SettingsStore s(path);
-    EXPECT_EQ(s.GetInt("levelWin", 0), 2);
-    EXPECT_EQ(s.GetInt("Language", 1), 1);
-    EXPECT_EQ(s.GetInt("KeyHelp", 3), 3);
-    EXPECT_EQ(s.GetInt("levelPlay", 0), 0);
-    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    EXPECT_EQ(s.GetInt("levelWin", 0), 1);
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    std::filesystem::remove(live);
+    for (int i = 0; i < 3; ++i) {
+        s.SetInt("levelWin", i);
+        ASSERT_TRUE(s.Save());
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator{}), 1);
+}
+
+// In a child process that cannot write the folder even as root (it becomes "nobody"): returns the
+// child's exit code, 77 when it could not give up root.
+int InChildThatCannotWrite(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(77);
+        std::_Exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(SettingsTest, ADamagedFileThatCannotBeMovedAsideIsReportedAndNeverSavedOver) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "ro");
+    std::string path = dir / "ro/settings.json";
+    for (const char* text : {"{\"levelWin\": 3,,", "{\"levelWin\": 3, \"KeyHelp\": \"4\"}"}) {
+        SCOPED_TRACE(text);
+        std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_all);
+        Write(path, text);
+        std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                                     std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+        int code = InChildThatCannotWrite([&] {
+            LogCapture log;
+            SettingsStore s(path);
+            if (log.Contains("moved aside to") && !log.Contains("could not be moved aside")) return 1;  // claimed success
+            if (log.Contains("kept as")) return 1;
+            if (!log.Contains("could not")) return 2;
+            s.SetInt("levelPlay", 1);
+            if (s.Save()) return 3;
+            if (!log.Contains("not saving")) return 4;
+            return 0;
+        });
+        std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_all);
+        if (code == 77) GTEST_SKIP() << "cannot give up root here";
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(Read(path), text);
+    }
+}
+
+TEST(SettingsTest, ARelativeXdgDataHomeIsIgnored) {
+    struct Saved {
+        std::string name;
+        std::optional<std::string> value;
+        explicit Saved(std::string n) : name(std::move(n)) {
+            if (const char* v = std::getenv(name.c_str())) value = v;
+        }
+        ~Saved() {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    } xdg("XDG_DATA_HOME"), home("HOME");
+    struct Case {
+        const char* xdg;  // nullptr: unset
+        const char* path;
+    } cases[] = {
+        {"/data", "/data/sidethink/settings.json"},
+        {"data", "/home/p/.local/share/sidethink/settings.json"},
+        {"./data", "/home/p/.local/share/sidethink/settings.json"},
+        {"", "/home/p/.local/share/sidethink/settings.json"},
+        {nullptr, "/home/p/.local/share/sidethink/settings.json"},
+    };
+    setenv("HOME", "/home/p", 1);
+    for (const Case& c : cases) {
+        if (c.xdg)
+            setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(SettingsStore::DefaultPath(), c.path) << (c.xdg ? c.xdg : "(unset)");
+    }
 }
 
 TEST(SettingsTest, ChangesAreSavedWhenTheGameQuits) {
