@@ -76,9 +76,9 @@ void GameControllers::ProcessCompleteLv() {
 
 void GameControllers::Btn_OnPlay() {
     st::SettingsStore& store = engine().settings();
-    store.SetInt(KeySave::levelPlay, _level + 1);
+    store.SetInt(KeySave::levelPlay, SavedPlus(_level, 1));
     int w = store.GetInt(KeySave::levelWin, 0);
-    if (_level >= w) store.SetInt(KeySave::levelWin, w + 1);
+    if (_level >= w) store.SetInt(KeySave::levelWin, SavedPlus(w, 1));
     store.Save();
     engine().LoadScene("GamePlay");
     PlayClick();
@@ -97,7 +97,7 @@ void GameControllers::Btn_BackHome() {
 
 void GameControllers::Btn_OnPlay_Process() {
     if (_objectLevel) engine().Destroy(_objectLevel.get());
-    if (_checkComplete) ++_level;
+    if (_checkComplete) _level = SavedPlus(_level, 1);
     InitLevel(_level);
     PlayClick();
 }

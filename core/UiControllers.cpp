@@ -2,6 +2,7 @@
 
 #include "core/FileControl.h"
 #include "core/GameControllers.h"
+#include "core/KeySave.h"
 #include "core/QuestionManagers.h"
 
 namespace {
@@ -18,8 +19,8 @@ void UiControllers::UI_OnGamePlay() {
     st::SetShown(_panelGamePlay, true);
     st::SetShown(_panelTips, false);
     st::SetShown(_panelCompleteLv, false);
-    if (txt_Level) txt_Level->text = "n\u00BA " + std::to_string(Level() + 1);
-    if (txt_Question) txt_Question->text = Question(Level() + 1);
+    if (txt_Level) txt_Level->text = "n\u00BA " + std::to_string(SavedPlus(Level(), 1));
+    if (txt_Question) txt_Question->text = Question(SavedPlus(Level(), 1));
     HideTextShowCountNum();
 }
 
@@ -27,7 +28,7 @@ void UiControllers::UI_OnShowTips() {
     st::SetShown(_panelTips, true);
     st::SetShown(_panelGamePlay, true);
     st::SetShown(_panelCompleteLv, false);
-    if (txt_Tips) txt_Tips->text = Tips(Level() + 1);
+    if (txt_Tips) txt_Tips->text = Tips(SavedPlus(Level(), 1));
 }
 
 void UiControllers::UI_OnCompleteLv() {

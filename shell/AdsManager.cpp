@@ -185,7 +185,7 @@ void AdsManager::HandleRewardBasedVideoRewarded(const st::OrvaneRewardedVideo&, 
 void AdsManager::BonuesVideosADS() {
     st::SettingsStore& store = engine().settings();
     int k = store.GetInt(KeySave::KeyHelp, 3);
-    store.SetInt(KeySave::KeyHelp, k + keyBonues);
+    store.SetInt(KeySave::KeyHelp, SavedPlus(k, keyBonues));
     store.Save();
     const std::string& scene = engine().sceneName();
     if (scene == "Menu") {

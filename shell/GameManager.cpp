@@ -1,14 +1,15 @@
 #include "shell/GameManager.h"
 
+#include "core/KeySave.h"
 #include "engine/core/Registry.h"
 #include "engine/store/SettingsStore.h"
 
 void GameManager::Init() {
     st::SettingsStore& store = engine().settings();
-    int c = store.GetInt("gameOpenCounter", 0);
+    int c = SavedPlus(store.GetInt("gameOpenCounter", 0), 1);
     // No save of its own: the next save by anyone keeps it.
-    store.SetInt("gameOpenCounter", c + 1);
-    if (ratingPrompt) ratingPrompt->Init(c + 1);
+    store.SetInt("gameOpenCounter", c);
+    if (ratingPrompt) ratingPrompt->Init(c);
 }
 
 void GameManager::Register() {

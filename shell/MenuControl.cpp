@@ -69,7 +69,8 @@ void MenuControl::AutoAddbtLevel() {
     MaxLevelWin = engine().settings().GetInt(KeySave::levelWin, 0);
     if (MaxLevel <= 0) return;
     for (int lv = 0; lv < MaxLevel; ++lv) AddLevel(lv);
-    float x = static_cast<float>(MaxLevelWin - 6) / static_cast<float>(MaxLevel);
+    // In floating point: a stored count may be anything.
+    float x = (static_cast<float>(MaxLevelWin) - 6) / static_cast<float>(MaxLevel);
     if (x > 1 || x < 0) x = 1;
     if (scrollVertical) scrollVertical->SetValue(1 - x);
     st::Log::Info("LevelWin:" + std::to_string(MaxLevelWin) + "maxlevel:" + std::to_string(MaxLevel) +
