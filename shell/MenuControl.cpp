@@ -1,5 +1,6 @@
 #include "shell/MenuControl.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Grid.h"
 #include "shell/AdsManager.h"
 #include "shell/SoundManager.h"
 #include "shell/btLevel.h"
@@ -73,8 +75,29 @@ void MenuControl::AutoAddbtLevel() {
     float x = (static_cast<float>(MaxLevelWin) - 6) / static_cast<float>(MaxLevel);
     if (x > 1 || x < 0) x = 1;
     if (scrollVertical) scrollVertical->SetValue(1 - x);
+    ShowProgress();
     st::Log::Info("LevelWin:" + std::to_string(MaxLevelWin) + "maxlevel:" + std::to_string(MaxLevel) +
                   "temp:" + FloatText(x) + " VL :" + FloatText(1 - x));
+}
+
+// The value above lags behind at either end of a long grid: the first level not won (the last level when
+// all are) is then scrolled into view, the least it takes.
+void MenuControl::ShowProgress() {
+    if (!parentLevel || parentLevel->transform.childCount() == 0) return;
+    st::UiScrollView* view = nullptr;
+    for (st::Transform* t = parentLevel->transform.parent(); t && !view; t = t->parent())
+        view = t->gameObject().GetComponent<st::UiScrollView>();
+    auto* content = parentLevel->GetComponent<st::UiRect>();
+    if (!view || !content) return;
+    if (auto* grid = parentLevel->GetComponent<st::UiGrid>()) grid->Arrange();
+    int index = std::clamp(MaxLevelWin, 0, parentLevel->transform.childCount() - 1);
+    auto* cell = parentLevel->transform.GetChild(index)->gameObject().GetComponent<st::UiRect>();
+    if (!cell) return;
+    st::Vec2 clo, chi, lo, hi;
+    content->ScreenRect(clo, chi);
+    cell->ScreenRect(lo, hi);
+    float scale = engine().ui().scaleFactor();
+    view->ShowSpan((chi.y - hi.y) / scale, (chi.y - lo.y) / scale);
 }
 
 void MenuControl::AddLevel(int _lv) {

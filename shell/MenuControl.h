@@ -57,6 +57,7 @@ class MenuControl : public st::Component {
 
   private:
     void PlayClick();
+    void ShowProgress();
     static void MoveMarker(const st::Ref<st::Object>& marker, const st::Ref<st::UiButton>& onto);
     std::string authoredTxtADS_;  // the offer caption's first-language text, as authored
 };

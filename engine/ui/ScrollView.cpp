@@ -25,8 +25,8 @@ void UiScrollbar::OnDrag(const PointerEventData& e) {
     float travel = Travel();
     if (travel <= 0) return;
     float scale = engine().ui().scaleFactor();
-    // Value 0 sits at the top (or left) end of the bar.
-    float moved = vertical ? -e.delta.y : e.delta.x;
+    // Value 0 sits at the top (or left) end of the bar, unless reversed.
+    float moved = (vertical ? -e.delta.y : e.delta.x) * (reversed ? -1.f : 1.f);
     SetValue(value + moved / scale / travel);
 }
 
@@ -37,11 +37,11 @@ void UiScrollbar::Update() {
     if (vertical) {
         h.anchor = Anchor::Top;
         h.pivot = {0.5f, 1};
-        h.pos = {0, -value * travel};
+        h.pos = {0, -position() * travel};
     } else {
         h.anchor = Anchor::Left;
         h.pivot = {0, 0.5f};
-        h.pos = {value * travel, 0};
+        h.pos = {position() * travel, 0};
     }
     engine().ui().LayoutTree(h.gameObject());
 }
@@ -51,7 +51,8 @@ void UiScrollbar::Register() {
         .Add<UiScrollbar>("UiScrollbar")
         .Field("value", &UiScrollbar::value)
         .Field("handle", &UiScrollbar::handle)
-        .Field("vertical", &UiScrollbar::vertical);
+        .Field("vertical", &UiScrollbar::vertical)
+        .Field("reversed", &UiScrollbar::reversed);
 }
 
 // ---- scroll view ----
@@ -66,9 +67,23 @@ float UiScrollView::ScrollRange() const {
 void UiScrollView::SetNormalizedPosition(float v) {
     v = Clamp01(v);
     if (scrollbar)
-        scrollbar->SetValue(v);
+        scrollbar->SetValue(scrollbar->reversed ? 1 - v : v);
     else
         value_ = v;
+}
+
+void UiScrollView::ShowSpan(float from, float to) {
+    float range = ScrollRange();
+    auto* view = gameObject().GetComponent<UiRect>();
+    if (range <= 0 || !view) return;
+    float length = RefLength(*view, vertical, engine().ui().scaleFactor());
+    float offset = normalizedPosition() * range;
+    if (to - from > length || from < offset)
+        offset = from;
+    else if (to > offset + length)
+        offset = to - length;
+    SetNormalizedPosition(offset / range);
+    Apply();
 }
 
 void UiScrollView::Apply() {

@@ -113,6 +113,43 @@ TEST_F(ScrollFixture, TheValueShowsTheStartAtZeroAndTheEndAtOne) {
     }
 }
 
+TEST_F(ScrollFixture, AReversedBarShowsTheStartAtOne) {
+    bar->reversed = true;
+    struct Case {
+        float value, top, handleTop;
+    } cases[] = {{1, kViewTop, kViewTop}, {0.25f, kViewTop + 75, kViewTop - 225}, {0, kViewTop + 100, kViewTop - 300}};
+    for (auto& c : cases) {
+        bar->SetValue(c.value);
+        engine.Frame(1.f / 60.f);
+        EXPECT_NEAR(ContentTop(), c.top, 0.01f) << c.value;
+        Vec2 lo, hi;
+        bar->handle->ScreenRect(lo, hi);
+        EXPECT_NEAR(hi.y, c.handleTop, 0.01f) << c.value;
+    }
+    view->SetNormalizedPosition(0.2f);
+    EXPECT_FLOAT_EQ(bar->value, 0.8f);
+    EXPECT_FLOAT_EQ(view->normalizedPosition(), 0.2f);
+}
+
+TEST_F(ScrollFixture, ShowingASpanScrollsTheLeastThatShowsItWhole) {
+    struct Case {
+        float start, from, to, after;  // positions 0..1 of the 100 pixels the content scrolls
+    } cases[] = {
+        {0, 150, 250, 0},    // already in view
+        {0, 450, 500, 1},    // the last row: its bottom to the view's bottom
+        {0, 420, 460, 0.6f},
+        {1, 0, 100, 0},      // the first row: its top to the view's top
+        {1, 50, 150, 0.5f},
+        {0.5f, 0, 450, 0},   // longer than the view: its start
+    };
+    for (const Case& c : cases) {
+        view->SetNormalizedPosition(c.start);
+        view->ShowSpan(c.from, c.to);
+        EXPECT_NEAR(view->normalizedPosition(), c.after, 1e-5f) << c.from << ".." << c.to;
+        EXPECT_NEAR(ContentTop(), kViewTop + c.after * 100, 0.01f) << c.from << ".." << c.to;
+    }
+}
+
 TEST_F(ScrollFixture, ADragThatStartsOnAButtonScrollsTheViewAndDoesNotClick) {
     Vec2 on = Centre(buttons[2]);
     Drag(on, {0, 60});

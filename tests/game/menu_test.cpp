@@ -78,7 +78,9 @@ TEST_F(MenuTest, ProgressSetsTheLocksTheScrollValueAndOneLogLine) {
     } cases[] = {
         {26, 40, 27, 0.5f, "LevelWin:26maxlevel:40temp:0.5 VL :0.5"},
         {6, 40, 7, 1, "LevelWin:6maxlevel:40temp:0 VL :1"},
-        {2, 40, 3, 0, "LevelWin:2maxlevel:40temp:1 VL :0"},  // x = -0.1 clamps to 1, not 0
+        // x = -0.1 clamps to 1, not 0; value 0 is the grid's end, so the first row is then scrolled into
+        // view (24 of the 1800 pixels the grid scrolls).
+        {2, 40, 3, 1 - 24.f / 1800, "LevelWin:2maxlevel:40temp:1 VL :0"},
         {50, 40, 40, 0, "LevelWin:50maxlevel:40temp:1 VL :0"},
         {5, 10, 6, 0, "LevelWin:5maxlevel:10temp:1 VL :0"},
         {8, 10, 9, 0.8f, "LevelWin:8maxlevel:10temp:0.2 VL :0.8"},
@@ -89,7 +91,7 @@ TEST_F(MenuTest, ProgressSetsTheLocksTheScrollValueAndOneLogLine) {
         LogCapture log;
         Open(c.maxLevel);
         EXPECT_EQ(Unlocked(), c.unlocked) << c.levelWin;
-        EXPECT_FLOAT_EQ(menu->scrollVertical->value, c.value) << c.levelWin;
+        EXPECT_NEAR(menu->scrollVertical->value, c.value, 1e-5) << c.levelWin;
         int lines = 0;
         for (auto& l : log.lines()) lines += l.text.rfind("LevelWin:", 0) == 0;
         EXPECT_EQ(lines, 1);
@@ -131,7 +133,7 @@ TEST_F(MenuTest, AnUnlockedButtonStartsItsLevelAndALockedOneOnlyClicks) {
 TEST_F(MenuTest, DraggingOverTheGridScrollsItInsteadOfStartingALevel) {
     shell.store().SetInt(KeySave::levelWin, 40);
     Open(40);
-    menu->scrollVertical->SetValue(0);
+    menu->scrollVertical->SetValue(1);  // the top
     shell.Frames(1);
     ReplayRunner run(*shell.engine);
     ASSERT_TRUE(run.Run(nlohmann::json::parse(
@@ -139,7 +141,28 @@ TEST_F(MenuTest, DraggingOverTheGridScrollsItInsteadOfStartingALevel) {
         << run.error();
     shell.Frames(1);
     EXPECT_EQ(shell.engine->sceneName(), "Menu");
-    EXPECT_GT(menu->scrollVertical->value, 0);
+    EXPECT_LT(menu->scrollVertical->value, 1);
+}
+
+TEST_F(MenuTest, TheFirstLevelNotWonIsInViewWhenTheMenuOpens) {
+    Vec2 vlo, vhi;
+    for (int maxLevel : {20, 80}) {
+        for (int levelWin = 0; levelWin <= maxLevel; ++levelWin) {
+            SCOPED_TRACE(std::to_string(levelWin) + " of " + std::to_string(maxLevel));
+            shell.Reset();
+            shell.store().SetInt(KeySave::levelWin, levelWin);
+            Open(maxLevel);
+            shell.Frames(1);
+            shell.engine->Find("LevelScroll")->GetComponent<UiRect>()->ScreenRect(vlo, vhi);
+            btLevel* b = Button(std::min(levelWin, maxLevel - 1));
+            ASSERT_NE(b, nullptr);
+            EXPECT_TRUE(b->isUnlock);
+            Vec2 lo, hi;
+            b->gameObject().GetComponent<UiRect>()->ScreenRect(lo, hi);
+            EXPECT_GE(lo.y, vlo.y - 0.5f);
+            EXPECT_LE(hi.y, vhi.y + 0.5f);
+        }
+    }
 }
 
 TEST_F(MenuTest, TheSavedLanguageIsAppliedAndWrittenBack) {
