@@ -73,9 +73,10 @@ bool CommandLine::Parse(int argc, char** argv, CommandLine& o, std::string& erro
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
-            long n;
+            // The runner counts frames in an int: a larger count is refused, not cut.
+            int n;
             if (!value(v)) return false;
-            if (!Number(v, n) || n < 0) return error = "--frames needs a count", false;
+            if (!Number(v, n) || n < 0) return error = "--frames needs a count from 0 to 2147483647", false;
             o.frames = n;
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
@@ -160,7 +161,10 @@ int RunGame(const CommandLine& cl, WindowRunner window) {
         headless = true;
     }
     RegisterGameClasses();
-    if (cl.seed) st::Random::Seed(*cl.seed);
+    // Each launch deals its own random layouts; --seed repeats one.
+    uint64_t seed = cl.seed ? *cl.seed : st::Random::LaunchSeed();
+    st::Random::Seed(seed);
+    st::Log::Info("random seed " + std::to_string(seed));
     st::AdsConfig::networkOverride = cl.ads;
     st::EngineOptions options;
     options.dataDir = cl.data;

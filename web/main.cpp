@@ -14,6 +14,7 @@
 #include "core/UiControllers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/SettingsStore.h"
@@ -114,6 +115,7 @@ EMSCRIPTEN_KEEPALIVE const char* st_web_locate(const char* target) {
 int main() {
     st::WebPlatform::UseLocalStorage();
     RegisterGameClasses();
+    st::Random::Seed(st::Random::LaunchSeed());  // each visit deals its own random layouts
     st::EngineOptions options;
     options.dataDir = "/data";
     options.settingsPath = st::WebPlatform::kSettingsKey;

@@ -1,5 +1,6 @@
 #include "engine/core/Random.h"
 
+#include <chrono>
 #include <random>
 
 namespace st {
@@ -12,6 +13,13 @@ std::mt19937_64& Gen() {
 }  // namespace
 
 void Random::Seed(uint64_t seed) { Gen().seed(seed); }
+
+uint64_t Random::LaunchSeed() {
+    std::random_device device;
+    uint64_t seed = (static_cast<uint64_t>(device()) << 32) ^ device();
+    // The clock as well, where the system's random device is a fixed sequence.
+    return seed ^ static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;

@@ -1,0 +1,112 @@
+// The shipped binary started as a player starts it: exit statuses, refused counts and the launch seed.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TestSupport.h"
+#include "app/CommandLine.h"
+#include "engine/core/Random.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+struct Outcome {
+    bool exited = false;  // false: ended by a signal (a crash, a sanitizer abort)
+    int code = -1;
+    std::string output;  // standard output and error together
+};
+
+// Runs the binary with `args` and waits for it.
+Outcome Launch(const std::vector<std::string>& args) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> argv{const_cast<char*>(SIDETHINK_BINARY)};
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(SIDETHINK_BINARY, argv.data());
+        std::_Exit(127);
+    }
+    close(out[1]);
+    Outcome o;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) o.output.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    o.exited = WIFEXITED(status);
+    o.code = o.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+    return o;
+}
+
+TEST(CliTest, FrameCountsBeyondAnIntAreRefusedWithTheUsage) {
+    TempDir dir;
+    struct Case {
+        const char* frames;
+        int code;
+    } cases[] = {
+        {"0", 0}, {"3", 0},
+        {"2147483648", 2},  // would have been cut to an int: no frame at all
+        {"4294967297", 2},  // one frame
+        {"9223372036854775808", 2}, {"-1", 2}, {"3x", 2}, {"", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        Outcome o = Launch({"--headless", "--frames", c.frames, "--settings", dir / "settings.json"});
+        ASSERT_TRUE(o.exited) << o.output;
+        EXPECT_EQ(o.code, c.code) << o.output;
+        EXPECT_EQ(o.output.find("usage: sidethink") != std::string::npos, c.code == 2) << o.output;
+    }
+}
+
+TEST(CliTest, EveryLaunchHasItsOwnSeedAndSeedRepeatsOne) {
+    TempDir dir;
+    auto seedOf = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args{"--headless", "--frames", "1", "--settings", dir / "settings.json"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Outcome o = Launch(args);
+        EXPECT_TRUE(o.exited && o.code == 0) << o.output;
+        std::smatch m;
+        return std::regex_search(o.output, m, std::regex("random seed ([0-9]+)")) ? m[1].str() : std::string("none");
+    };
+    std::string first = seedOf({}), second = seedOf({});
+    EXPECT_NE(first, "none");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(seedOf({"--seed", "42"}), "42");
+    EXPECT_EQ(seedOf({"--seed", first}), first);
+}
+
+TEST(CliTest, AGivenSeedStartsTheGeneratorExactlyThere) {
+    TempDir dir;
+    std::string settings = dir / "settings.json";
+    const char* argv[] = {"sidethink", "--headless", "--frames", "0", "--seed", "42", "--settings", settings.c_str()};
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(CommandLine::Parse(8, const_cast<char**>(argv), cl, error)) << error;
+    ASSERT_EQ(RunGame(cl), 0);
+    int drawn = st::Random::Range(0, 1 << 30);
+    st::Random::Seed(42);
+    EXPECT_EQ(drawn, st::Random::Range(0, 1 << 30));
+}
+
+TEST(CliTest, ABadArgumentExitsWithTwoAndTheUsage) {
+    for (const char* bad : {"--no-such-flag", "--level", "--lang"}) {
+        Outcome o = Launch({bad});
+        ASSERT_TRUE(o.exited) << bad << ": " << o.output;
+        EXPECT_EQ(o.code, 2) << bad;
+        EXPECT_NE(o.output.find("usage: sidethink"), std::string::npos) << bad;
+    }
+}
+
+}  // namespace
