@@ -209,6 +209,9 @@ void SettingsStore::Load() {
     // The next save drops what could not be read, so a copy of the whole text is kept first.
     std::string aside = backend.load ? path_ + ".corrupt" : FreeAsideName(target);
     bool kept = backend.load ? backend.save && backend.save(aside, *text) : WriteNew(aside, *text);
+    // Another game starting on the same file may have taken the name a moment ago.
+    for (int tries = 0; !kept && !backend.load && errno == EEXIST && tries < 10; ++tries)
+        kept = WriteNew(aside = FreeAsideName(target), *text);
     if (!kept) {
         blocked_ = "a copy of the values that could not be read could not be kept";
         Log::Error("settings " + path_ + ": could not keep a copy as " + aside + "; not saving over them");
