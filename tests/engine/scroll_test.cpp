@@ -94,41 +94,45 @@ TEST_F(ScrollFixture, TheGridFillsRowsLeftToRightAndGrowsToHoldThem) {
     EXPECT_FLOAT_EQ(content->size.y, 600);
 }
 
-TEST_F(ScrollFixture, TheValueShowsTheStartAtZeroAndTheEndAtOne) {
+TEST_F(ScrollFixture, TheValueShowsTheStartAtZeroAndTheEndAtOneOrTheOtherWayOnAReversedBar) {
     EXPECT_FLOAT_EQ(view->ScrollRange(), 100);
     struct Case {
+        bool reversed;
         float value, top, handleTop;
-    } cases[] = {{0, kViewTop, kViewTop},
-                 {0.5f, kViewTop + 50, kViewTop - 150},
-                 {1, kViewTop + 100, kViewTop - 300},
-                 {7, kViewTop + 100, kViewTop - 300},
-                 {-1, kViewTop, kViewTop}};
+    } cases[] = {{false, 0, kViewTop, kViewTop},
+                 {false, 0.5f, kViewTop + 50, kViewTop - 150},
+                 {false, 1, kViewTop + 100, kViewTop - 300},
+                 {false, 7, kViewTop + 100, kViewTop - 300},
+                 {false, -1, kViewTop, kViewTop},
+                 {true, 1, kViewTop, kViewTop},
+                 {true, 0.25f, kViewTop + 75, kViewTop - 225},
+                 {true, 0, kViewTop + 100, kViewTop - 300}};
     for (auto& c : cases) {
+        bar->reversed = c.reversed;
         bar->SetValue(c.value);
         engine.Frame(1.f / 60.f);
-        EXPECT_NEAR(ContentTop(), c.top, 0.01f) << c.value;
+        EXPECT_NEAR(ContentTop(), c.top, 0.01f) << c.value << (c.reversed ? " reversed" : "");
         Vec2 lo, hi;
         bar->handle->ScreenRect(lo, hi);
-        EXPECT_NEAR(hi.y, c.handleTop, 0.01f) << c.value;
+        EXPECT_NEAR(hi.y, c.handleTop, 0.01f) << c.value << (c.reversed ? " reversed" : "");
     }
-}
-
-TEST_F(ScrollFixture, AReversedBarShowsTheStartAtOne) {
-    bar->reversed = true;
-    struct Case {
-        float value, top, handleTop;
-    } cases[] = {{1, kViewTop, kViewTop}, {0.25f, kViewTop + 75, kViewTop - 225}, {0, kViewTop + 100, kViewTop - 300}};
-    for (auto& c : cases) {
-        bar->SetValue(c.value);
-        engine.Frame(1.f / 60.f);
-        EXPECT_NEAR(ContentTop(), c.top, 0.01f) << c.value;
-        Vec2 lo, hi;
-        bar->handle->ScreenRect(lo, hi);
-        EXPECT_NEAR(hi.y, c.handleTop, 0.01f) << c.value;
-    }
+    // The view's position still counts from the start.
     view->SetNormalizedPosition(0.2f);
     EXPECT_FLOAT_EQ(bar->value, 0.8f);
     EXPECT_FLOAT_EQ(view->normalizedPosition(), 0.2f);
+}
+
+TEST_F(ScrollFixture, DraggingTheHandleDownScrollsTowardsTheEndEitherWay) {
+    for (bool reversed : {false, true}) {
+        bar->reversed = reversed;
+        view->SetNormalizedPosition(0);
+        engine.Frame(1.f / 60.f);
+        Vec2 lo, hi;
+        bar->handle->ScreenRect(lo, hi);
+        Drag((lo + hi) * 0.5f, {0, -150});  // half of the handle's 300 pixels of travel
+        EXPECT_NEAR(view->normalizedPosition(), 0.5f, 1e-4f) << reversed;
+        EXPECT_NEAR(ContentTop(), kViewTop + 50, 0.01f) << reversed;
+    }
 }
 
 TEST_F(ScrollFixture, ShowingASpanScrollsTheLeastThatShowsItWhole) {
