@@ -70,7 +70,7 @@ TEST(SettingsProcessesTest, GamesSavingAndStartingAtOnceNeverLeaveAMixedOrUnread
             return 0;
         }));
     for (int r = 0; r < kStarters; ++r)
-        children.push_back(Child([&] {
+        children.push_back(Child([&, r] {
             int starts = 0;
             while (Clock::now() < end) {
                 LogCapture log;
@@ -79,6 +79,7 @@ TEST(SettingsProcessesTest, GamesSavingAndStartingAtOnceNeverLeaveAMixedOrUnread
                 if (WholeStamp(s) < 0) return 4;
                 ++starts;
             }
+            std::ofstream(dir / ("starts" + std::to_string(r))) << starts;
             return starts > 0 ? 0 : 5;
         }));
     for (pid_t pid : children) {
@@ -97,9 +98,23 @@ TEST(SettingsProcessesTest, GamesSavingAndStartingAtOnceNeverLeaveAMixedOrUnread
     ASSERT_GE(writer, 1);
     std::ifstream(dir / ("last" + std::to_string(writer))) >> last;
     EXPECT_EQ(stamp % 1000000, last);
+    int saves = 0, starts = 0;
+    for (int w = 1; w <= kWriters; ++w) {
+        int n = 0;
+        std::ifstream(dir / ("last" + std::to_string(w))) >> n;
+        saves += n;
+    }
+    for (int r = 0; r < kStarters; ++r) {
+        int n = 0;
+        std::ifstream(dir / ("starts" + std::to_string(r))) >> n;
+        starts += n;
+    }
+    RecordProperty("saves", saves);
+    RecordProperty("starts", starts);
     for (auto& e : std::filesystem::directory_iterator(dir.path)) {
         std::string name = e.path().filename().string();
-        EXPECT_TRUE(name == "settings.json" || name.rfind("last", 0) == 0) << name;  // no temporary, no .corrupt
+        EXPECT_TRUE(name == "settings.json" || name.rfind("last", 0) == 0 || name.rfind("starts", 0) == 0)
+            << name;  // no temporary, no .corrupt
     }
 }
 
