@@ -50,7 +50,8 @@ std::optional<int32_t> AsInt32(const nlohmann::json& v) {
         if (i >= lo && i <= hi) return static_cast<int32_t>(i);
     } else if (v.is_number_float()) {
         double d = v.get<double>();
-        if (std::isfinite(d) && d == std::trunc(d) && d >= static_cast<double>(lo) && d <= static_cast<double>(hi))
+        if (std::isfinite(d) && d == std::trunc(d) && d >= static_cast<double>(lo) &&
+            d <= static_cast<double>(hi))
             return static_cast<int32_t>(d);
     }
     return std::nullopt;
@@ -60,7 +61,8 @@ std::optional<int32_t> AsInt32(const nlohmann::json& v) {
 std::string FreeAsideName(const fs::path& target) {
     std::error_code ec;
     std::string aside = target.string() + ".corrupt";
-    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = target.string() + ".corrupt." + std::to_string(n);
+    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n)
+        aside = target.string() + ".corrupt." + std::to_string(n);
     return aside;
 }
 
@@ -188,8 +190,9 @@ void SettingsStore::Load() {
         if (ec) {
             // Saving now would destroy the only copy.
             blocked_ = "the unreadable file could not be moved aside";
-            Log::Error("settings file " + target.string() + " is unreadable and could not be moved aside to " + aside +
-                       " (" + ec.message() + "); starting from defaults and not saving over it");
+            Log::Error("settings file " + target.string() +
+                       " is unreadable and could not be moved aside to " + aside + " (" + ec.message() +
+                       "); starting from defaults and not saving over it");
             return;
         }
         Log::Error("settings file " + target.string() + " is unreadable; moved aside to " + aside +

@@ -56,10 +56,14 @@ TEST(CliTest, FrameCountsBeyondAnIntAreRefusedWithTheUsage) {
         const char* frames;
         int code;
     } cases[] = {
-        {"0", 0}, {"3", 0},
-        {"2147483648", 2},  // would have been cut to an int: no frame at all
-        {"4294967297", 2},  // one frame
-        {"9223372036854775808", 2}, {"-1", 2}, {"3x", 2}, {"", 2},
+        {"0", 0},
+        {"3", 0},
+        {"2147483648", 2},  // was cut to an int: no frame at all
+        {"4294967297", 2},  // was cut to one frame
+        {"9223372036854775808", 2},
+        {"-1", 2},
+        {"3x", 2},
+        {"", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frames);
@@ -78,7 +82,8 @@ TEST(CliTest, EveryLaunchHasItsOwnSeedAndSeedRepeatsOne) {
         Outcome o = Launch(args);
         EXPECT_TRUE(o.exited && o.code == 0) << o.output;
         std::smatch m;
-        return std::regex_search(o.output, m, std::regex("random seed ([0-9]+)")) ? m[1].str() : std::string("none");
+        if (!std::regex_search(o.output, m, std::regex("random seed ([0-9]+)"))) return std::string("none");
+        return m[1].str();
     };
     std::string first = seedOf({}), second = seedOf({});
     EXPECT_NE(first, "none");
@@ -90,7 +95,8 @@ TEST(CliTest, EveryLaunchHasItsOwnSeedAndSeedRepeatsOne) {
 TEST(CliTest, AGivenSeedStartsTheGeneratorExactlyThere) {
     TempDir dir;
     std::string settings = dir / "settings.json";
-    const char* argv[] = {"sidethink", "--headless", "--frames", "0", "--seed", "42", "--settings", settings.c_str()};
+    const char* argv[] = {"sidethink", "--headless", "--frames", "0",
+                          "--seed",    "42",         "--settings", settings.c_str()};
     CommandLine cl;
     std::string error;
     ASSERT_TRUE(CommandLine::Parse(8, const_cast<char**>(argv), cl, error)) << error;

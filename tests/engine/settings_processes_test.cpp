@@ -86,7 +86,8 @@ TEST(SettingsProcessesTest, GamesSavingAndStartingAtOnceNeverLeaveAMixedOrUnread
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "child " << pid << " status " << status << " (2 a failed save, 3 an unreadable start, 4 a mixed file)";
+            << "child " << pid << " status " << status
+            << " (2 a failed save, 3 an unreadable start, 4 a mixed file)";
     }
     // The last complete save wins: the file is the final save of one of the games.
     LogCapture log;

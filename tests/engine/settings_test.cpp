@@ -215,7 +215,8 @@ TEST(SettingsTest, SavesLeaveNoTemporaryFilesAndOnesFromKilledSavesAreCleared) {
         s.SetInt("levelWin", i);
         ASSERT_TRUE(s.Save());
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator{}), 1);
+    using std::filesystem::directory_iterator;
+    EXPECT_EQ(std::distance(directory_iterator(dir.path), directory_iterator{}), 1);
 }
 
 // In a child process that cannot write the folder even as root (it becomes "nobody"): returns the
@@ -235,17 +236,19 @@ TEST(SettingsTest, ADamagedFileThatCannotBeMovedAsideIsReportedAndNeverSavedOver
     TempDir dir;
     std::filesystem::create_directories(dir / "ro");
     std::string path = dir / "ro/settings.json";
+    using std::filesystem::perms;
     for (const char* text : {"{\"levelWin\": 3,,", "{\"levelWin\": 3, \"KeyHelp\": \"4\"}"}) {
         SCOPED_TRACE(text);
-        std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_all);
+        std::filesystem::permissions(dir / "ro", perms::owner_all);
         Write(path, text);
-        std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                                     std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
-                                                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+        std::filesystem::permissions(dir / "ro", perms::owner_read | perms::owner_exec | perms::group_read |
+                                                     perms::group_exec | perms::others_read |
+                                                     perms::others_exec);
         int code = InChildThatCannotWrite([&] {
             LogCapture log;
             SettingsStore s(path);
-            if (log.Contains("moved aside to") && !log.Contains("could not be moved aside")) return 1;  // claimed success
+            // A failure reported as success.
+            if (log.Contains("moved aside to") && !log.Contains("could not be moved aside")) return 1;
             if (log.Contains("kept as")) return 1;
             if (!log.Contains("could not")) return 2;
             s.SetInt("levelPlay", 1);
@@ -253,7 +256,7 @@ TEST(SettingsTest, ADamagedFileThatCannotBeMovedAsideIsReportedAndNeverSavedOver
             if (!log.Contains("not saving")) return 4;
             return 0;
         });
-        std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_all);
+        std::filesystem::permissions(dir / "ro", perms::owner_all);
         if (code == 77) GTEST_SKIP() << "cannot give up root here";
         EXPECT_EQ(code, 0);
         EXPECT_EQ(Read(path), text);

@@ -57,7 +57,8 @@ TEST(SavedLimitsTest, ARewardOnTheLargestKeyCountKeepsIt) {
     ASSERT_TRUE(AdsManager::Instance);
     shell.Seconds(2);  // the networks are set up
     ASSERT_TRUE(AdsManager::Instance->orvane());
-    AdsManager::Instance->HandleRewardBasedVideoRewarded(AdsManager::Instance->orvane()->RewardedVideo(), AdReward{});
+    AdsManager* ads = AdsManager::Instance.get();
+    ads->HandleRewardBasedVideoRewarded(ads->orvane()->RewardedVideo(), AdReward{});
     shell.Frames(1);
     EXPECT_EQ(shell.store().GetInt(KeySave::KeyHelp, 0), INT_MAX);
     EXPECT_EQ(MenuControl::Instance->txtKey->text, "2147483647");
