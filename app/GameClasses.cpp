@@ -12,6 +12,7 @@
 #include "mechanics/BtnProcess_3.h"
 #include "mechanics/BtnProcess_4.h"
 #include "mechanics/Cigarette.h"
+#include "mechanics/CountNumber.h"
 #include "mechanics/RandomAnswers.h"
 #include "levels/LevelScript_2.h"
 #include "levels/LevelScript_3.h"
@@ -52,4 +53,5 @@ void RegisterGameClasses() {
     BtnProcess_2::Register();
     BtnProcess_3::Register();
     BtnProcess_4::Register();
+    CountNumber::Register();
 }

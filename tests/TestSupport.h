@@ -71,4 +71,28 @@ struct PlayScene {
     }
 };
 
+// Taps in world positions, or on an object wherever it stands now (shuffles move answers about).
+struct Tapper {
+    PlayScene& play;
+    st::Vec2 Screen(st::Vec2 w) const {
+        st::Vec3 s = play.engine->camera().WorldToScreenPoint({w.x, w.y, 0});
+        return {s.x, s.y};
+    }
+    void At(st::Vec2 w) {
+        play.engine->input().FingerDown(0, Screen(w));
+        play.Frames(1);
+        play.engine->input().FingerUp(0);
+        play.Frames(1);
+    }
+    void On(const std::string& name) {
+        st::Object* o = play.engine->Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        At(o->transform.position().xy());
+    }
+    // One tap per letter, each letter an object's name.
+    void Word(const std::string& names) {
+        for (char n : names) On(std::string(1, n));
+    }
+};
+
 }  // namespace testing_support
