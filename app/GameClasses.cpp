@@ -13,6 +13,7 @@
 #include "mechanics/BtnProcess_4.h"
 #include "mechanics/Cigarette.h"
 #include "mechanics/CountNumber.h"
+#include "mechanics/FindObjects.h"
 #include "mechanics/RandomAnswers.h"
 #include "levels/LevelScript_2.h"
 #include "levels/LevelScript_3.h"
@@ -54,4 +55,5 @@ void RegisterGameClasses() {
     BtnProcess_3::Register();
     BtnProcess_4::Register();
     CountNumber::Register();
+    FindObjects::Register();
 }

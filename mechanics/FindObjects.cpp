@@ -1,0 +1,47 @@
+#include "mechanics/FindObjects.h"
+
+#include "core/GameControllers.h"
+#include "core/UiControllers.h"
+#include "engine/core/Registry.h"
+
+void FindObjects::Start() {
+    _numObject = static_cast<int>(_arrObject.size());
+}
+
+bool FindObjects::ReleasedOnPick() const {
+    GameControllers* c = GameControllers::Instance.get();
+    return c && !c->_checkComplete && c->_curentObject && engine().input().pointerReleased();
+}
+
+void FindObjects::Update() {
+    if (ReleasedOnPick()) CheckChooseDone();
+}
+
+void FindObjects::CheckChooseDone() {
+    GameControllers* c = GameControllers::Instance.get();
+    if (!c || !c->_curentObject) return;
+    st::Object& picked = *c->_curentObject;
+    for (size_t i = 0; i < _arrObject.size(); ++i) {
+        st::Object* entry = _arrObject[i].get();
+        if (!entry || picked.name != entry->name || picked.name == kFound) continue;
+        --_numObject;
+        entry->name = kFound;
+        if (!_arrObjectShowTop.empty() && i < _arrObjectShowTop.size() && _arrObjectShowTop[i] && c->_effectRight) {
+            st::Vec3 p = engine().camera().WorldToScreenPoint(_arrObjectShowTop[i]->transform.position());
+            st::Object* fx = engine().Instantiate(*c->_effectRight, {p.x, p.y, 0}, {0, 0, 0});
+            st::Object* panel = UiControllers::Instance ? UiControllers::Instance->_panelGamePlay.get() : nullptr;
+            if (panel) fx->transform.SetParent(&panel->transform, true);
+        }
+        if (st::Transform* mark = picked.transform.GetChild(0)) mark->gameObject().SetActive(true);
+        if (_numObject == 0) c->EffectCheck(true, {0, 0}, true);
+    }
+}
+
+void FindObjects::Register() {
+    st::ClassRegistry::Get()
+        .Add<FindObjects>("FindObjects")
+        .Field("_arrObject", &FindObjects::_arrObject)
+        .Field("_numObject", &FindObjects::_numObject)
+        .Field("_arrObjectShowTop", &FindObjects::_arrObjectShowTop)
+        .Method("CheckChooseDone", &FindObjects::CheckChooseDone);
+}

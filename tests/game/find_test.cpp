@@ -1,0 +1,109 @@
+// Finding objects: marks, the top row's flashes, the last find and the names that stop a second find.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "mechanics/FindObjects.h"
+
+using namespace st;
+using testing_support::PlayScene;
+using testing_support::Tapper;
+
+namespace {
+
+struct FindTest : ::testing::Test {
+    PlayScene play;
+    Tapper tap{play};
+    FindObjects* find = nullptr;
+    void Load() {
+        play.Load({"levels/Find.json"});
+        play.Frames(2);
+        find = play.engine->FindObjectOfType<FindObjects>();
+        ASSERT_NE(find, nullptr);
+    }
+    int Effects() const { return play.Count("EffectRight(Clone)"); }
+};
+
+TEST_F(FindTest, EachFindShowsItsMarkAndFlashesTheTopRowAndTheLastOneWins) {
+    Load();
+    EXPECT_EQ(find->_numObject, 3) << "the authored count is replaced by the list's length";
+    Object* x = play.engine->Find("X");
+    Transform* mark = x->transform.GetChild(0);
+    tap.On("X");
+    EXPECT_EQ(x->name, "DoneOB");
+    EXPECT_TRUE(mark->gameObject().activeSelf());
+    EXPECT_EQ(find->_numObject, 2);
+    EXPECT_EQ(Effects(), 1);
+    EXPECT_FALSE(play.controller->_checkComplete);
+    // Over the first top picture, on the play panel.
+    Object* fx = nullptr;
+    play.engine->ForEachObject([&](Object& o) { if (o.name == "EffectRight(Clone)") fx = &o; });
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(&fx->transform.parent()->gameObject(), play.ui->_panelGamePlay.get());
+    Vec2 top = tap.Screen(play.engine->Find("TX")->transform.position().xy());
+    EXPECT_NEAR(fx->transform.position().x, top.x, 0.5f);
+    EXPECT_NEAR(fx->transform.position().y, top.y, 0.5f);
+
+    tap.At(x->transform.position().xy());  // found already: nothing
+    EXPECT_EQ(find->_numObject, 2);
+    tap.On("Decoy");
+    EXPECT_EQ(find->_numObject, 2);
+    tap.On("Y");
+    EXPECT_FALSE(play.controller->_checkComplete);
+    tap.On("Z");
+    EXPECT_TRUE(play.controller->_checkComplete);
+    EXPECT_EQ(play.controller->wrongVerdicts, 0);
+    EXPECT_EQ(find->_numObject, 0);
+}
+
+TEST_F(FindTest, WithoutATopRowFindsStillCountButNothingFlashes) {
+    Load();
+    find->_arrObjectShowTop.clear();
+    tap.On("X");
+    tap.On("Y");
+    EXPECT_EQ(Effects(), 0);
+    EXPECT_EQ(find->_numObject, 1);
+    EXPECT_TRUE(play.engine->Find("DoneOB")->transform.GetChild(0)->gameObject().activeSelf());
+}
+
+TEST_F(FindTest, AnEmptyListNeverWins) {
+    Load();
+    find->_arrObject.clear();
+    find->Start();
+    EXPECT_EQ(find->_numObject, 0);
+    tap.On("X");
+    tap.On("Decoy");
+    EXPECT_FALSE(play.controller->_checkComplete);
+}
+
+TEST_F(FindTest, EntriesSharingANameAreCountedByAPressOnTheLaterOneOnly) {
+    struct Case {
+        bool pressLater;
+        int counted, effects;
+    } cases[] = {{true, 2, 2}, {false, 1, 1}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.pressLater);
+        play.Reset();
+        Load();
+        Object* x = play.engine->Find("X");
+        Object* y = play.engine->Find("Y");
+        y->name = "X";
+        Object* pressed = c.pressLater ? y : x;
+        Object* other = c.pressLater ? x : y;
+        tap.At(pressed->transform.position().xy());
+        EXPECT_EQ(3 - find->_numObject, c.counted);
+        EXPECT_EQ(Effects(), c.effects);
+        EXPECT_TRUE(pressed->transform.GetChild(0)->gameObject().activeSelf());
+        EXPECT_FALSE(other->transform.GetChild(0)->gameObject().activeSelf()) << "only the pressed one's mark";
+    }
+}
+
+TEST_F(FindTest, AReleaseAfterTheWinIsIgnored) {
+    Load();
+    tap.Word("XYZ");
+    ASSERT_TRUE(play.controller->_checkComplete);
+    find->_arrObject.push_back(play.engine->Find("Decoy"));
+    tap.On("Decoy");
+    EXPECT_EQ(play.engine->Find("Decoy")->name, "Decoy");
+}
+
+}  // namespace
