@@ -15,6 +15,7 @@
 #include "mechanics/CountNumber.h"
 #include "mechanics/FindObjects.h"
 #include "mechanics/RandomAnswers.h"
+#include "levels/LevelScript_14.h"
 #include "levels/LevelScript_2.h"
 #include "levels/LevelScript_3.h"
 #include "levels/LevelScript_5.h"
@@ -56,4 +57,5 @@ void RegisterGameClasses() {
     BtnProcess_4::Register();
     CountNumber::Register();
     FindObjects::Register();
+    LevelScript_14::Register();
 }
