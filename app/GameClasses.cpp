@@ -15,6 +15,7 @@
 #include "mechanics/CountNumber.h"
 #include "mechanics/FindObjects.h"
 #include "mechanics/RandomAnswers.h"
+#include "levels/LevelScript_11.h"
 #include "levels/LevelScript_14.h"
 #include "levels/LevelScript_2.h"
 #include "levels/LevelScript_3.h"
@@ -57,5 +58,6 @@ void RegisterGameClasses() {
     BtnProcess_4::Register();
     CountNumber::Register();
     FindObjects::Register();
+    LevelScript_11::Register();
     LevelScript_14::Register();
 }

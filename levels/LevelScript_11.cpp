@@ -1,0 +1,37 @@
+#include "levels/LevelScript_11.h"
+
+#include "core/GameControllers.h"
+#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
+
+void LevelScript_11::Start() {
+    _idRight = st::Random::Range(0, static_cast<int>(_chickens.size()));
+    st::SetShown(_chick, false);
+}
+
+void LevelScript_11::Update() {
+    GameControllers* c = GameControllers::Instance.get();
+    if (!c || c->_checkComplete || !_chick) return;
+    if (engine().input().pointerHeld() && _idRight >= 0 && _idRight < static_cast<int>(_chickens.size())) {
+        st::Object* hen = _chickens[static_cast<size_t>(_idRight)].get();
+        // The speed is measured only while the right hen is held, so nothing else disturbs its last point.
+        if (hen && c->_curentObject.get() == hen && !_chick->activeSelf() && c->GetSpeedMouseDrag() > kRubSpeed) {
+            _chick->SetActive(true);
+            st::Vec3 p = hen->transform.position();
+            _chick->transform.SetPosition(p);
+            _tempPos = {-p.x, -1};
+        }
+    }
+    if (_chick->activeSelf()) {
+        st::Vec2 p = _chick->transform.position().xy();
+        st::Vec2 n = p + (_tempPos - p) * 0.1f;
+        _chick->transform.SetPosition({n.x, n.y, 0});
+    }
+}
+
+void LevelScript_11::Register() {
+    st::ClassRegistry::Get()
+        .Add<LevelScript_11>("LevelScript_11")
+        .Field("_chickens", &LevelScript_11::_chickens)
+        .Field("_chick", &LevelScript_11::_chick);
+}

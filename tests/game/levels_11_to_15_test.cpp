@@ -1,0 +1,108 @@
+// Levels 11 to 15 and their level components: the edge cases of each trick.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/Replay.h"
+#include "engine/core/Random.h"
+#include "levels/LevelScript_11.h"
+
+using namespace st;
+using testing_support::PlayScene;
+using testing_support::Tapper;
+
+namespace {
+
+struct HensTest : ::testing::Test {
+    PlayScene play;
+    Tapper tap{play};
+    LevelScript_11* hens = nullptr;
+    Object* chick = nullptr;
+    void Load(uint32_t seed) {
+        Random::Seed(seed);
+        play.Load({}, 10);
+        play.Frames(2);
+        hens = play.engine->FindObjectOfType<LevelScript_11>();
+        ASSERT_NE(hens, nullptr);
+        chick = hens->_chick.get();
+        ASSERT_NE(chick, nullptr);
+    }
+    Object* Hen(int i) const { return hens->_chickens[static_cast<size_t>(i)].get(); }
+    Object* Hiding() const { return Hen(hens->idRight()); }
+    // Presses on the hen's body, then moves sideways at `speed` screen widths per second for a few frames.
+    void Swipe(Object* hen, float speed) {
+        Vec2 at = tap.Screen(hen->transform.position().xy() + Vec2{0, 0.7f});
+        float step = speed * play.engine->screenSize().x / 60;
+        Input& in = play.engine->input();
+        in.FingerDown(0, at);
+        play.Frames(1);
+        for (int i = 1; i <= 4; ++i) {
+            in.FingerMove(0, at + Vec2{step * static_cast<float>(i), 0});
+            play.Frames(1);
+        }
+        in.FingerUp(0);
+        play.Frames(1);
+    }
+};
+
+TEST_F(HensTest, OnlyAFastRubOnTheHidingHenBringsTheChickOut) {
+    struct Case {
+        bool hidingHen;
+        float speed;
+        bool out;
+    } cases[] = {{true, 4.9f, false}, {true, 5.1f, true}, {true, 12, true}, {false, 12, false}, {false, 40, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hidingHen << " at " << c.speed);
+        play.Reset();
+        Load(7);
+        EXPECT_FALSE(chick->activeSelf());
+        if (c.hidingHen) {
+            Swipe(Hiding(), c.speed);
+        } else {
+            for (int i = 0; i < 3; ++i)
+                if (i != hens->idRight()) Swipe(Hen(i), c.speed);
+        }
+        EXPECT_EQ(chick->activeSelf(), c.out);
+        EXPECT_EQ(play.controller->wrongVerdicts, 0) << "rubbing is no answer";
+    }
+}
+
+TEST_F(HensTest, TheHidingHenChangesFromPlayToPlay) {
+    std::set<int> seen;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        play.Reset();
+        Load(seed);
+        seen.insert(hens->idRight());
+    }
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(HensTest, TheChickRunsFromItsHenToTheOtherSideATenthOfTheWayEachTick) {
+    Load(3);
+    Object* hen = Hiding();
+    hen->transform.SetPosition({1.5f, -0.2f, 0});
+    Vec2 at = tap.Screen({1.5f, 0.5f});
+    Input& in = play.engine->input();
+    in.FingerDown(0, at);
+    play.Frames(1);
+    in.FingerMove(0, at + Vec2{play.engine->screenSize().x / 6, 0});  // ten screens a second
+    play.Frames(1);
+    ASSERT_TRUE(chick->activeSelf());
+    Vec2 goal{-1.5f, -1}, p{1.5f, -0.2f};
+    for (int tick = 0; tick < 3; ++tick) {
+        p = p + (goal - p) * 0.1f;  // the tick that brings it out moves it too
+        EXPECT_NEAR(chick->transform.position().x, p.x, 1e-4f) << tick;
+        EXPECT_NEAR(chick->transform.position().y, p.y, 1e-4f) << tick;
+        play.Frames(1);
+    }
+    in.FingerUp(0);
+    play.Frames(120);
+    EXPECT_NEAR(chick->transform.position().x, -1.5f, 0.01f);
+    // Rubbed again, it stays out and is not put back under the hen.
+    Swipe(hen, 12);
+    EXPECT_TRUE(chick->activeSelf());
+    EXPECT_NEAR(chick->transform.position().x, -1.5f, 0.01f);
+    tap.At(chick->transform.position().xy() + Vec2{0, 0.3f});
+    EXPECT_TRUE(play.controller->_checkComplete) << "the chick is the right answer";
+}
+
+}  // namespace
