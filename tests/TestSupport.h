@@ -12,6 +12,7 @@
 #include "core/UiControllers.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Content.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/store/SettingsStore.h"
 
 namespace testing_support {
@@ -71,7 +72,8 @@ struct PlayScene {
     }
 };
 
-// Taps in world positions, or on an object wherever it stands now (shuffles move answers about).
+// Taps in world positions, or on the middle of an object's picture wherever it stands now (shuffles move
+// answers about).
 struct Tapper {
     PlayScene& play;
     st::Vec2 Screen(st::Vec2 w) const {
@@ -87,7 +89,8 @@ struct Tapper {
     void On(const std::string& name) {
         st::Object* o = play.engine->Find(name);
         ASSERT_NE(o, nullptr) << name;
-        At(o->transform.position().xy());
+        auto* sprite = o->GetComponent<st::SpriteRenderer>();
+        At(sprite && sprite->sprite ? sprite->bounds().center() : o->transform.position().xy());
     }
     // One tap per letter, each letter an object's name.
     void Word(const std::string& names) {

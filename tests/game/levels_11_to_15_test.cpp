@@ -1,9 +1,13 @@
 // Levels 11 to 15 and their level components: the edge cases of each trick.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "TestSupport.h"
 #include "app/Replay.h"
+#include "core/QuestionManagers.h"
 #include "engine/core/Random.h"
+#include "engine/ui/Ui.h"
 #include "levels/LevelScript_11.h"
 
 using namespace st;
@@ -103,6 +107,64 @@ TEST_F(HensTest, TheChickRunsFromItsHenToTheOtherSideATenthOfTheWayEachTick) {
     EXPECT_NEAR(chick->transform.position().x, -1.5f, 0.01f);
     tap.At(chick->transform.position().xy() + Vec2{0, 0.3f});
     EXPECT_TRUE(play.controller->_checkComplete) << "the chick is the right answer";
+}
+
+TEST(Level13Test, TheThirdBirdIsOffTheScreenUntilTheCountrysideIsSlid) {
+    PlayScene play;
+    play.Load({}, 12);
+    play.Frames(2);
+    Tapper tap{play};
+    auto onScreen = [&](const char* name) {
+        Vec2 s = tap.Screen(play.engine->Find(name)->transform.position().xy());
+        Vec2 size = play.engine->screenSize();
+        return s.x >= 0 && s.x <= size.x && s.y >= 0 && s.y <= size.y;
+    };
+    EXPECT_TRUE(onScreen("BirdTree"));
+    EXPECT_TRUE(onScreen("BirdBush"));
+    EXPECT_FALSE(onScreen("BirdFar"));
+    tap.On("BirdTree");
+    tap.On("BirdBush");
+    tap.On("Vane");  // a tin bird on the roof: wrong, and no find
+    EXPECT_EQ(play.controller->wrongVerdicts, 1);
+    EXPECT_FALSE(play.controller->_checkComplete);
+    ReplayRunner run(*play.engine);
+    ASSERT_TRUE(run.Run(nlohmann::json::parse(R"([{"press": [0, -3]}, {"drag": [-4, -3]}, {"release": true}])")))
+        << run.error();
+    EXPECT_TRUE(onScreen("BirdFar")) << "the slide stops where the third bird is in view";
+    tap.On("BirdFar");
+    EXPECT_TRUE(play.controller->_checkComplete);
+}
+
+TEST(LevelScript14Test, APressOnTheQuestionWinsAtOnceAndAfterTheWinItIsPlainTextAgain) {
+    PlayScene play;
+    play.Load({}, 13);
+    play.Frames(2);
+    Tapper tap{play};
+    auto* question = play.ui->txt_Question.get();
+    auto* role = question->gameObject().GetComponent<QuestionManagers>();
+    ASSERT_TRUE(question->raycastTarget);
+    ASSERT_TRUE(role->_isRight);
+    tap.On("Chest");
+    EXPECT_EQ(play.controller->wrongVerdicts, 1);
+    ReplayRunner run(*play.engine);
+    Input& in = play.engine->input();
+    Vec2 lo, hi;
+    question->gameObject().GetComponent<UiRect>()->ScreenRect(lo, hi);
+    in.FingerDown(0, (lo + hi) * 0.5f);
+    play.Frames(1);
+    EXPECT_TRUE(play.controller->_checkComplete) << "on the press, before any release";
+    in.FingerUp(0);
+    play.Frames(1);
+    EXPECT_FALSE(question->raycastTarget);
+    EXPECT_FALSE(role->_isRight);
+}
+
+TEST(LevelScript14Test, InOtherLevelsTheQuestionIsNoAnswer) {
+    PlayScene play;
+    play.Load({}, 12);
+    play.Frames(2);
+    EXPECT_FALSE(play.ui->txt_Question->raycastTarget);
+    EXPECT_FALSE(play.ui->txt_Question->gameObject().GetComponent<QuestionManagers>()->_isRight);
 }
 
 }  // namespace
