@@ -15,6 +15,7 @@
 #include "mechanics/CountNumber.h"
 #include "mechanics/FindObjects.h"
 #include "mechanics/RandomAnswers.h"
+#include "mechanics/TapWhenEnlarged.h"
 #include "levels/LevelScript_11.h"
 #include "levels/LevelScript_14.h"
 #include "levels/LevelScript_2.h"
@@ -60,4 +61,5 @@ void RegisterGameClasses() {
     FindObjects::Register();
     LevelScript_11::Register();
     LevelScript_14::Register();
+    TapWhenEnlarged::Register();
 }

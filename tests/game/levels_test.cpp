@@ -18,6 +18,7 @@
 
 using namespace st;
 using testing_support::PlayScene;
+using testing_support::Tapper;
 
 namespace {
 
@@ -256,6 +257,12 @@ TEST(Level7Test, TheAntCanOnlyBeTappedOnceTheLeafIsEnlargedWithTwoFingers) {
     Vec2 antSize = ant->GetComponent<SpriteRenderer>()->bounds().size();
     float pixelsPerUnit = play.engine->screenSize().y / 10;
     EXPECT_LT(antSize.x * pixelsPerUnit, 20);
+
+    // Tapped at its first size, even dead on, the ant is not there to be found.
+    Tapper tap{play};
+    tap.At(ant->GetComponent<SpriteRenderer>()->bounds().center());
+    EXPECT_FALSE(play.controller->_checkComplete);
+    EXPECT_EQ(play.controller->wrongVerdicts, 0);
 
     // One finger dragging over the leaf neither moves nor grows it.
     ReplayRunner run(*play.engine);
