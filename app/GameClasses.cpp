@@ -20,6 +20,7 @@
 #include "levels/LevelScript_14.h"
 #include "levels/LevelScript_2.h"
 #include "levels/LevelScript_3.h"
+#include "levels/LevelScript_4.h"
 #include "levels/LevelScript_5.h"
 #include "levels/LevelScript_8.h"
 #include "shell/AdsManager.h"
@@ -51,6 +52,7 @@ void RegisterGameClasses() {
     RandomAnswers::Register();
     LevelScript_2::Register();
     LevelScript_3::Register();
+    LevelScript_4::Register();
     LevelScript_5::Register();
     LevelScript_8::Register();
     BtnProcess_1::Register();

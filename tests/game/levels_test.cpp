@@ -15,6 +15,8 @@
 #include "levels/LevelScript_2.h"
 #include "levels/LevelScript_3.h"
 #include "mechanics/AnswerManagers.h"
+#include "mechanics/BtnProcess_1.h"
+#include "mechanics/BtnProcess_3.h"
 
 using namespace st;
 using testing_support::PlayScene;
@@ -283,6 +285,50 @@ TEST(Level7Test, TheAntCanOnlyBeTappedOnceTheLeafIsEnlargedWithTwoFingers) {
     EXPECT_GT(ant->GetComponent<SpriteRenderer>()->bounds().size().x * pixelsPerUnit, 40);
     ASSERT_TRUE(run.Run(nlohmann::json::parse(R"([{"tap": "Ant"}])"))) << run.error();
     EXPECT_TRUE(play.controller->_checkComplete);
+}
+
+struct KeypadLevel {
+    PlayScene play;
+    ReplayRunner run{*play.engine};
+    explicit KeypadLevel(int index) {
+        play.Load({}, index);
+        play.Frames(2);
+    }
+    void Steps(const char* json) { ASSERT_TRUE(run.Run(nlohmann::json::parse(json))) << run.error(); }
+};
+
+TEST(Level4Test, TheCountIsTakenOnlyAfterLookingUnderThePadAndAMissCoversTheFishAgain) {
+    const char* lift = R"([{"press": "LilyPad"}, {"drag": [-1.6, -0.5]}, {"release": true}])";
+    const char* five = R"([{"click": "Btn_Plus"}, {"click": "Btn_Plus"}, {"click": "Btn_Plus"}, {"click": "Btn_Plus"},
+                           {"click": "Btn_Plus"}, {"wait": 0.3}, {"click": "Btn_Ok"}, {"wait": 0.3}])";
+    struct Case {
+        bool lifted;
+        bool right;
+    } cases[] = {{false, false}, {true, true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.lifted);
+        KeypadLevel level(3);
+        if (c.lifted) level.Steps(lift);
+        level.Steps(five);
+        EXPECT_EQ(level.play.controller->_checkComplete, c.right);
+        EXPECT_EQ(level.play.controller->wrongVerdicts, c.right ? 0 : 1);
+    }
+    KeypadLevel level(3);
+    Object* pad = level.play.engine->Find("LilyPad");
+    Vec2 start = Xy(pad);
+    level.Steps(lift);
+    level.Steps(R"([{"click": "Btn_Plus"}, {"wait": 0.3}, {"click": "Btn_Ok"}, {"wait": 0.3}])");
+    ASSERT_EQ(level.play.controller->wrongVerdicts, 1);
+    level.Steps(R"([{"wait": 0.7}])");  // half a second after the verdict, and the clear's own delay
+    EXPECT_EQ(Xy(pad), start) << "the pad is put back over the fish";
+    auto* keypad = level.play.engine->FindObjectOfType<BtnProcess_1>();
+    EXPECT_EQ(keypad->number(), 0);
+    level.Steps(five);
+    EXPECT_FALSE(level.play.controller->_checkComplete) << "covered again: look again";
+    level.Steps(lift);
+    level.Steps(R"([{"wait": 0.5}])");
+    level.Steps(five);
+    EXPECT_TRUE(level.play.controller->_checkComplete);
 }
 
 TEST(NestedCanvasTest, ACanvasInsideAWorldTemplateIsLaidOutWhenItIsInstantiated) {

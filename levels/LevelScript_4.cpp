@@ -1,0 +1,42 @@
+#include "levels/LevelScript_4.h"
+
+#include "core/GameControllers.h"
+#include "engine/core/Registry.h"
+
+void LevelScript_4::Start() {
+    if (_lilyPad) _padStart = _lilyPad->transform.position();
+    _looked = false;
+    // No count is right before the hidden fish have been seen.
+    if (_keypad) _keypad->_numAnswer = -1;
+}
+
+void LevelScript_4::Update() {
+    GameControllers* c = GameControllers::Instance.get();
+    if (!c || c->_checkComplete) return;
+    if (!_looked && _lilyPad && st::Vec2::Distance(_lilyPad->transform.position().xy(), _padStart.xy()) >= kLifted) {
+        _looked = true;
+        if (_keypad) _keypad->_numAnswer = _numAnswer;
+    }
+    if (c->_checkFalse) {
+        c->_checkFalse = false;
+        Invoke("Cover", 0.5f);
+    }
+}
+
+void LevelScript_4::Cover() {
+    if (_lilyPad) _lilyPad->transform.SetPosition(_padStart);
+    _looked = false;
+    if (_keypad) {
+        _keypad->_numAnswer = -1;
+        _keypad->Btn_Clear();
+    }
+}
+
+void LevelScript_4::Register() {
+    st::ClassRegistry::Get()
+        .Add<LevelScript_4>("LevelScript_4")
+        .Field("_lilyPad", &LevelScript_4::_lilyPad)
+        .Field("_keypad", &LevelScript_4::_keypad)
+        .Field("_numAnswer", &LevelScript_4::_numAnswer)
+        .Method("Cover", &LevelScript_4::Cover);
+}
