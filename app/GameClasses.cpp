@@ -23,6 +23,7 @@
 #include "levels/LevelScript_4.h"
 #include "levels/LevelScript_5.h"
 #include "levels/LevelScript_8.h"
+#include "levels/LevelScript_9.h"
 #include "shell/AdsManager.h"
 #include "shell/GameManager.h"
 #include "shell/KeyBonusLabel.h"
@@ -55,6 +56,7 @@ void RegisterGameClasses() {
     LevelScript_4::Register();
     LevelScript_5::Register();
     LevelScript_8::Register();
+    LevelScript_9::Register();
     BtnProcess_1::Register();
     BtnProcess_2::Register();
     BtnProcess_3::Register();

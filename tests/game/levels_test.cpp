@@ -331,6 +331,31 @@ TEST(Level4Test, TheCountIsTakenOnlyAfterLookingUnderThePadAndAMissCoversTheFish
     EXPECT_TRUE(level.play.controller->_checkComplete);
 }
 
+TEST(Level9Test, AMissBringsANewSumWhoseAnswerIsRightInstead) {
+    Random::Seed(11);
+    KeypadLevel level(8);
+    auto* sum = level.play.engine->Find("Sum")->GetComponent<UiText>();
+    EXPECT_EQ(sum->text, "3 + 3 \u00D7 3 = ?");
+    level.Steps(R"([{"click": "7"}, {"wait": 0.2}, {"click": "Btn_Ok"}, {"wait": 0.8}])");
+    ASSERT_EQ(level.play.controller->wrongVerdicts, 1);
+    int a = 0, b = 0, c = 0;
+    ASSERT_EQ(std::sscanf(sum->text.c_str(), "%d + %d \u00D7 %d = ?", &a, &b, &c), 3) << sum->text;
+    EXPECT_GE(a + b * c, 150);
+    EXPECT_EQ(level.play.engine->FindObjectOfType<BtnProcess_3>()->_numAnswer, a + b * c);
+    level.Steps(R"([{"click": "1"}, {"wait": 0.2}, {"click": "2"}, {"wait": 0.2}, {"click": "Btn_Ok"}, {"wait": 0.8}])");
+    EXPECT_EQ(level.play.controller->wrongVerdicts, 2) << "12 answered the old sum";
+    std::string next = sum->text;
+    std::string digits = next.substr(0, next.find(" ="));
+    ASSERT_EQ(std::sscanf(next.c_str(), "%d + %d \u00D7 %d = ?", &a, &b, &c), 3) << next;
+    for (char d : std::to_string(a + b * c)) {
+        std::string step = R"([{"click": ")" + std::string(1, d) + R"("}, {"wait": 0.2}])";
+        level.Steps(step.c_str());
+    }
+    level.Steps(R"([{"click": "Btn_Ok"}, {"expect": "complete"}])");
+    EXPECT_TRUE(level.play.engine->Find("Solved")->activeSelf());
+    EXPECT_EQ(level.play.engine->Find("Solved")->GetComponent<UiText>()->text, digits + " = " + std::to_string(a + b * c));
+}
+
 TEST(NestedCanvasTest, ACanvasInsideAWorldTemplateIsLaidOutWhenItIsInstantiated) {
     RegisterGameClasses();
     Engine engine;  // 720 x 1280

@@ -1,0 +1,32 @@
+#include "levels/LevelScript_9.h"
+
+#include <string>
+
+#include "core/GameControllers.h"
+#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
+
+void LevelScript_9::Update() {
+    GameControllers* c = GameControllers::Instance.get();
+    if (!c || c->_checkComplete || !c->_checkFalse) return;
+    c->_checkFalse = false;
+    // After the keypad has cleared its display.
+    Invoke("NewSum", 0.5f);
+}
+
+void LevelScript_9::NewSum() {
+    int a = st::Random::Range(15, 20) * 10, b = st::Random::Range(2, 10), c = st::Random::Range(2, 10);
+    std::string sum = std::to_string(a) + " + " + std::to_string(b) + " \u00D7 " + std::to_string(c);
+    if (_sum) _sum->text = sum + " = ?";
+    if (_solved) _solved->text = sum + " = " + std::to_string(a + b * c);
+    if (_keypad) _keypad->_numAnswer = a + b * c;
+}
+
+void LevelScript_9::Register() {
+    st::ClassRegistry::Get()
+        .Add<LevelScript_9>("LevelScript_9")
+        .Field("_keypad", &LevelScript_9::_keypad)
+        .Field("_sum", &LevelScript_9::_sum)
+        .Field("_solved", &LevelScript_9::_solved)
+        .Method("NewSum", &LevelScript_9::NewSum);
+}
