@@ -86,7 +86,7 @@ TEST_F(FindTest, EntriesSharingANameAreCountedByAPressOnTheLaterOneOnly) {
         Load();
         Object* x = play.engine->Find("X");
         Object* y = play.engine->Find("Y");
-        y->name = "X";
+        y->name.assign(1, 'X');  // the same name as X
         Object* pressed = c.pressLater ? y : x;
         Object* other = c.pressLater ? x : y;
         tap.At(pressed->transform.position().xy());
