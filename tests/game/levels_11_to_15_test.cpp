@@ -146,7 +146,6 @@ TEST(LevelScript14Test, APressOnTheQuestionWinsAtOnceAndAfterTheWinItIsPlainText
     ASSERT_TRUE(role->_isRight);
     tap.On("Chest");
     EXPECT_EQ(play.controller->wrongVerdicts, 1);
-    ReplayRunner run(*play.engine);
     Input& in = play.engine->input();
     Vec2 lo, hi;
     question->gameObject().GetComponent<UiRect>()->ScreenRect(lo, hi);
