@@ -24,6 +24,9 @@
 #include "levels/LevelScript_5.h"
 #include "levels/LevelScript_8.h"
 #include "levels/LevelScript_9.h"
+#include "levels/LevelScript_16.h"
+#include "levels/LevelScript_17.h"
+#include "levels/LevelScript_24.h"
 #include "shell/AdsManager.h"
 #include "shell/GameManager.h"
 #include "shell/KeyBonusLabel.h"
@@ -57,6 +60,9 @@ void RegisterGameClasses() {
     LevelScript_5::Register();
     LevelScript_8::Register();
     LevelScript_9::Register();
+    LevelScript_16::Register();
+    LevelScript_17::Register();
+    LevelScript_24::Register();
     BtnProcess_1::Register();
     BtnProcess_2::Register();
     BtnProcess_3::Register();

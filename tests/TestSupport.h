@@ -72,30 +72,44 @@ struct PlayScene {
     }
 };
 
-// Taps in world positions, or on the middle of an object's picture wherever it stands now (shuffles move
-// answers about).
-struct Tapper {
+// One finger of the play scene, aimed at world points or at the middle of an object's picture wherever it
+// stands now (shuffles move answers about); each step runs one frame unless told not to.
+struct WorldFinger {
     PlayScene& play;
+    int id = 0;
     st::Vec2 Screen(st::Vec2 w) const {
         st::Vec3 s = play.engine->camera().WorldToScreenPoint({w.x, w.y, 0});
         return {s.x, s.y};
     }
-    void At(st::Vec2 w) {
-        play.engine->input().FingerDown(0, Screen(w));
-        play.Frames(1);
-        play.engine->input().FingerUp(0);
-        play.Frames(1);
+    void Down(st::Vec2 w, bool frame = true) {
+        play.engine->input().FingerDown(id, Screen(w));
+        if (frame) play.Frames(1);
     }
+    void Move(st::Vec2 w, bool frame = true) {
+        play.engine->input().FingerMove(id, Screen(w));
+        if (frame) play.Frames(1);
+    }
+    void Up(bool frame = true) {
+        play.engine->input().FingerUp(id);
+        if (frame) play.Frames(1);
+    }
+    void Tap(st::Vec2 w) {
+        Down(w);
+        Up();
+    }
+    void At(st::Vec2 w) { Tap(w); }
     void On(const std::string& name) {
         st::Object* o = play.engine->Find(name);
         ASSERT_NE(o, nullptr) << name;
         auto* sprite = o->GetComponent<st::SpriteRenderer>();
-        At(sprite && sprite->sprite ? sprite->bounds().center() : o->transform.position().xy());
+        Tap(sprite && sprite->sprite ? sprite->bounds().center() : o->transform.position().xy());
     }
     // One tap per letter, each letter an object's name.
     void Word(const std::string& names) {
         for (char n : names) On(std::string(1, n));
     }
 };
+
+using Tapper = WorldFinger;
 
 }  // namespace testing_support

@@ -1,0 +1,44 @@
+#include "levels/LevelScript_16.h"
+
+#include "core/GameControllers.h"
+#include "engine/core/Registry.h"
+#include "mechanics/AnswerManagers.h"
+#include "mechanics/DropOnTarget.h"
+
+namespace {
+constexpr float kReach = 1.0f;
+constexpr float kArrived = 0.5f;
+const st::Vec2 kRestOffset{-2, 1};
+}  // namespace
+
+void LevelScript_16::Start() {
+    if (_target) _tempPos = _target->transform.position().xy() + kRestOffset;
+    if (_objectRight) answerManagers = _objectRight->GetComponent<AnswerManagers>();
+}
+
+void LevelScript_16::Update() {
+    GameControllers* c = GameControllers::Instance.get();
+    st::Object* right = _objectRight.get();
+    if (!c || c->_checkComplete || !right || !_target) return;
+    if (_checkDone) {
+        if (drop::GlideArrived(*right, _tempPos, engine().deltaTime(), kArrived)) c->EffectCheck(true, {0, 0}, true);
+        return;
+    }
+    // Looked at by name, as the answers follow the pick; the distance is always the right answer's own.
+    if (!c->_curentObject || c->_curentObject->name != right->name) return;
+    AnswerManagers* a = answerManagers.get();
+    if (drop::Distance(*right, *_target) <= kReach && engine().input().pointerReleased() && a && a->_isSavePos) {
+        // Taken over before the answer's own release would send it back with a wrong verdict.
+        a->_isSavePos = false;
+        _checkDone = true;
+        c->_stopDrag = true;
+        c->_checkDone = true;
+    }
+}
+
+void LevelScript_16::Register() {
+    st::ClassRegistry::Get()
+        .Add<LevelScript_16>("LevelScript_16")
+        .Field("_target", &LevelScript_16::_target)
+        .Field("_objectRight", &LevelScript_16::_objectRight);
+}

@@ -1,0 +1,40 @@
+#include "levels/LevelScript_17.h"
+
+#include "core/GameControllers.h"
+#include "engine/core/Registry.h"
+#include "mechanics/AnswerManagers.h"
+#include "mechanics/DropOnTarget.h"
+
+namespace {
+constexpr float kArrived = 0.001f;
+constexpr float kGlideSpeed = 5;
+}  // namespace
+
+void LevelScript_17::Start() {
+    _answerManagers = _objectRight ? _objectRight->GetComponent<AnswerManagers>() : nullptr;
+    _isDone = false;
+}
+
+void LevelScript_17::Update() {
+    GameControllers* c = GameControllers::Instance.get();
+    st::Object* right = _objectRight.get();
+    if (!c || c->_checkComplete || !right || !_target) return;
+    if (_isDone) {
+        if (drop::GlideArrived(*right, _target->transform.position().xy(), kGlideSpeed * engine().deltaTime(), kArrived))
+            c->EffectCheck(true, right->transform.position().xy(), true);
+        return;
+    }
+    if (engine().input().pointerReleased() && drop::Distance(*right, *_target) <= _maxDistance) {
+        if (AnswerManagers* a = _answerManagers.get(); a && a->_isSavePos) a->_isSavePos = false;
+        _isDone = true;
+        c->_checkDone = true;
+    }
+}
+
+void LevelScript_17::Register() {
+    st::ClassRegistry::Get()
+        .Add<LevelScript_17>("LevelScript_17")
+        .Field("_target", &LevelScript_17::_target)
+        .Field("_objectRight", &LevelScript_17::_objectRight)
+        .Field("_maxDistance", &LevelScript_17::_maxDistance);
+}

@@ -1,0 +1,38 @@
+#include "levels/LevelScript_24.h"
+
+#include "core/GameControllers.h"
+#include "engine/core/Registry.h"
+#include "mechanics/DropOnTarget.h"
+
+namespace {
+constexpr float kArrived = 0.001f;
+constexpr float kGlideSpeed = 5;
+constexpr float kKeepAway = 1.0f;
+}  // namespace
+
+void LevelScript_24::Update() {
+    GameControllers* c = GameControllers::Instance.get();
+    st::Object* right = _objectRight.get();
+    if (!c || c->_checkComplete || !right || !_target) return;
+    if (engine().input().pointerReleased() && drop::Distance(*right, *_target) <= _maxDistance) {
+        _isDone = true;
+        for (auto& ref : _listAnswer) {
+            st::Object* other = ref.get();
+            if (!other) continue;  // a removed answer crowds nothing
+            if (drop::Distance(*other, *_target) < kKeepAway || drop::Distance(*other, *right) < kKeepAway)
+                _isDone = false;
+        }
+    }
+    if (_isDone &&
+        drop::GlideArrived(*right, _target->transform.position().xy(), kGlideSpeed * engine().deltaTime(), kArrived))
+        c->EffectCheck(true, {0, 0}, true);
+}
+
+void LevelScript_24::Register() {
+    st::ClassRegistry::Get()
+        .Add<LevelScript_24>("LevelScript_24")
+        .Field("_target", &LevelScript_24::_target)
+        .Field("_objectRight", &LevelScript_24::_objectRight)
+        .Field("_maxDistance", &LevelScript_24::_maxDistance)
+        .Field("_listAnswer", &LevelScript_24::_listAnswer);
+}
