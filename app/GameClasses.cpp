@@ -26,6 +26,7 @@
 #include "levels/LevelScript_9.h"
 #include "levels/LevelScript_16.h"
 #include "levels/LevelScript_17.h"
+#include "levels/LevelScript_19.h"
 #include "levels/LevelScript_24.h"
 #include "shell/AdsManager.h"
 #include "shell/GameManager.h"
@@ -62,6 +63,7 @@ void RegisterGameClasses() {
     LevelScript_9::Register();
     LevelScript_16::Register();
     LevelScript_17::Register();
+    LevelScript_19::Register();
     LevelScript_24::Register();
     BtnProcess_1::Register();
     BtnProcess_2::Register();

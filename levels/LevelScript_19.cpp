@@ -1,0 +1,106 @@
+#include "levels/LevelScript_19.h"
+
+#include "core/GameControllers.h"
+#include "engine/core/Registry.h"
+#include "mechanics/DropOnTarget.h"
+
+namespace {
+constexpr float kMonkeySpeed = 1.0f;
+constexpr float kPonySpeed = 1.5f;
+constexpr float kBunnyStep = 0.2f;
+constexpr float kHoldReach = 0.5f;
+constexpr float kFinishX = 1.5f;
+constexpr float kResetDelay = 1.0f;
+// The button takes at most one step per this many seconds: no finger taps that fast anyway, and it keeps
+// a tapping machine from out-running the pony (which needs more than 7.5 steps a second).
+constexpr double kMinStepGap = 0.15;
+constexpr const char* kCaptionReady = "Empezar";
+constexpr const char* kCaptionRunning = "Vamos";
+}  // namespace
+
+void LevelScript_19::Start() {
+    const st::Ref<st::Object>* runners[] = {&_Monkey, &_Pony, &_Bunny};
+    for (int i = 0; i < 3; ++i)
+        if (st::Object* r = runners[i]->get()) _tempPos[i] = r->transform.position().xy();
+    Init();
+}
+
+void LevelScript_19::Init() {
+    _isStarted = false;
+    _canClick = true;
+    if (st::UiText* t = _txtShowButton.get()) t->text = kCaptionReady;
+    _canMoveMonkey = _canMovePony = true;
+    idMonkey = idPony = -1;
+    const st::Ref<st::Object>* runners[] = {&_Monkey, &_Pony, &_Bunny};
+    for (int i = 0; i < 3; ++i)
+        if (st::Object* r = runners[i]->get()) r->transform.SetPosition({_tempPos[i].x, _tempPos[i].y, 0});
+}
+
+void LevelScript_19::ClickButton() {
+    if (!_canClick) return;
+    if (!_isStarted) {
+        _isStarted = true;
+        if (st::UiText* t = _txtShowButton.get()) t->text = kCaptionRunning;
+        return;
+    }
+    double now = engine().time();
+    if (_lastStep >= 0 && now - _lastStep < kMinStepGap) return;
+    _lastStep = now;
+    if (st::Object* b = _Bunny.get()) {
+        st::Vec3 p = b->transform.position();
+        b->transform.SetPosition({p.x + kBunnyStep, p.y, 0});
+    }
+}
+
+void LevelScript_19::TakeHold(bool& canMove, int& holder, const st::Object& runner, st::Vec2 w, int fingerId) {
+    if (drop::Distance(runner, w) < kHoldReach) {
+        canMove = false;
+        holder = fingerId;
+    }
+}
+
+void LevelScript_19::LetGo(bool& canMove, int holder) {
+    if (canMove) return;
+    for (const st::Touch& t : engine().input().touches())
+        if (t.fingerId == holder && t.phase == st::TouchPhase::Ended) canMove = true;
+}
+
+void LevelScript_19::Update() {
+    GameControllers* c = GameControllers::Instance.get();
+    st::Object *monkey = _Monkey.get(), *pony = _Pony.get(), *bunny = _Bunny.get();
+    if (!c || c->_checkComplete || !_isStarted || !monkey || !pony || !bunny) return;
+    float dt = engine().deltaTime();
+    if (_canMoveMonkey) monkey->transform.Translate({kMonkeySpeed * dt, 0, 0});
+    if (_canMovePony) pony->transform.Translate({kPonySpeed * dt, 0, 0});
+    const st::Input& in = engine().input();
+    if (in.touchCount() >= 1) {
+        for (const st::Touch& t : in.touches()) {
+            if (t.phase != st::TouchPhase::Began) continue;  // sliding onto a runner holds nothing
+            st::Vec3 w = engine().camera().ScreenToWorldPoint({t.position.x, t.position.y, 10});
+            TakeHold(_canMoveMonkey, idMonkey, *monkey, w.xy(), t.fingerId);
+            TakeHold(_canMovePony, idPony, *pony, w.xy(), t.fingerId);
+        }
+        // Only a lifted finger lets go; a cancelled one keeps holding.
+        LetGo(_canMoveMonkey, idMonkey);
+        LetGo(_canMovePony, idPony);
+    }
+    if (monkey->transform.position().x > kFinishX || pony->transform.position().x > kFinishX) {
+        _isStarted = false;
+        _canClick = false;
+        c->EffectCheck(false, {0, 0}, true);
+        Invoke("Init", kResetDelay);
+    } else if (bunny->transform.position().x > kFinishX) {
+        c->EffectCheck(true, {0, 0}, true);
+    }
+}
+
+void LevelScript_19::Register() {
+    st::ClassRegistry::Get()
+        .Add<LevelScript_19>("LevelScript_19")
+        .Field("_Monkey", &LevelScript_19::_Monkey)
+        .Field("_Pony", &LevelScript_19::_Pony)
+        .Field("_Bunny", &LevelScript_19::_Bunny)
+        .Field("_txtShowButton", &LevelScript_19::_txtShowButton)
+        .Method("ClickButton", &LevelScript_19::ClickButton)
+        .Method("Init", &LevelScript_19::Init);
+}
