@@ -28,6 +28,7 @@
 #include "levels/LevelScript_17.h"
 #include "levels/LevelScript_19.h"
 #include "levels/LevelScript_24.h"
+#include "minigames/Tictactoe.h"
 #include "shell/AdsManager.h"
 #include "shell/GameManager.h"
 #include "shell/KeyBonusLabel.h"
@@ -65,6 +66,7 @@ void RegisterGameClasses() {
     LevelScript_17::Register();
     LevelScript_19::Register();
     LevelScript_24::Register();
+    Tictactoe::Register();
     BtnProcess_1::Register();
     BtnProcess_2::Register();
     BtnProcess_3::Register();
