@@ -14,6 +14,7 @@
 #include "mechanics/Cigarette.h"
 #include "mechanics/CountNumber.h"
 #include "mechanics/FindObjects.h"
+#include "mechanics/OnWrongVerdict.h"
 #include "mechanics/RandomAnswers.h"
 #include "mechanics/TapWhenEnlarged.h"
 #include "levels/LevelScript_11.h"
@@ -67,6 +68,7 @@ void RegisterGameClasses() {
     LevelScript_19::Register();
     LevelScript_24::Register();
     Tictactoe::Register();
+    OnWrongVerdict::Register();
     BtnProcess_1::Register();
     BtnProcess_2::Register();
     BtnProcess_3::Register();

@@ -10,6 +10,12 @@ constexpr float kStep = 0.2f;
 void Cigarette::Start() {
     _spriteRenderer = gameObject().GetComponent<st::SpriteRenderer>();
     if (_spriteRenderer) _valueA = _spriteRenderer->color.a;
+    _startA = _valueA;
+}
+
+void Cigarette::Restore() {
+    _valueA = _startA;
+    if (st::SpriteRenderer* r = _spriteRenderer.get()) r->color.a = _valueA;
 }
 
 void Cigarette::OnMouseDown() {
@@ -23,5 +29,5 @@ void Cigarette::OnMouseUp() {
 }
 
 void Cigarette::Register() {
-    st::ClassRegistry::Get().Add<Cigarette>("Cigarette");
+    st::ClassRegistry::Get().Add<Cigarette>("Cigarette").Method("Restore", &Cigarette::Restore);
 }
