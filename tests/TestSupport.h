@@ -61,6 +61,20 @@ struct PlayScene {
             for (auto& l : levels) controller->_ArrLevel.push_back(engine->content().LoadFile(Fixture(l))[0]);
         }
     }
+    // Loads "GamePlay" with the level templates named (wherever they stand in the level list) as its list.
+    void LoadTemplates(const std::vector<std::string>& names) {
+        engine->settings().SetInt("levelPlay", 0);
+        ASSERT_TRUE(engine->LoadSceneNow("GamePlay"));
+        controller = GameControllers::Instance.get();
+        ui = UiControllers::Instance.get();
+        ASSERT_TRUE(controller && ui);
+        controller->_ArrLevel.clear();
+        for (auto& n : names) {
+            st::Object* t = engine->content().Template(n);
+            ASSERT_NE(t, nullptr) << n;
+            controller->_ArrLevel.push_back(t);
+        }
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);
     }

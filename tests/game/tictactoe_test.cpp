@@ -166,4 +166,55 @@ TEST_F(TictactoeTest, AFullBoardWithoutALineWaitsForARestart) {
     EXPECT_FALSE(play.controller->_checkComplete);
 }
 
+// The level itself: no order of single taps wins, each ends in a red line or a full board, and each of
+// its two pairs touched at once wins.
+TEST(Level20Test, OnlyTwoFingersAtOnceWin) {
+    PlayScene play;
+    play.LoadTemplates({"Level_020"});
+    play.Frames(2);
+    auto* game = play.engine->FindObjectOfType<Tictactoe>();
+    ASSERT_NE(game, nullptr);
+    Transform& board = game->transform();
+    auto tap = [&](int cell) { WorldFinger{play, 0}.Tap(board.GetChild(cell)->position().xy()); };
+    int red = 0, full = 0;
+    std::vector<std::vector<int>> todo{{}};
+    while (!todo.empty()) {
+        std::vector<int> taps = todo.back();
+        todo.pop_back();
+        play.Frames(31);  // a red line's reset is done
+        game->ResetTicTacToe();
+        for (int t : taps) tap(t);
+        ASSERT_FALSE(play.controller->_checkComplete) << "won by single taps";
+        if (game->lineShown()) {
+            ++red;
+            continue;
+        }
+        bool any = false;
+        for (int i = 0; i < 9; ++i)
+            if (!game->mark(i / 3, i % 3)) {
+                any = true;
+                auto next = taps;
+                next.push_back(i);
+                todo.push_back(next);
+            }
+        full += !any;
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(full, 0) << "every way of tapping ends in the opponent's line, a visible reset";
+    ASSERT_GE(game->GroupSameTimeClick.size(), 4u);
+    for (int first : {0, 2}) {
+        SCOPED_TRACE(first);
+        play.Reset();
+        play.LoadTemplates({"Level_020"});
+        play.Frames(2);
+        auto* g = play.engine->FindObjectOfType<Tictactoe>();
+        ASSERT_NE(g, nullptr);
+        WorldFinger a{play, 1}, b{play, 2};
+        a.Down(g->GroupSameTimeClick[first]->transform.position().xy(), false);
+        b.Down(g->GroupSameTimeClick[first + 1]->transform.position().xy());
+        EXPECT_TRUE(play.controller->_checkComplete);
+        EXPECT_EQ(play.controller->wrongVerdicts, 0);
+    }
+}
+
 }  // namespace
