@@ -19,5 +19,5 @@ void OnWrongVerdict::Update() {
 }
 
 void OnWrongVerdict::Register() {
-    st::ClassRegistry::Get().Add<OnWrongVerdict>("OnWrongVerdict").Field("_calls", &OnWrongVerdict::_calls);
+    st::ClassRegistry::Get().Add<OnWrongVerdict>("OnWrongVerdict", kExecutionOrder).Field("_calls", &OnWrongVerdict::_calls);
 }

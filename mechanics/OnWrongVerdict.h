@@ -8,6 +8,10 @@
 
 class OnWrongVerdict : public st::Component {
   public:
+    // After the draggable answers, so a wrong verdict they give is answered in the same frame, before
+    // the next press.
+    static constexpr int kExecutionOrder = 200;
+
     std::vector<st::ButtonBinding> _calls;
 
     void Start() override;
