@@ -37,13 +37,15 @@ after(async () => {
   server?.close();
 });
 
-// A phone: a fresh profile (localStorage survives reloads, not new contexts) and an accelerometer that
-// the test sets; the override must be on before the page loads.
-async function openPhone() {
+// A phone: a fresh profile (localStorage survives reloads, not new contexts), optionally with saved
+// settings, and an accelerometer that the test sets; the override must be on before the page loads.
+async function openPhone(settings = null) {
   const context = await browser.newContext({
     viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.deviceScaleFactor,
     isMobile: true, hasTouch: true,
   });
+  // Progress saved before, as the game keeps it.
+  if (settings) await context.addInitScript((s) => localStorage.setItem('sidethink-settings', s), JSON.stringify(settings));
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -234,6 +236,61 @@ describe('web build', () => {
       assert.equal(s.scene, 'Menu');
       assert.equal(s.settings.levelWin, 1, 'the progress survives the reload');
       assert.equal(s.settings.levelPlay, 1);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the race is won with three fingers: two hold the monkey and the pony, one taps', async (t) => {
+    const { context, page, cdp, errors } = await openPhone({ levelWin: 19, levelPlay: 18 });
+    try {
+      // Swipe the level grid up until level 19's button is on the screen.
+      for (let i = 0; i < 6; ++i) {
+        const b = await locate(page, 'Level18');
+        if (!b) break;
+        if (b.y > 150 && b.y < phone.height - 150) break;
+        await touch(cdp, 'touchStart', [{ x: phone.width / 2, y: 600 }]);
+        for (let k = 1; k <= 8; ++k) {
+          await touch(cdp, 'touchMove', [{ x: phone.width / 2, y: 600 - k * 40 }]);
+          await page.waitForTimeout(16);
+        }
+        await touch(cdp, 'touchEnd', []);
+        await page.waitForTimeout(300);
+      }
+      if (!(await locate(page, 'Level18'))) {
+        t.skip('the menu has no level 19 yet');
+        return;
+      }
+      await tap(page, cdp, 'Level18');
+      await until(page, 'level 19', (s) => s.scene === 'GamePlay' && s.level === 19);
+      await page.waitForTimeout(300);
+      await tap(page, cdp, 'Btn_Race');
+      // A runner is held by a finger that comes down within half a unit of its feet (the monkey) or of
+      // the top of its head (the pony): half a picture from the middle the page reports.
+      const o = await where(page, [0, 0]), up = await where(page, [0, 1]);
+      const unit = o.y - up.y;
+      const monkey = await where(page, 'Monkey'), pony = await where(page, 'Pony');
+      // They run on while the fingers come down (a quarter of a second, give or take): aim ahead.
+      const lead = 0.25 * unit;
+      const hold = [{ x: monkey.x + lead, y: monkey.y + 0.4 * unit, id: 1 },
+                    { x: pony.x + 1.5 * lead, y: pony.y - 0.4 * unit, id: 2 }];
+      await touch(cdp, 'touchStart', hold);
+      const held = await where(page, 'Monkey');
+      await page.waitForTimeout(200);
+      assert.deepEqual(await where(page, 'Monkey'), held, 'the monkey is held');
+      const button = { ...(await where(page, 'Btn_Race')), id: 3 };
+      for (let i = 0; i < 30 && !(await status(page)).complete; ++i) {
+        await touch(cdp, 'touchStart', [...hold, button]);
+        await page.waitForTimeout(50);
+        await touch(cdp, 'touchEnd', [button]);  // only the third finger lifts
+        await until(page, 'the two holding fingers alone', (x) => x.touches === 2, 2);
+        await page.waitForTimeout(150);
+        assert.equal((await status(page)).wrong, 0, 'the race was lost');
+      }
+      await until(page, 'the level-complete panel', (s) => s.complete, 5);
+      await screenshot(cdp, 'level19-complete.png');
+      await touch(cdp, 'touchEnd', []);
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
