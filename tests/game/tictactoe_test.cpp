@@ -129,20 +129,26 @@ TEST_F(TictactoeTest, ThreeInARowOrColumnEndTheGame) {
 
 TEST_F(TictactoeTest, TwoFingersOnAPairPutDownBothOsBeforeTheOpponentMoves) {
     struct Case {
-        int first, second;  // cells the two fingers rest on, in the order they are listed
+        int first, second;  // cells the two fingers rest on, in the order they come down
+        bool together;      // in one frame, or the first resting a while (a pinned finger on the desktop)
         const char* board;
         bool won;
     } cases[] = {
-        {0, 1, "OOO......", true},   // pair A finishes the top row
-        {1, 0, "OOO......", true},   // in either order
-        {3, 6, "..OO..O..", false},  // pair B: no line, so the opponent answers at the release
-        {0, 4, "..O......", false},  // not a pair: the release is a tap of the first finger
+        {0, 1, true, "OOO......", true},   // pair A finishes the top row
+        {1, 0, true, "OOO......", true},   // in either order
+        {1, 0, false, "OOO......", true},
+        {3, 6, true, "..OO..O..", false},  // pair B: no line, so the opponent answers at the release
+        {0, 4, true, "..O......", false},  // not a pair: the release is a tap of the first finger
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(c.board);
+        SCOPED_TRACE(testing::Message() << c.board << (c.together ? " together" : " one after the other"));
         SetUp();
         WorldFinger a{play, 1}, b{play, 2};
-        a.Down(Cell(c.first) + Vec2{0.2f, 0.2f}, false);
+        a.Down(Cell(c.first) + Vec2{0.2f, 0.2f}, !c.together);
+        if (!c.together) {
+            play.Frames(20);
+            EXPECT_EQ(Board(), "..O......") << "one finger resting places nothing";
+        }
         b.Down(Cell(c.second) - Vec2{0.3f, 0.1f});
         EXPECT_EQ(Board(), c.board);
         EXPECT_EQ(play.controller->_checkComplete, c.won);
