@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 

@@ -1,22 +1,144 @@
 #include "engine/core/Registry.h"
 
 #include <cstdlib>
+#include <typeindex>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
 
 namespace st {
+
+struct ClassRegistry::Tables {
+    std::unordered_map<std::string, std::unique_ptr<ClassInfo>> byName;
+    std::unordered_map<std::type_index, ClassInfo*> byType;
+};
+
+ClassRegistry::ClassRegistry() : tables_(std::make_unique<Tables>()) {}
+ClassRegistry::~ClassRegistry() = default;
 
 ClassRegistry& ClassRegistry::Get() {
     static ClassRegistry registry;
     return registry;
 }
 
-const ClassInfo& ClassRegistry::Of(std::type_index type, const char* fallbackName) {
-    if (auto it = byType_.find(type); it != byType_.end()) return *it->second;
+const ClassInfo::Field* ClassInfo::FindField(std::string_view n) const {
+    for (auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const ClassInfo::Method* ClassInfo::FindMethod(std::string_view n) const {
+    auto it = methods.find(n);
+    return it == methods.end() ? nullptr : &it->second;
+}
+
+const ClassInfo* ClassRegistry::Find(std::string_view name) const {
+    auto it = tables_->byName.find(std::string(name));
+    return it == tables_->byName.end() ? nullptr : it->second.get();
+}
+
+ClassInfo& ClassRegistry::Begin(std::string name, int executionOrder, const std::type_info& type, CreateFn create) {
+    auto& slot = tables_->byName[name];
+    if (!slot) slot = std::make_unique<ClassInfo>();
+    ClassInfo& info = *slot;
+    info = ClassInfo{};
+    info.name = std::move(name);
+    info.executionOrder = executionOrder;
+    info.create = create;
+    tables_->byType[std::type_index(type)] = &info;
+    return info;
+}
+
+void AddField(ClassInfo& info, std::string name, const MemberSlot& member, FieldReadFn read, FieldCopyFn copy) {
+    info.fields.push_back({std::move(name),
+                           [member, read](Component& c, const Json& j, FieldReader& r) { read(member, c, j, r); },
+                           [member, copy](const Component& from, Component& to, const CopyMap& map) {
+                               copy(member, from, to, map);
+                           }});
+}
+
+void AddMethod(ClassInfo& info, std::string name, const MemberSlot& member, MethodCallFn call, bool takesInt) {
+    info.methods[std::move(name)] = {[member, call](Component& c, std::optional<int> a) { call(member, c, a); },
+                                     takesInt};
+}
+
+const ClassInfo& ClassRegistry::Of(const std::type_info& type, const char* fallbackName) {
+    if (auto it = tables_->byType.find(type); it != tables_->byType.end()) return *it->second;
     auto info = std::make_unique<ClassInfo>();
     info->name = fallbackName;
     ClassInfo* raw = info.get();
-    byName_[std::string("?") + fallbackName] = std::move(info);
-    byType_[type] = raw;
+    tables_->byName[std::string("?") + fallbackName] = std::move(info);
+    tables_->byType[type] = raw;
     return *raw;
+}
+
+bool FieldTraits<bool>::Read(const Json& j, FieldReader& r) {
+    if (!j.is_boolean()) r.Fail("expected true or false");
+    return j.get<bool>();
+}
+
+int FieldTraits<int>::Read(const Json& j, FieldReader& r) {
+    if (j.is_number_integer()) return j.get<int>();
+    if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>())) return static_cast<int>(j.get<double>());
+    r.Fail("expected an integer");
+}
+
+float FieldTraits<float>::Read(const Json& j, FieldReader& r) {
+    if (!j.is_number()) r.Fail("expected a number");
+    return j.get<float>();
+}
+
+std::string FieldTraits<std::string>::Read(const Json& j, FieldReader& r) {
+    if (!j.is_string()) r.Fail("expected a string");
+    return j.get<std::string>();
+}
+
+Vec2 FieldTraits<Vec2>::Read(const Json& j, FieldReader& r) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) r.Fail("expected [x, y]");
+    return {j[0].get<float>(), j[1].get<float>()};
+}
+
+Vec3 FieldTraits<Vec3>::Read(const Json& j, FieldReader& r) {
+    bool ok = j.is_array() && (j.size() == 2 || j.size() == 3);
+    for (size_t i = 0; ok && i < j.size(); ++i) ok = j[i].is_number();
+    if (!ok) r.Fail("expected [x, y] or [x, y, z]");
+    return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.f};
+}
+
+Color FieldTraits<Color>::Read(const Json& j, FieldReader& r) {
+    auto c = ParseColor(j);
+    if (!c) r.Fail("expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
+    return *c;
+}
+
+size_t ReadEnumName(const Json& j, FieldReader& r, const std::vector<std::string_view>& names) {
+    if (j.is_string())
+        for (size_t i = 0; i < names.size(); ++i)
+            if (j.get<std::string>() == names[i]) return i;
+    std::string all;
+    for (auto name : names) all += (all.empty() ? "" : ", ") + std::string(name);
+    r.Fail("expected one of: " + all);
+}
+
+void ReadArray(const Json& j, FieldReader& r, const std::function<void(const Json&)>& read) {
+    if (!j.is_array()) r.Fail("expected an array");
+    for (auto& e : j) read(e);
+}
+
+Component* ReadComponentReference(const Json& j, FieldReader& r, bool (*matches)(const Component&)) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) r.Fail("expected a reference \"@Path:Type\"");
+    std::string s = j.get<std::string>();
+    std::string type;
+    if (auto colon = s.rfind(':'); colon != std::string::npos && s.rfind("template:", 0) != 0) {
+        type = s.substr(colon + 1);
+        s = s.substr(0, colon);
+    }
+    Object* o = ReadObjectReference(Json(s), r);
+    if (!o) return nullptr;
+    for (auto& c : o->components())
+        if (matches(*c) && (type.empty() || ClassRegistry::Get().Find(type) == &c->classInfo())) return c.get();
+    r.Fail("object \"" + s + "\" has no component " + (type.empty() ? "of the field's type" : type));
 }
 
 std::optional<Color> ParseColor(const Json& j) {

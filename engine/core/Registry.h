@@ -9,12 +9,13 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+// Only the declaration: the readers' bodies live in Registry.cpp so component files stay quick to build.
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -60,15 +61,8 @@ struct ClassInfo {
     std::map<std::string, Method, std::less<>> methods;
     std::string shorthandField;  // set by a data block that is a plain value instead of an object
 
-    const Field* FindField(std::string_view n) const {
-        for (auto& f : fields)
-            if (f.name == n) return &f;
-        return nullptr;
-    }
-    const Method* FindMethod(std::string_view n) const {
-        auto it = methods.find(n);
-        return it == methods.end() ? nullptr : &it->second;
-    }
+    const Field* FindField(std::string_view n) const;
+    const Method* FindMethod(std::string_view n) const;
 };
 
 template <class C>
@@ -80,19 +74,46 @@ public:
 
     template <class C>
     ClassBuilder<C> Add(std::string name, int executionOrder = 0);
-    const ClassInfo* Find(std::string_view name) const {
-        auto it = byName_.find(std::string(name));
-        return it == byName_.end() ? nullptr : it->second.get();
-    }
+    const ClassInfo* Find(std::string_view name) const;
     // The class of a C++ type; an unregistered type gets a bare entry so it can still be added in code.
-    const ClassInfo& Of(std::type_index type, const char* fallbackName);
+    const ClassInfo& Of(const std::type_info& type, const char* fallbackName);
 
 private:
-    std::unordered_map<std::string, std::unique_ptr<ClassInfo>> byName_;
-    std::unordered_map<std::type_index, ClassInfo*> byType_;
+    using CreateFn = std::unique_ptr<Component> (*)();
+    // A fresh entry for the class (registering twice keeps one entry: the later call describes it anew).
+    ClassInfo& Begin(std::string name, int executionOrder, const std::type_info& type, CreateFn create);
+    ClassRegistry();
+    ~ClassRegistry();
+    struct Tables;  // by name and by C++ type
+    std::unique_ptr<Tables> tables_;
     template <class C>
     friend class ClassBuilder;
 };
+
+// A member pointer with its type erased, so the registration helpers below need no template code of
+// their own per field (that code dominated the build time of every component file).
+struct MemberSlot {
+    alignas(void*) unsigned char bytes[2 * sizeof(void*)];
+};
+using FieldReadFn = void (*)(const MemberSlot&, Component&, const Json&, FieldReader&);
+using FieldCopyFn = void (*)(const MemberSlot&, const Component& from, Component& to, const CopyMap&);
+using MethodCallFn = void (*)(const MemberSlot&, Component&, std::optional<int>);
+void AddField(ClassInfo& info, std::string name, const MemberSlot& member, FieldReadFn read, FieldCopyFn copy);
+void AddMethod(ClassInfo& info, std::string name, const MemberSlot& member, MethodCallFn call, bool takesInt);
+
+template <class M>
+MemberSlot ToSlot(M member) {
+    static_assert(sizeof(M) <= sizeof(MemberSlot::bytes));
+    MemberSlot slot{};
+    __builtin_memcpy(slot.bytes, &member, sizeof member);
+    return slot;
+}
+template <class M>
+M FromSlot(const MemberSlot& slot) {
+    M member;
+    __builtin_memcpy(&member, slot.bytes, sizeof member);
+    return member;
+}
 
 template <class C>
 class ClassBuilder {
@@ -101,23 +122,15 @@ public:
 
     template <class T>
     ClassBuilder& Field(std::string name, T C::*member) {
-        info_.fields.push_back({std::move(name),
-                                [member](Component& c, const Json& j, FieldReader& r) {
-                                    static_cast<C&>(c).*member = FieldTraits<T>::Read(j, r);
-                                },
-                                [member](const Component& from, Component& to, const CopyMap& map) {
-                                    static_cast<C&>(to).*member =
-                                        FieldTraits<T>::Copy(static_cast<const C&>(from).*member, map);
-                                }});
+        AddField(info_, std::move(name), ToSlot(member), &ReadField<T>, &CopyField<T>);
         return *this;
     }
     ClassBuilder& Method(std::string name, void (C::*m)()) {
-        info_.methods[std::move(name)] = {[m](Component& c, std::optional<int>) { (static_cast<C&>(c).*m)(); }, false};
+        AddMethod(info_, std::move(name), ToSlot(m), &CallPlain, false);
         return *this;
     }
     ClassBuilder& Method(std::string name, void (C::*m)(int)) {
-        info_.methods[std::move(name)] = {
-            [m](Component& c, std::optional<int> a) { (static_cast<C&>(c).*m)(a.value_or(0)); }, true};
+        AddMethod(info_, std::move(name), ToSlot(m), &CallWithInt, true);
         return *this;
     }
     ClassBuilder& Shorthand(std::string field) {
@@ -126,80 +139,65 @@ public:
     }
 
 private:
+    template <class T>
+    static void ReadField(const MemberSlot& m, Component& c, const Json& j, FieldReader& r) {
+        static_cast<C&>(c).*FromSlot<T C::*>(m) = FieldTraits<T>::Read(j, r);
+    }
+    template <class T>
+    static void CopyField(const MemberSlot& m, const Component& from, Component& to, const CopyMap& map) {
+        auto member = FromSlot<T C::*>(m);
+        static_cast<C&>(to).*member = FieldTraits<T>::Copy(static_cast<const C&>(from).*member, map);
+    }
+    static void CallPlain(const MemberSlot& m, Component& c, std::optional<int>) {
+        (static_cast<C&>(c).*FromSlot<void (C::*)()>(m))();
+    }
+    static void CallWithInt(const MemberSlot& m, Component& c, std::optional<int> a) {
+        (static_cast<C&>(c).*FromSlot<void (C::*)(int)>(m))(a.value_or(0));
+    }
     ClassInfo& info_;
 };
 
 template <class C>
 ClassBuilder<C> ClassRegistry::Add(std::string name, int executionOrder) {
-    auto& slot = byName_[name];
-    if (!slot) slot = std::make_unique<ClassInfo>();
-    ClassInfo& info = *slot;
-    // Registering twice keeps one entry: the later call describes the class anew.
-    info = ClassInfo{};
-    info.name = std::move(name);
-    info.executionOrder = executionOrder;
-    info.create = [] { return std::unique_ptr<Component>(new C()); };
-    byType_[std::type_index(typeid(C))] = &info;
-    return ClassBuilder<C>(info);
+    return ClassBuilder<C>(Begin(std::move(name), executionOrder, typeid(C),
+                                 [] { return std::unique_ptr<Component>(new C()); }));
 }
 
 // ---- Field traits for the value kinds of the content format ----
 
 template <>
 struct FieldTraits<bool> {
-    static bool Read(const Json& j, FieldReader& r) {
-        if (!j.is_boolean()) r.Fail("expected true or false");
-        return j.get<bool>();
-    }
+    static bool Read(const Json& j, FieldReader& r);
     static bool Copy(bool v, const CopyMap&) { return v; }
 };
 
 template <>
 struct FieldTraits<int> {
-    static int Read(const Json& j, FieldReader& r) {
-        if (j.is_number_integer()) return j.get<int>();
-        if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>())) return static_cast<int>(j.get<double>());
-        r.Fail("expected an integer");
-        return 0;
-    }
+    static int Read(const Json& j, FieldReader& r);
     static int Copy(int v, const CopyMap&) { return v; }
 };
 
 template <>
 struct FieldTraits<float> {
-    static float Read(const Json& j, FieldReader& r) {
-        if (!j.is_number()) r.Fail("expected a number");
-        return j.get<float>();
-    }
+    static float Read(const Json& j, FieldReader& r);
     static float Copy(float v, const CopyMap&) { return v; }
 };
 
 template <>
 struct FieldTraits<std::string> {
-    static std::string Read(const Json& j, FieldReader& r) {
-        if (!j.is_string()) r.Fail("expected a string");
-        return j.get<std::string>();
-    }
+    static std::string Read(const Json& j, FieldReader& r);
     static std::string Copy(const std::string& v, const CopyMap&) { return v; }
 };
 
 template <>
 struct FieldTraits<Vec2> {
-    static Vec2 Read(const Json& j, FieldReader& r) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) r.Fail("expected [x, y]");
-        return {j[0].get<float>(), j[1].get<float>()};
-    }
+    static Vec2 Read(const Json& j, FieldReader& r);
     static Vec2 Copy(Vec2 v, const CopyMap&) { return v; }
 };
 
 template <>
 struct FieldTraits<Vec3> {
-    static Vec3 Read(const Json& j, FieldReader& r) {
-        bool ok = j.is_array() && (j.size() == 2 || j.size() == 3);
-        for (size_t i = 0; ok && i < j.size(); ++i) ok = j[i].is_number();
-        if (!ok) r.Fail("expected [x, y] or [x, y, z]");
-        return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.f};
-    }
+    static Vec3 Read(const Json& j, FieldReader& r);
     static Vec3 Copy(Vec3 v, const CopyMap&) { return v; }
 };
 
@@ -207,24 +205,19 @@ std::optional<Color> ParseColor(const Json& j);
 
 template <>
 struct FieldTraits<Color> {
-    static Color Read(const Json& j, FieldReader& r) {
-        auto c = ParseColor(j);
-        if (!c) r.Fail("expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
-        return *c;
-    }
+    static Color Read(const Json& j, FieldReader& r);
     static Color Copy(Color v, const CopyMap&) { return v; }
 };
+
+// The index of the name `j` holds in `names`; fails listing them all.
+size_t ReadEnumName(const Json& j, FieldReader& r, const std::vector<std::string_view>& names);
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static E Read(const Json& j, FieldReader& r) {
-        if (j.is_string())
-            for (auto& [name, value] : EnumNames<E>::values)
-                if (j.get<std::string>() == name) return value;
-        std::string all;
-        for (auto& [name, value] : EnumNames<E>::values) all += (all.empty() ? "" : ", ") + std::string(name);
-        r.Fail("expected one of: " + all);
-        return E{};
+        std::vector<std::string_view> names;
+        for (auto& [name, value] : EnumNames<E>::values) names.push_back(name);
+        return EnumNames<E>::values[ReadEnumName(j, r, names)].second;
     }
     static E Copy(E v, const CopyMap&) { return v; }
 };
@@ -241,25 +234,14 @@ struct FieldTraits<Ref<Object>> {
     }
 };
 
-// "@Path:Type" (or "@Path", the first component of the field's type on that object).
+// "@Path:Type" (or "@Path", the first component that `matches` on that object); null for none.
+Component* ReadComponentReference(const Json& j, FieldReader& r, bool (*matches)(const Component&));
+
 template <class C>
 struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static Ref<C> Read(const Json& j, FieldReader& r) {
-        if (j.is_null()) return {};
-        if (!j.is_string()) r.Fail("expected a reference \"@Path:Type\"");
-        std::string s = j.get<std::string>();
-        std::string type;
-        if (auto colon = s.rfind(':'); colon != std::string::npos && s.rfind("template:", 0) != 0) {
-            type = s.substr(colon + 1);
-            s = s.substr(0, colon);
-        }
-        Object* o = ReadObjectReference(Json(s), r);
-        if (!o) return {};
-        for (auto& c : o->components())
-            if (auto* t = dynamic_cast<C*>(c.get()))
-                if (type.empty() || ClassRegistry::Get().Find(type) == &c->classInfo()) return t;
-        r.Fail("object \"" + s + "\" has no component " + (type.empty() ? "of the field's type" : type));
-        return {};
+        auto matches = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
+        return dynamic_cast<C*>(ReadComponentReference(j, r, matches));
     }
     static Ref<C> Copy(const Ref<C>& v, const CopyMap& map) {
         auto it = map.find(v.get());
@@ -267,13 +249,14 @@ struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     }
 };
 
+// The elements of an array, each handed to `read`; fails on anything else.
+void ReadArray(const Json& j, FieldReader& r, const std::function<void(const Json&)>& read);
+
 template <class T>
 struct FieldTraits<std::vector<T>> {
     static std::vector<T> Read(const Json& j, FieldReader& r) {
-        if (!j.is_array()) r.Fail("expected an array");
         std::vector<T> out;
-        out.reserve(j.size());
-        for (auto& e : j) out.push_back(FieldTraits<T>::Read(e, r));
+        ReadArray(j, r, [&](const Json& e) { out.push_back(FieldTraits<T>::Read(e, r)); });
         return out;
     }
     static std::vector<T> Copy(const std::vector<T>& v, const CopyMap& map) {

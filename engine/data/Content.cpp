@@ -1,6 +1,7 @@
 #include "engine/data/Content.h"
 
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

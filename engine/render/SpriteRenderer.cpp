@@ -1,6 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace st {
 

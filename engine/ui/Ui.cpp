@@ -1,6 +1,7 @@
 #include "engine/ui/Ui.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/ui/ScrollView.h"

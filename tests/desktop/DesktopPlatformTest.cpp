@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "TestSupport.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
