@@ -4,7 +4,7 @@
 #include "core/GameControllers.h"
 #include "core/QuestionManagers.h"
 #include "core/UiControllers.h"
-#include "engine/core/EngineClasses.h"
+#include "engine/runtime/EngineClasses.h"
 #include "mechanics/AnswerManagers.h"
 #include "mechanics/AutoDestroy.h"
 #include "mechanics/BtnProcess_1.h"

@@ -6,7 +6,7 @@
 
 #include "app/GameClasses.h"
 #include "engine/core/Engine.h"
-#include "engine/render/DrawList.h"
+#include "engine/draw/DrawList.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 

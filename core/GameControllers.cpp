@@ -3,6 +3,7 @@
 #include "core/KeySave.h"
 #include "core/UiControllers.h"
 #include "engine/core/Registry.h"
+#include "engine/pointer/PointerPick.h"
 #include "engine/store/SettingsStore.h"
 #include "shell/AdsManager.h"
 #include "shell/SoundManager.h"
@@ -213,10 +214,7 @@ st::Object* GameControllers::ChooseObject() {
 }
 
 st::RaycastHit2D GameControllers::Raycast2DWithOrder(st::Vec2 origin, st::Vec2 direction, float distance, int layerMask) {
-    st::PhysicsWorld& physics = st::Engine::Get().physics();
-    std::vector<st::RaycastHit2D> hits = physics.RaycastAll(origin, direction, distance, layerMask);
-    if (hits.empty()) return physics.Raycast(origin, direction, distance, layerMask);
-    return hits[st::PhysicsWorld::SpriteOrderedChoice(hits)];
+    return st::PickSpriteOrdered(st::Engine::Get().physics(), origin, direction, distance, layerMask);
 }
 
 void GameControllers::TouchDown() {

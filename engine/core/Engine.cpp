@@ -1,17 +1,10 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <mutex>
 
-#include "engine/audio/Audio.h"
-#include "engine/core/EngineClasses.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
-#include "engine/data/Content.h"
-#include "engine/data/Resources.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Sprite.h"
-#include "engine/store/SettingsStore.h"
-#include "engine/ui/Ui.h"
 
 namespace st {
 
@@ -23,39 +16,34 @@ constexpr double kTimeEpsilon = 1e-6;
 Engine& Engine::Get() { return *g_current; }
 Engine* Engine::Current() { return g_current; }
 
-Engine::Engine(EngineOptions options) : previous_(g_current) {
-    RegisterEngineClasses();
+struct Engine::PostQueue {
+    std::mutex mutex;
+    std::vector<std::function<void()>> waiting, running;
+};
+
+void Engine::PostQueueDelete::operator()(PostQueue* q) const { delete q; }
+
+void Engine::AttachCore() {
+    posted_.reset(new PostQueue);
+    previous_ = g_current;
     g_current = this;
-    std::string dataDir = options.dataDir.empty() ? std::string(SIDETHINK_DATA_DIR) : options.dataDir;
-    resources_ = std::make_unique<Resources>(dataDir);
-    settings_ = std::make_unique<SettingsStore>(options.settingsPath);
-    sprites_ = std::make_unique<SpriteCatalog>(*resources_);
-#ifdef SIDETHINK_ASSET_DIR
-    audio_ = std::make_unique<Audio>(*resources_, std::string(SIDETHINK_ASSET_DIR) + "/sounds");
-#else
-    audio_ = std::make_unique<Audio>(*resources_, "");
-#endif
-    content_ = std::make_unique<Content>(*this);
-    ui_ = std::make_unique<UiSystem>(*this);
-    physics_ = std::make_unique<PhysicsWorld>(*this);
-    SetScreenSize(options.screenSize);
 }
 
 Engine::~Engine() {
-    // Quitting saves what was changed since the last save.
-    if (settings_->dirty()) settings_->Save();
+    for (auto& s : subsystems_) s->Shutdown();
     components_.clear();
     calls_.clear();
     sequences_.clear();
     // Children before parents is not needed: handles make every cross-reference safe to drop.
     objects_.clear();
-    physics_.reset();
+    // Last wired, first gone: a service may rely on the ones wired before it.
+    while (!subsystems_.empty()) subsystems_.pop_back();
     g_current = previous_;
 }
 
 void Engine::SetScreenSize(Vec2 size) {
     camera_.SetScreenSize(size.x, size.y);
-    if (ui_) ui_->Layout();
+    for (auto& s : subsystems_) s->OnScreenSize();
 }
 
 // ---- objects ----
@@ -160,14 +148,14 @@ Object* Engine::Instantiate(const Object& original, Vec3 position, Vec3 euler, T
     Object* o = CopyTrees({&original}, true, parent)[0];
     o->transform.SetPosition(position);
     o->transform.SetEulerAngles(euler);
-    ui_->LayoutTree(*o);
+    for (auto& s : subsystems_) s->OnTreeCreated(*o);
     AwakeTree(*o);
     return o;
 }
 
 Object* Engine::Instantiate(const Object& original, Transform* parent) {
     Object* o = CopyTrees({&original}, true, parent)[0];
-    ui_->LayoutTree(*o);
+    for (auto& s : subsystems_) s->OnTreeCreated(*o);
     AwakeTree(*o);
     return o;
 }
@@ -213,7 +201,7 @@ int Engine::objectCount() const {
 void Engine::LoadScene(std::string name) { pendingScene_ = std::move(name); }
 
 bool Engine::LoadSceneNow(const std::string& name) {
-    const std::vector<Object*>* roots = content_->Scene(name);
+    const std::vector<Object*>* roots = sceneSource_ ? sceneSource_(name) : nullptr;
     if (!roots) return false;
     // Everything that is not persistent leaves with the old scene.
     for (auto& o : objects_)
@@ -222,7 +210,8 @@ bool Engine::LoadSceneNow(const std::string& name) {
     sceneName_ = name;
     std::vector<const Object*> protos(roots->begin(), roots->end());
     std::vector<Object*> made = CopyTrees(protos, false, nullptr);
-    for (Object* o : made) ui_->LayoutTree(*o);
+    for (Object* o : made)
+        for (auto& s : subsystems_) s->OnTreeCreated(*o);
     for (Object* o : made) AwakeTree(*o);
     return true;
 }
@@ -241,10 +230,9 @@ void Engine::Frame(float realDeltaTime) {
     deltaTime_ = std::clamp(realDeltaTime, 0.f, 1.f / 3.f);
     time_ += deltaTime_;
     ++frameCount_;
-    physics_->Simulate(deltaTime_);
+    for (auto& s : subsystems_) s->Step(deltaTime_);
     RunStarts();
-    ui_->ProcessPointers();
-    physics_->PointerNotices();
+    for (auto& s : subsystems_) s->Pointers();
     RunUpdates();
     RunPosted();
     RunDelayed();
@@ -254,19 +242,19 @@ void Engine::Frame(float realDeltaTime) {
 }
 
 void Engine::PostToMainThread(std::function<void()> fn) {
-    std::lock_guard lock(postedMutex_);
-    posted_.push_back(std::move(fn));
+    std::lock_guard lock(posted_->mutex);
+    posted_->waiting.push_back(std::move(fn));
 }
 
 void Engine::RunPosted() {
     {
-        std::lock_guard lock(postedMutex_);
-        postedRunning_.swap(posted_);
+        std::lock_guard lock(posted_->mutex);
+        posted_->running.swap(posted_->waiting);
     }
     // Work posted while these run waits for the next frame.
-    for (auto& fn : postedRunning_)
+    for (auto& fn : posted_->running)
         if (fn) fn();
-    postedRunning_.clear();
+    posted_->running.clear();
 }
 
 void Engine::OpenUrl(const std::string& url) {
@@ -431,8 +419,7 @@ void Engine::RunDestruction() {
             Component* c = s.owner.get();
             return !c || c->object_->destroyRequested_;
         });
-        physics_->OnObjectsDestroyed();
-        ui_->OnObjectsDestroyed();
+        for (auto& s : subsystems_) s->OnObjectsDestroyed();
         std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyRequested_; });
     }
 }

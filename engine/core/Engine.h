@@ -1,19 +1,22 @@
 #pragma once
 // The engine's world: objects, scenes, the frame loop, time and delayed calls, and the services the game
 // reaches through it (input, camera, settings, resources, content, UI, physics).
+//
+// The core knows the services only by name: the constructor, which creates and wires them, lives in
+// engine/runtime; the frame runs them through the Subsystem interface.
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Camera.h"
 #include "engine/core/Component.h"
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Subsystem.h"
 
 namespace st {
 
@@ -158,18 +161,27 @@ private:
     double time_ = 0;
     long frameCount_ = 0;
     bool quitRequested_ = false;
-    std::mutex postedMutex_;
-    std::vector<std::function<void()>> posted_, postedRunning_;
+    // Work posted from other threads (kept out of this header so components do not parse <mutex>).
+    struct PostQueue;
+    struct PostQueueDelete {
+        void operator()(PostQueue* q) const;
+    };
+    std::unique_ptr<PostQueue, PostQueueDelete> posted_;
     Input input_;
     Camera camera_;
-    std::unique_ptr<Resources> resources_;
-    std::unique_ptr<SettingsStore> settings_;
-    std::unique_ptr<SpriteCatalog> sprites_;
-    std::unique_ptr<Audio> audio_;
-    std::unique_ptr<Content> content_;
-    std::unique_ptr<UiSystem> ui_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    // Set by the wiring; owned by the subsystems, which run in the order they were added.
+    Resources* resources_ = nullptr;
+    SettingsStore* settings_ = nullptr;
+    SpriteCatalog* sprites_ = nullptr;
+    Audio* audio_ = nullptr;
+    Content* content_ = nullptr;
+    UiSystem* ui_ = nullptr;
+    PhysicsWorld* physics_ = nullptr;
+    std::function<const std::vector<Object*>*(const std::string&)> sceneSource_;  // a scene's prototypes
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
     Engine* previous_ = nullptr;  // engines nest (tests); the newest is current
+    // The core half of construction: the post queue, and this engine made current.
+    void AttachCore();
     friend class Object;
 };
 

@@ -10,7 +10,6 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/SpriteRenderer.h"
 
 namespace st {
 
@@ -469,59 +468,6 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, 
 RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
     auto hits = RaycastAll(origin, direction, distance, layerMask);
     return hits.empty() ? RaycastHit2D{} : hits.front();
-}
-
-namespace {
-// By registered class rather than dynamic_cast: the pick looks at every hit of a deep stack.
-SpriteRenderer* RendererOf(const Object& o) {
-    static const ClassInfo* info = ClassRegistry::Get().Find("SpriteRenderer");
-    for (auto& c : o.components())
-        if (&c->classInfo() == info) return static_cast<SpriteRenderer*>(c.get());
-    return o.GetComponent<SpriteRenderer>();
-}
-}  // namespace
-
-size_t PhysicsWorld::SpriteOrderedChoice(const std::vector<RaycastHit2D>& hits) {
-    int bestLayer = INT_MAX, bestOrder = INT_MAX;
-    size_t chosen = 0;
-    for (size_t i = 0; i < hits.size(); ++i) {
-        Object* o = hits[i].gameObject();
-        SpriteRenderer* r = o ? RendererOf(*o) : nullptr;
-        if (!r) break;
-        int layer = r->sortingLayerID();
-        if (layer < bestLayer) {
-            bestLayer = layer;
-            bestOrder = r->sortingOrder;
-            chosen = i;
-        } else if (layer == bestLayer && r->sortingOrder > bestOrder) {
-            bestOrder = r->sortingOrder;
-            chosen = i;
-        }
-    }
-    return chosen;
-}
-
-void PhysicsWorld::PointerNotices() {
-    const Input& in = engine_.input();
-    auto send = [](Object* o, void (Component::*method)()) {
-        if (!o || !o->activeInHierarchy()) return;
-        for (size_t i = 0; i < o->components().size(); ++i)
-            if (Component* c = o->components()[i].get(); c->enabled) (c->*method)();
-    };
-    if (in.pointerReleased() && pressed_) {
-        Object* o = pressed_.get();
-        pressed_ = nullptr;
-        send(o, &Component::OnMouseUp);
-    }
-    if (in.pointerPressed()) {
-        Vec2 p = in.pointerPosition();
-        Vec2 w = engine_.camera().ScreenToWorldPoint({p.x, p.y, 0}).xy();
-        auto hits = RaycastAll(w);
-        if (hits.empty()) return;
-        Object* o = hits[SpriteOrderedChoice(hits)].gameObject();
-        pressed_ = o;
-        send(o, &Component::OnMouseDown);
-    }
 }
 
 Vec2 PhysicsWorld::Velocity(const Rigidbody2D& rb) {

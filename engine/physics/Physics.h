@@ -55,8 +55,6 @@ class PhysicsWorld {
 
     // Step 2 of a frame: fixed steps of 0.02 s for the accumulated time.
     void Simulate(float deltaTime);
-    // Step 4: press and release notices on colliders.
-    void PointerNotices();
     void OnObjectsDestroyed();
 
     // Queries over enabled colliders of shown objects whose layer bit is in the mask. A zero direction (or
@@ -68,12 +66,6 @@ class PhysicsWorld {
     // The first of RaycastAll, or an empty hit.
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction = {}, float distance = kInfinity,
                          int layerMask = kDefaultRaycastLayers);
-
-    // The pick rule among overlapping sprites, shared by the game's pick and the press notices: scanning
-    // the hits in order, the smallest sorting layer id wins, then the highest sorting order, a full tie
-    // keeps the earlier hit. The scan stops at the first hit without a sprite renderer (the first hit itself
-    // when it has none). Returns an index into `hits`; 0 for an empty list.
-    static size_t SpriteOrderedChoice(const std::vector<RaycastHit2D>& hits);
 
     // ---- used by Collider2D and Rigidbody2D ----
     void Track(Object& object);
@@ -90,7 +82,6 @@ class PhysicsWorld {
     std::unique_ptr<Impl> impl_;
     float accumulator_ = 0;
     long steps_ = 0;
-    Ref<Object> pressed_;  // the object a primary press landed on, until its release
 };
 
 }  // namespace st

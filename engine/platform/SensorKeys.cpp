@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/DrawList.h"
+#include "engine/draw/DrawList.h"
 
 namespace st {
 

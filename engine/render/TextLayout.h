@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/ui/Ui.h"
 
 namespace st {
+
+enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
 // Measures of one font at one pixel size.
 class FontMetrics {

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLayout.h"
 
 namespace st {
 
@@ -31,7 +32,6 @@ struct EnumNames<Anchor> {
         {"bottom-right", Anchor::BottomRight}, {"stretch", Anchor::Stretch}};
 };
 
-enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 template <>
 struct EnumNames<TextAlign> {
     static constexpr std::pair<const char*, TextAlign> values[] = {

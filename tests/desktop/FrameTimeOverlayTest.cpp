@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/desktop/FrameTimeOverlay.h"
-#include "engine/render/DrawList.h"
+#include "engine/draw/DrawList.h"
 
 using namespace st;
 

@@ -6,7 +6,7 @@
 
 #include "engine/ads/OverlayUi.h"
 #include "engine/core/Engine.h"
-#include "engine/render/DrawList.h"
+#include "engine/draw/DrawList.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/ScrollView.h"
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/Content.h"
-#include "engine/render/DrawList.h"
+#include "engine/draw/DrawList.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"

@@ -10,7 +10,7 @@
 #include "engine/platform/desktop/FrameTimeOverlay.h"
 #include "engine/platform/SensorKeys.h"
 #include "engine/platform/desktop/GlRenderer.h"
-#include "engine/render/DrawList.h"
+#include "engine/draw/DrawList.h"
 
 union SDL_Event;
 struct SDL_Window;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/render/DrawList.h"
+#include "engine/draw/DrawList.h"
 
 namespace st {
 

@@ -8,7 +8,7 @@
 
 #include "engine/platform/desktop/GlyphCache.h"
 #include "engine/render/Atlas.h"
-#include "engine/render/DrawList.h"
+#include "engine/draw/DrawList.h"
 #include "engine/render/TextLayout.h"
 
 namespace st {

@@ -10,7 +10,7 @@
 #include "engine/platform/SensorKeys.h"
 #include "engine/platform/desktop/GlRenderer.h"
 #include "engine/platform/web/WebLayout.h"
-#include "engine/render/DrawList.h"
+#include "engine/draw/DrawList.h"
 
 namespace st {
 

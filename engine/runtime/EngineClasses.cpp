@@ -1,4 +1,4 @@
-#include "engine/core/EngineClasses.h"
+#include "engine/runtime/EngineClasses.h"
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneLoader.h"
@@ -13,18 +13,6 @@
 #include "engine/ui/Ui.h"
 
 namespace st {
-
-void SceneLoader::Register() {
-    ClassRegistry::Get().Add<SceneLoader>("SceneLoader").Field("scene", &SceneLoader::scene).Method("Load", &SceneLoader::Load);
-}
-
-void ShowHide::Register() {
-    ClassRegistry::Get()
-        .Add<ShowHide>("ShowHide")
-        .Field("target", &ShowHide::target)
-        .Method("Show", &ShowHide::Show)
-        .Method("Hide", &ShowHide::Hide);
-}
 
 void RegisterEngineClasses() {
     static bool done = false;

@@ -1,0 +1,82 @@
+#pragma once
+// The per-frame input snapshot. Platforms report raw events between frames (fingers, wheel, sensors, keys);
+// BeginFrame turns them into this frame's view: touches with phases, the primary pointer, the wheel.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace st {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    Vec2 deltaPosition;  // movement since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
+
+enum class Key { Unknown, Escape, Backspace, Return, F3, F11, S, Num1, Num2, Num3, Num4, Num5, Num6 };
+
+// Gravity in g as the phone reads it in each orientation (upright portrait at rest reads (0, -1, 0)).
+Vec3 GravityFor(DeviceOrientation o);
+DeviceOrientation OrientationFromGravity(Vec3 g);
+const char* OrientationName(DeviceOrientation o);
+bool ParseOrientation(const std::string& name, DeviceOrientation& out);
+
+class Input {
+public:
+    // ---- platform side: events since the last frame ----
+    void FingerDown(int id, Vec2 screenPos);
+    void FingerMove(int id, Vec2 screenPos);
+    void FingerUp(int id, bool canceled = false);
+    void AddScroll(float amount) { pendingScroll_ += amount; }
+    void SetAcceleration(Vec3 g) { acceleration_ = g; }
+    // Unknown means: derive it from gravity.
+    void SetOrientation(DeviceOrientation o) { reportedOrientation_ = o; }
+    void KeyDown(Key k) { pendingKeys_.push_back(k); }
+    void AddText(const std::string& utf8) { pendingText_ += utf8; }
+    // Builds this frame's snapshot from the events.
+    void BeginFrame();
+    // Forgets every finger (a lost window focus, a scene reset in tests).
+    void Reset();
+
+    // ---- game side ----
+    bool pointerPressed() const { return pressed_; }    // the primary pointer went down this frame
+    bool pointerHeld() const { return held_; }          // it is down (including the press frame)
+    bool pointerReleased() const { return released_; }  // it came up this frame
+    Vec2 pointerPosition() const { return pointerPos_; }
+    int primaryFingerId() const { return primary_; }    // -1 when no primary pointer
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    float scroll() const { return scroll_; }
+    Vec3 acceleration() const { return acceleration_; }
+    DeviceOrientation orientation() const;
+    bool KeyPressed(Key k) const;
+    const std::string& text() const { return text_; }
+    bool multiTouchEnabled = true;
+
+private:
+    struct Finger {
+        int id;
+        Vec2 pos, lastPos;
+        bool isNew = true;
+        bool up = false;
+        bool canceled = false;
+    };
+    std::vector<Finger> fingers_;  // oldest first
+    std::vector<Touch> touches_;
+    bool pressed_ = false, held_ = false, released_ = false;
+    Vec2 pointerPos_;
+    int primary_ = -1;
+    float pendingScroll_ = 0, scroll_ = 0;
+    Vec3 acceleration_{0, -1, 0};
+    DeviceOrientation reportedOrientation_ = DeviceOrientation::Unknown;
+    std::vector<Key> pendingKeys_, keys_;
+    std::string pendingText_, text_;
+};
+
+}  // namespace st
