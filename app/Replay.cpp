@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/ReplayTarget.h"
 #include "core/GameControllers.h"
 #include "core/UiControllers.h"
 #include "engine/data/Resources.h"
@@ -12,8 +13,8 @@
 using nlohmann::json;
 
 namespace {
-constexpr int kFinger = 0;
-constexpr int kPinnedFinger = 9;  // like the desktop's right click: stays down across steps
+constexpr int kFinger = st::kMouseFinger;
+using st::kPinnedFinger;  // like the desktop's right click: stays down across steps
 int FramesFor(float seconds) { return std::max(1, static_cast<int>(std::lround(seconds / ReplayRunner::kFrame))); }
 }  // namespace
 
@@ -41,34 +42,10 @@ bool ReplayRunner::Fail(const std::string& why) {
 }
 
 bool ReplayRunner::Target(const json& what, st::Vec2& screen) {
-    if (what.is_array() && what.size() == 2 && what[0].is_number() && what[1].is_number()) {
-        st::Vec3 s = engine_.camera().WorldToScreenPoint({what[0].get<float>(), what[1].get<float>(), 0});
-        screen = {s.x, s.y};
-        return true;
-    }
-    if (what.is_object() && what.contains("screen")) {
-        auto& p = what["screen"];
-        if (!p.is_array() || p.size() != 2) return Fail("\"screen\" needs [x, y]");
-        screen = {p[0].get<float>(), p[1].get<float>()};
-        return true;
-    }
-    if (!what.is_string()) return Fail("a target is a name, [x, y] or {\"screen\": [x, y]}");
-    std::string name = what.get<std::string>();
-    st::Object* o = engine_.Find(name);
-    if (!o) return Fail("no shown object named \"" + name + "\"");
-    if (auto* r = o->GetComponent<st::UiRect>()) {
-        st::Vec2 lo, hi;
-        r->ScreenRect(lo, hi);
-        screen = (lo + hi) * 0.5f;
-        return true;
-    }
-    st::Vec3 w = o->transform.position();
-    if (auto* sr = o->GetComponent<st::SpriteRenderer>(); sr && sr->sprite) {
-        st::Vec2 c = sr->bounds().center();
-        w = {c.x, c.y, 0};
-    }
-    st::Vec3 s = engine_.camera().WorldToScreenPoint(w);
-    screen = {s.x, s.y};
+    std::string why;
+    std::optional<st::Vec2> at = FindReplayTarget(engine_, what, why);
+    if (!at) return Fail(why);
+    screen = *at;
     return true;
 }
 

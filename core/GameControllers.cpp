@@ -54,7 +54,7 @@ void GameControllers::EffectCheck(bool check, st::Vec2 Pos, bool toWorld) {
     if (check) {
         _checkComplete = true;
         SpawnEffect(_effectRight, Pos);
-        Invoke("ProcessCompleteLv", 0.5f);
+        Invoke(&GameControllers::ProcessCompleteLv, 0.5f);
     } else {
         _checkFalse = true;
         ++wrongVerdicts;
@@ -116,18 +116,18 @@ void GameControllers::PlayClick() {
 // ---- hints and keys ----
 
 void GameControllers::GetKey() {
-    if (txtKey) txtKey->text = std::to_string(engine().settings().GetInt(KeySave::KeyHelp, 3));
+    if (txtKey) txtKey->text = std::to_string(engine().settings().GetInt(KeySave::KeyHelp, KeySave::defaultKeys));
 }
 
 void GameControllers::Btn_Tips() {
     st::SettingsStore& store = engine().settings();
-    int k = store.GetInt(KeySave::KeyHelp, 3);
+    int k = store.GetInt(KeySave::KeyHelp, KeySave::defaultKeys);
     if (k < 1) {
         st::SetShown(panelsaltarsin, true);
         return;
     }
     ButtonAnim();
-    Invoke("Btn_Tips_Process", 0.2f);
+    Invoke(&GameControllers::Btn_Tips_Process, 0.2f);
     PlayClick();
     store.SetInt(KeySave::KeyHelp, k - 1);
     store.Save();
@@ -140,7 +140,7 @@ void GameControllers::Btn_Tips_Process() {
 }
 
 void GameControllers::ShowPanelskip() {
-    int k = engine().settings().GetInt(KeySave::KeyHelp, 3);
+    int k = engine().settings().GetInt(KeySave::KeyHelp, KeySave::defaultKeys);
     if (k < 2) {
         st::SetShown(panelsaltarsin, true);
         return;
@@ -151,10 +151,10 @@ void GameControllers::ShowPanelskip() {
 
 void GameControllers::Btn_Tips1() {
     st::SettingsStore& store = engine().settings();
-    int k = store.GetInt(KeySave::KeyHelp, 3);
+    int k = store.GetInt(KeySave::KeyHelp, KeySave::defaultKeys);
     if (k < 2) return;
     ButtonAnim();
-    Invoke("Btn_Tips_Process1", 0.2f);
+    Invoke(&GameControllers::Btn_Tips_Process1, 0.2f);
     PlayClick();
     store.SetInt(KeySave::KeyHelp, k - 2);
     store.Save();

@@ -9,6 +9,7 @@ public:
     static inline const std::string levelWin = "levelWin";
     static inline const std::string levelPlay = "levelPlay";
     static inline const std::string KeyHelp = "KeyHelp";
+    static constexpr int defaultKeys = 3;  // the keys a new player starts with
     static inline const std::string Language = "Language";
     KeySave() {}
 };

@@ -184,7 +184,7 @@ void AdsManager::HandleRewardBasedVideoRewarded(const st::OrvaneRewardedVideo&, 
 
 void AdsManager::BonuesVideosADS() {
     st::SettingsStore& store = engine().settings();
-    int k = store.GetInt(KeySave::KeyHelp, 3);
+    int k = store.GetInt(KeySave::KeyHelp, KeySave::defaultKeys);
     store.SetInt(KeySave::KeyHelp, SavedPlus(k, keyBonues));
     store.Save();
     const std::string& scene = engine().sceneName();

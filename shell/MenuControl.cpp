@@ -186,7 +186,7 @@ void MenuControl::ChoiceLanguage2() {
 }
 
 void MenuControl::GetKeyHelp() {
-    if (txtKey) txtKey->text = std::to_string(engine().settings().GetInt(KeySave::KeyHelp, 3));
+    if (txtKey) txtKey->text = std::to_string(engine().settings().GetInt(KeySave::KeyHelp, KeySave::defaultKeys));
 }
 
 void MenuControl::ShowPanelADS() {

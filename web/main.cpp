@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameClasses.h"
+#include "app/ReplayTarget.h"
 #include "core/GameControllers.h"
 #include "core/KeySave.h"
 #include "core/UiControllers.h"
@@ -79,33 +80,10 @@ EMSCRIPTEN_KEEPALIVE const char* st_web_locate(const char* target) {
     st::Engine& e = *g_engine;
     nlohmann::json t = nlohmann::json::parse(target, nullptr, false);
     if (t.is_discarded()) t = target;  // a bare name
-    st::Vec2 screen;
-    auto number = [](const nlohmann::json& v) { return v.is_number() ? v.get<float>() : 0.f; };
-    if (t.is_array() && t.size() == 2) {
-        st::Vec3 s = e.camera().WorldToScreenPoint({number(t[0]), number(t[1]), 0});
-        screen = {s.x, s.y};
-    } else if (t.is_object() && t.contains("screen") && t["screen"].is_array() && t["screen"].size() == 2) {
-        screen = {number(t["screen"][0]), number(t["screen"][1])};
-    } else if (t.is_string()) {
-        st::Object* o = e.Find(t.get<std::string>());
-        if (!o) return "null";
-        if (auto* r = o->GetComponent<st::UiRect>()) {
-            st::Vec2 lo, hi;
-            r->ScreenRect(lo, hi);
-            screen = (lo + hi) * 0.5f;
-        } else {
-            st::Vec3 w = o->transform.position();
-            if (auto* sr = o->GetComponent<st::SpriteRenderer>(); sr && sr->sprite) {
-                st::Vec2 c = sr->bounds().center();
-                w = {c.x, c.y, 0};
-            }
-            st::Vec3 s = e.camera().WorldToScreenPoint(w);
-            screen = {s.x, s.y};
-        }
-    } else {
-        return "null";
-    }
-    st::Vec2 p = g_platform->layout().ScreenToPage(screen);
+    std::string why;
+    std::optional<st::Vec2> screen = FindReplayTarget(e, t, why);
+    if (!screen) return "null";
+    st::Vec2 p = g_platform->layout().ScreenToPage(*screen);
     g_reply = nlohmann::json{{"x", p.x}, {"y", p.y}}.dump();
     return g_reply.c_str();
 }

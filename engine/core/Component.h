@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/MemberSlot.h"
 
 namespace st {
 
@@ -55,6 +56,18 @@ public:
     // Calls a registered method of this component by name after `delay` game seconds. An unknown name is
     // logged as an error and returns false.
     bool Invoke(std::string_view method, float delay, std::optional<int> arg = std::nullopt);
+    // The same by member: a misspelt method does not compile, and one that is not registered is logged as
+    // an error and returns false.
+    template <class C>
+    bool Invoke(void (C::*method)(), float delay) {
+        return InvokeMember(ToSlot(method), delay, std::nullopt);
+    }
+    template <class C>
+    bool Invoke(void (C::*method)(int), float delay, int arg) {
+        return InvokeMember(ToSlot(method), delay, arg);
+    }
+    // The registered name of a method of this component's class; empty when it is not registered.
+    std::string_view MethodName(const MemberSlot& method) const;
     void CancelInvoke(std::string_view method);
     void CancelInvoke();
     bool IsInvoking(std::string_view method) const;
@@ -64,6 +77,9 @@ public:
 
 protected:
     Component() = default;
+
+private:
+    bool InvokeMember(const MemberSlot& method, float delay, std::optional<int> arg);
 
 private:
     friend class Object;

@@ -8,6 +8,13 @@
 
 namespace st {
 
+// Finger ids every source of input agrees on: the mouse (and a replay's finger), the second finger a right
+// click or a replay's "pin" holds down, and real touches from 100 up. Ids in between are a replay's
+// multi-finger taps.
+constexpr int kMouseFinger = 0;
+constexpr int kPinnedFinger = 9;
+constexpr int kTouchFingerBase = 100;
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {

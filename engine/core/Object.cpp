@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 
 namespace st {
@@ -157,6 +158,21 @@ bool Component::isActiveAndEnabled() const { return enabled && object_ && object
 bool Component::Invoke(std::string_view method, float delay, std::optional<int> arg) {
     return engine().ScheduleCall(*this, method, delay, arg);
 }
+std::string_view Component::MethodName(const MemberSlot& method) const {
+    for (auto& [name, m] : info_->methods)
+        if (m.member == method) return name;
+    return {};
+}
+
+bool Component::InvokeMember(const MemberSlot& method, float delay, std::optional<int> arg) {
+    std::string_view name = MethodName(method);
+    if (name.empty()) {
+        Log::Error("delayed call of a method " + info_->name + " does not register, on \"" + gameObject().name + "\"");
+        return false;
+    }
+    return Invoke(name, delay, arg);
+}
+
 void Component::CancelInvoke(std::string_view method) { engine().CancelCalls(this, method); }
 void Component::CancelInvoke() { engine().CancelCalls(this, std::nullopt); }
 bool Component::IsInvoking(std::string_view method) const { return engine().HasCall(this, method); }

@@ -59,7 +59,7 @@ void AddField(ClassInfo& info, std::string name, const MemberSlot& member, Field
 
 void AddMethod(ClassInfo& info, std::string name, const MemberSlot& member, MethodCallFn call, bool takesInt) {
     info.methods[std::move(name)] = {[member, call](Component& c, std::optional<int> a) { call(member, c, a); },
-                                     takesInt};
+                                     takesInt, member};
 }
 
 const ClassInfo& ClassRegistry::Of(const std::type_info& type, const char* fallbackName) {

@@ -19,6 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/MemberSlot.h"
 #include "engine/core/Object.h"
 
 namespace st {
@@ -53,6 +54,7 @@ struct ClassInfo {
     struct Method {
         std::function<void(Component&, std::optional<int>)> call;
         bool takesInt = false;
+        MemberSlot member{};  // the member function, for typed delayed calls
     };
     std::string name;
     int executionOrder = 0;
@@ -90,30 +92,11 @@ private:
     friend class ClassBuilder;
 };
 
-// A member pointer with its type erased, so the registration helpers below need no template code of
-// their own per field (that code dominated the build time of every component file).
-struct MemberSlot {
-    alignas(void*) unsigned char bytes[2 * sizeof(void*)];
-};
 using FieldReadFn = void (*)(const MemberSlot&, Component&, const Json&, FieldReader&);
 using FieldCopyFn = void (*)(const MemberSlot&, const Component& from, Component& to, const CopyMap&);
 using MethodCallFn = void (*)(const MemberSlot&, Component&, std::optional<int>);
 void AddField(ClassInfo& info, std::string name, const MemberSlot& member, FieldReadFn read, FieldCopyFn copy);
 void AddMethod(ClassInfo& info, std::string name, const MemberSlot& member, MethodCallFn call, bool takesInt);
-
-template <class M>
-MemberSlot ToSlot(M member) {
-    static_assert(sizeof(M) <= sizeof(MemberSlot::bytes));
-    MemberSlot slot{};
-    __builtin_memcpy(slot.bytes, &member, sizeof member);
-    return slot;
-}
-template <class M>
-M FromSlot(const MemberSlot& slot) {
-    M member;
-    __builtin_memcpy(&member, slot.bytes, sizeof member);
-    return member;
-}
 
 template <class C>
 class ClassBuilder {

@@ -193,7 +193,7 @@ TEST_F(DesktopInputTest, MouseIsFingerZeroWithYUpAndRightClickPinsASecondFinger)
     Frame();
     ASSERT_EQ(in().touchCount(), 2);
     EXPECT_TRUE(platform.pinned());
-    EXPECT_EQ(in().touches()[1].fingerId, 1);
+    EXPECT_EQ(in().touches()[1].fingerId, kPinnedFinger);
 
     // Moving the mouse moves finger 0 only; the pin stays.
     platform.HandleEvent(Mouse(SDL_MOUSEMOTION, 0, 150, 650));

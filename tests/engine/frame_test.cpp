@@ -30,6 +30,8 @@ public:
     }
     void OnDestroy() override { g_events.push_back("destroy " + tag); }
     void Ping() { g_events.push_back("ping " + tag); }
+    void Pong(int n) { g_events.push_back("pong " + tag + " " + std::to_string(n)); }
+    void NotRegistered() {}
 };
 class Early : public Probe {};
 class Late : public Probe {};
@@ -41,7 +43,8 @@ struct FrameTest : ::testing::Test {
             .Field("tag", &Probe::tag)
             .Field("shared", &Probe::shared)
             .Field("other", &Probe::other)
-            .Method("Ping", &Probe::Ping);
+            .Method("Ping", &Probe::Ping)
+            .Method("Pong", &Probe::Pong);
         ClassRegistry::Get().Add<Early>("Early", -100).Field<std::string>("tag", &Early::tag).Method("Ping", &Early::Ping);
         ClassRegistry::Get().Add<Late>("Late", 100).Field<std::string>("tag", &Late::tag).Method("Ping", &Late::Ping);
     }
@@ -109,6 +112,24 @@ TEST_F(FrameTest, UnknownDelayedCallIsAnError) {
     EXPECT_FALSE(a->Invoke("NoSuchMethod", 0.1f));
     EXPECT_TRUE(log.Contains("NoSuchMethod"));
     EXPECT_FALSE(a->IsInvoking("NoSuchMethod"));
+}
+
+TEST_F(FrameTest, DelayedCallByMemberGoesByItsRegisteredName) {
+    LogCapture log;
+    Probe* a = Make("a");
+    Early* e = Make<Early>("e");
+    EXPECT_TRUE(a->Invoke(&Probe::Ping, 0));
+    EXPECT_TRUE(a->Invoke(&Probe::Pong, 0, 7));
+    EXPECT_TRUE(a->IsInvoking("Ping"));
+    EXPECT_TRUE(e->Invoke(&Probe::Ping, 0));  // inherited, registered on the derived class too
+    EXPECT_FALSE(e->Invoke(&Probe::Pong, 0, 1));  // not registered on Early
+    EXPECT_FALSE(a->Invoke(&Probe::NotRegistered, 0));
+    EXPECT_TRUE(log.Contains("Probe"));
+    Frame();
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "ping a"), 1);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "pong a 7"), 1);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "ping e"), 1);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "pong e 1"), 0);
 }
 
 TEST_F(FrameTest, CancelledAndOrphanedCallsDoNotRun) {

@@ -39,7 +39,7 @@ struct AdsTest : ::testing::Test {
     }
     LocalOrvane* orvane() { return dynamic_cast<LocalOrvane*>(ads->orvane()); }
     LocalTelmi* telmi() { return dynamic_cast<LocalTelmi*>(ads->telmi()); }
-    int Keys() { return shell.store().GetInt(KeySave::KeyHelp, 3); }
+    int Keys() { return shell.store().GetInt(KeySave::KeyHelp, KeySave::defaultKeys); }
     // Lets the card run out, then waits for the reward notice of the first network to come through.
     void WatchToTheEnd() {
         ASSERT_NE(AdCard::Current(), nullptr);

@@ -304,7 +304,7 @@ TEST(MenuPlayTest, ASkipForTwoKeysCountsAsWonInTheMenu) {
     shell.Load("GamePlay");
     shell.Frames(1);
     shell.Run(R"([{"click": "BtnSkip"}, {"click": "BtnConfirm"}, {"wait": 0.3}])");
-    EXPECT_EQ(shell.store().GetInt(KeySave::KeyHelp, 3), 0);
+    EXPECT_EQ(shell.store().GetInt(KeySave::KeyHelp, KeySave::defaultKeys), 0);
     EXPECT_EQ(shell.store().GetInt(KeySave::levelWin, 0), 1);
     ASSERT_TRUE(GameControllers::Instance);
     EXPECT_EQ(GameControllers::Instance->_level, 1);

@@ -315,7 +315,7 @@ TEST_F(SpineTest, KeysPayForTipsAndSkips) {
             ASSERT_TRUE(run.Run(nlohmann::json::parse(R"([{"click": "BtnConfirm"}])"))) << run.error();
         }
         play.Frames(15);
-        EXPECT_EQ(play.engine->settings().GetInt(KeySave::KeyHelp, 3), c.keysAfter) << c.keys << c.button;
+        EXPECT_EQ(play.engine->settings().GetInt(KeySave::KeyHelp, KeySave::defaultKeys), c.keysAfter) << c.keys << c.button;
         auto* now = GameControllers::Instance.get();
         auto* screen = UiControllers::Instance.get();
         EXPECT_EQ(play.Shown(screen->_panelTips), c.tipShown) << c.keys << c.button;

@@ -30,10 +30,6 @@ struct DesktopOptions {
 
 class DesktopPlatform {
   public:
-    static constexpr int kMouseFinger = 0;
-    static constexpr int kPinnedFinger = 1;
-    static constexpr int kTouchFingerBase = 100;
-
     DesktopPlatform() = default;
     ~DesktopPlatform();
     DesktopPlatform(const DesktopPlatform&) = delete;
