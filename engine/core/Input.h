@@ -1,6 +1,7 @@
 #pragma once
 // The per-frame input snapshot. Platforms report raw events between frames (fingers, wheel, sensors, keys);
 // BeginFrame turns them into this frame's view: touches with phases, the primary pointer, the wheel.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ public:
     bool KeyPressed(Key k) const;
     const std::string& text() const { return text_; }
     bool multiTouchEnabled = true;
+    // A text field has the keyboard: platforms then leave the keys that stand in for sensors to the text.
+    // The UI answers through the hook (the runtime wires it); without one nothing has the keyboard.
+    std::function<bool()> typingQuery;
+    bool typing() const { return typingQuery && typingQuery(); }
 
 private:
     struct Finger {

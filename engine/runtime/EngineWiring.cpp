@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/runtime/EngineClasses.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Ui.h"
 
 namespace st {
@@ -72,6 +73,7 @@ Engine::Engine(EngineOptions options) {
     ui_ = Add<UiService>(subsystems_, std::make_unique<UiSystem>(*this));
     physics_ = Add<PhysicsService>(subsystems_, std::make_unique<PhysicsWorld>(*this));
     subsystems_.push_back(std::make_unique<PointerNotices>(*this));
+    input_.typingQuery = [] { return UiInputField::AnyFocused(); };
     SetScreenSize(options.screenSize);
 }
 

@@ -1,7 +1,7 @@
 // The frame-time readout: smoothing, the text and where the label goes.
 #include <gtest/gtest.h>
 
-#include "engine/platform/desktop/FrameTimeOverlay.h"
+#include "engine/platform/gles2/FrameTimeOverlay.h"
 #include "engine/draw/DrawList.h"
 
 using namespace st;

@@ -14,7 +14,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/InputField.h"
 
 namespace st {
 
@@ -85,14 +84,10 @@ bool DesktopPlatform::Open(Engine& engine, const DesktopOptions& o) {
     // Without a swap that waits, frames queue up in a software GL faster than they are drawn.
     waitForFrame_ = SDL_GL_GetSwapInterval() == 0;
     fullscreen_ = o.fullscreen;
-    if (!renderer_.Init()) {
+    if (!Attach(engine, o.assetDir.empty() ? DefaultAssetDir() : o.assetDir)) {
         Close();
         return false;
     }
-
-    // Every built atlas adds its regions now; pages load when first drawn.
-    std::string assets = o.assetDir.empty() ? DefaultAssetDir() : o.assetDir;
-    renderer_.LoadAssets(assets, engine.sprites());
 
     if (o.audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec want{}, have{};
@@ -113,7 +108,6 @@ bool DesktopPlatform::Open(Engine& engine, const DesktopOptions& o) {
 
     overlay_.shown = o.fps;
     Resized();
-    engine.onDraw = [this](Engine&) { Draw(); };
     engine.openUrl = [](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Error("cannot open " + url + ": " + SDL_GetError());
     };
@@ -126,10 +120,7 @@ void DesktopPlatform::Close() {
         audioDevice_ = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (engine_) {
-        engine_->onDraw = nullptr;
-        engine_->openUrl = nullptr;
-    }
+    Detach();
     if (gl_) {
         renderer_.Shutdown();
         SDL_GL_DeleteContext(gl_);
@@ -160,52 +151,23 @@ Vec2 DesktopPlatform::MousePixels(int x, int y) const {
             static_cast<float>(height_) - (static_cast<float>(y) + 0.5f) * sy};
 }
 
-int DesktopPlatform::TouchId(int64_t finger, bool create) {
-    for (int i = 0; i < 10; ++i)
-        if (touchUsed_[i] && touches_[i] == finger) return kTouchFingerBase + i;
-    if (!create) return -1;
-    for (int i = 0; i < 10; ++i)
-        if (!touchUsed_[i]) {
-            touchUsed_[i] = true;
-            touches_[i] = finger;
-            return kTouchFingerBase + i;
-        }
-    return -1;
-}
-
 void DesktopPlatform::Key(int sym) {
-    Input& in = engine_->input();
-    // While a field takes typing, digits and S are text, not turns and shakes.
-    bool typing = UiInputField::AnyFocused();
-    if (sym >= SDLK_1 && sym <= SDLK_6 && !typing) {
-        sensors_.Turn(in, sym - SDLK_1);
-        return;
-    }
+    st::Key key = st::Key::Unknown;
+    if (sym >= SDLK_1 && sym <= SDLK_6) key = static_cast<st::Key>(static_cast<int>(st::Key::Num1) + (sym - SDLK_1));
     switch (sym) {
-        case SDLK_ESCAPE:
-            in.KeyDown(Key::Escape);
-            break;
-        case SDLK_BACKSPACE:
-            in.KeyDown(Key::Backspace);
-            break;
+        case SDLK_ESCAPE: key = st::Key::Escape; break;
+        case SDLK_BACKSPACE: key = st::Key::Backspace; break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            in.KeyDown(Key::Return);
-            break;
-        case SDLK_F3:
-            overlay_.shown = !overlay_.shown;
-            in.KeyDown(Key::F3);
-            break;
+        case SDLK_KP_ENTER: key = st::Key::Return; break;
+        case SDLK_F3: key = st::Key::F3; break;
         case SDLK_F11:
             ToggleFullscreen();
-            in.KeyDown(Key::F11);
+            key = st::Key::F11;
             break;
-        case SDLK_s:
-            if (!typing) sensors_.Shake(in);
-            break;
-        default:
-            break;
+        case SDLK_s: key = st::Key::S; break;
+        default: break;
     }
+    PressKey(key);
 }
 
 void DesktopPlatform::ToggleFullscreen() {
@@ -223,38 +185,22 @@ void DesktopPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 Resized();
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
-                in.FingerUp(kMouseFinger, true);
-                mouseDown_ = false;
-            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) MouseLost();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;  // real touches come as finger events
-            if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
-                mouseDown_ = true;
-                in.FingerDown(kMouseFinger, MousePixels(e.button.x, e.button.y));
-            } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                // A second finger stays where the right click put it, until the next right click.
-                if (pinned_) {
-                    in.FingerUp(kPinnedFinger);
-                } else {
-                    pinAt_ = MousePixels(e.button.x, e.button.y);
-                    in.FingerDown(kPinnedFinger, pinAt_);
-                }
-                pinned_ = !pinned_;
-            }
+            if (e.button.button == SDL_BUTTON_LEFT)
+                MouseDown(MousePixels(e.button.x, e.button.y));
+            else if (e.button.button == SDL_BUTTON_RIGHT)
+                TogglePin(MousePixels(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            if (mouseDown_) in.FingerMove(kMouseFinger, MousePixels(e.motion.x, e.motion.y));
+            MouseMove(MousePixels(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                in.FingerMove(kMouseFinger, MousePixels(e.button.x, e.button.y));
-                in.FingerUp(kMouseFinger);
-                mouseDown_ = false;
-            }
+            if (e.button.button == SDL_BUTTON_LEFT) MouseUp(MousePixels(e.button.x, e.button.y));
             break;
         case SDL_MOUSEWHEEL: {
             float y = static_cast<float>(e.wheel.y);
@@ -264,18 +210,11 @@ void DesktopPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            int id = TouchId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-            if (id < 0) break;
             Vec2 p{e.tfinger.x * static_cast<float>(width_), (1 - e.tfinger.y) * static_cast<float>(height_)};
-            if (e.type == SDL_FINGERDOWN) {
-                in.FingerDown(id, p);
-            } else if (e.type == SDL_FINGERMOTION) {
-                in.FingerMove(id, p);
-            } else {
-                in.FingerMove(id, p);
-                in.FingerUp(id);
-                touchUsed_[id - kTouchFingerBase] = false;
-            }
+            TouchPhase phase = e.type == SDL_FINGERDOWN     ? TouchPhase::Began
+                               : e.type == SDL_FINGERMOTION ? TouchPhase::Moved
+                                                            : TouchPhase::Ended;
+            Touch(e.tfinger.fingerId, phase, p);
             break;
         }
         case SDL_KEYDOWN:
@@ -298,15 +237,7 @@ bool DesktopPlatform::PumpEvents() {
 
 void DesktopPlatform::Draw() {
     if (!window_ || width_ < 1 || height_ < 1) return;
-    overlay_.Tick(engine_->deltaTime());
-    list_.Build(*engine_);
-    if (pinned_) {
-        float r = 22 * engine_->ui().scaleFactor() + 8;
-        list_.AddQuad(pinAt_ - Vec2{r, r}, pinAt_ + Vec2{r, r}, {1, 1, 1, 0.45f}, kDotTexture);
-    }
-    sensors_.AddBadge(list_, engine_->ui().scaleFactor());
-    overlay_.AddTo(list_);
-    renderer_.Draw(list_, width_, height_);
+    DrawFrame(width_, height_);
 }
 
 void DesktopPlatform::Present() {

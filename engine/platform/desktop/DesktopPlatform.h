@@ -6,11 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/Input.h"
-#include "engine/platform/desktop/FrameTimeOverlay.h"
-#include "engine/platform/SensorKeys.h"
-#include "engine/platform/desktop/GlRenderer.h"
-#include "engine/draw/DrawList.h"
+#include "engine/platform/gles2/Gles2Platform.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -28,10 +24,10 @@ struct DesktopOptions {
     std::string assetDir;  // empty: the build's assets folder
 };
 
-class DesktopPlatform {
+class DesktopPlatform : public Gles2Platform {
   public:
     DesktopPlatform() = default;
-    ~DesktopPlatform();
+    ~DesktopPlatform() override;
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
@@ -41,34 +37,26 @@ class DesktopPlatform {
     bool isOpen() const { return window_ != nullptr; }
 
     // Reports the events since the last call to the engine's input; false once the window was closed.
-    bool PumpEvents();
+    bool PumpEvents() override;
     void HandleEvent(const SDL_Event& e);
     // Builds the draw list and draws it (the engine calls this at the end of a frame).
-    void Draw();
-    void Present();
+    void Draw() override;
+    void Present() override;
     // The frame drawn last (call between Draw and Present), top row first, RGBA.
     void Capture(std::vector<uint8_t>& rgba) const;
     bool SaveScreenshot(const std::string& path) const;
     void ToggleFullscreen();
 
-    double Seconds() const;  // a monotonic clock
+    double Seconds() const override;
     int width() const { return width_; }
     int height() const { return height_; }
-    FrameTimeOverlay& overlay() { return overlay_; }
-    DrawList& drawList() { return list_; }
-    GlRenderer& renderer() { return renderer_; }
-    const GlRenderer& renderer() const { return renderer_; }
-    bool pinned() const { return pinned_; }
     bool quitRequested() const { return quit_; }
-    DeviceOrientation badgeOrientation() const { return sensors_.badge(); }
 
   private:
     void Resized();
     Vec2 MousePixels(int x, int y) const;
     void Key(int sym);
-    int TouchId(int64_t sdlFinger, bool create);
 
-    Engine* engine_ = nullptr;
     SDL_Window* window_ = nullptr;
     void* gl_ = nullptr;
     uint32_t audioDevice_ = 0;
@@ -76,15 +64,6 @@ class DesktopPlatform {
     bool fullscreen_ = false;
     bool waitForFrame_ = false;
     bool quit_ = false;
-    bool mouseDown_ = false;
-    bool pinned_ = false;
-    Vec2 pinAt_;
-    SensorKeys sensors_;
-    int64_t touches_[10] = {};
-    bool touchUsed_[10] = {};
-    GlRenderer renderer_;
-    DrawList list_;
-    FrameTimeOverlay overlay_;
 };
 
 }  // namespace st

@@ -15,8 +15,6 @@
 #include "engine/render/Atlas.h"
 #include "engine/render/Sprite.h"
 #include "engine/store/SettingsStore.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/Ui.h"
 
 namespace {
 
@@ -154,7 +152,6 @@ void WebPlatform::UseLocalStorage() {
 }
 
 bool WebPlatform::Open(Engine& engine, const std::string& assets) {
-    engine_ = &engine;
     EmscriptenWebGLContextAttributes a;
     emscripten_webgl_init_context_attributes(&a);
     a.majorVersion = 1;
@@ -170,10 +167,7 @@ bool WebPlatform::Open(Engine& engine, const std::string& assets) {
         return false;
     }
     emscripten_webgl_make_context_current(gl);
-    if (!renderer_.Init()) return false;
-
-    // Every packed atlas adds its regions now; pages load when first drawn.
-    renderer_.LoadAssets(assets, engine.sprites());
+    if (!Attach(engine, assets)) return false;
 
     emscripten_set_touchstart_callback("#canvas", this, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback("#canvas", this, EM_TRUE, OnTouch);
@@ -192,7 +186,6 @@ bool WebPlatform::Open(Engine& engine, const std::string& assets) {
     g_mixer = &engine.audio().mixer();
     st_web_audio_start(g_audio, kAudioFrames);
 
-    engine.onDraw = [this](Engine&) { Draw(); };
     engine.openUrl = [](const std::string& url) { st_web_open_url(url.c_str()); };
     // A page cannot close its tab: the back key on the menu only leaves the flag set.
     engine.onQuit = [] { Log::Info("quit asked; a browser tab stays open"); };
@@ -214,57 +207,31 @@ void WebPlatform::Relayout() {
     }
 }
 
-int WebPlatform::TouchSlot(long identifier, bool create) {
-    for (int i = 0; i < kMaxTouches; ++i)
-        if (touchUsed_[i] && touchIds_[i] == identifier) return i;
-    if (!create) return -1;
-    for (int i = 0; i < kMaxTouches; ++i)
-        if (!touchUsed_[i]) {
-            touchUsed_[i] = true;
-            touchIds_[i] = identifier;
-            return i;
-        }
-    return -1;
-}
-
 void WebPlatform::Touch(int type, const void* event) {
     // Browsers may split one gesture into several events and list fingers that did not change: only the
     // changed ones are news, and each finger is known by its identifier.
     auto& e = *static_cast<const EmscriptenTouchEvent*>(event);
-    Input& in = engine_->input();
     for (int i = 0; i < e.numTouches; ++i) {
         const EmscriptenTouchPoint& t = e.touches[i];
         if (!t.isChanged) continue;
-        int slot = TouchSlot(t.identifier, type == EMSCRIPTEN_EVENT_TOUCHSTART);
-        if (slot < 0) continue;
-        int id = kTouchFingerBase + slot;
         Vec2 p = layout_.PageToScreen(static_cast<float>(t.clientX), static_cast<float>(t.clientY));
-        switch (type) {
-            case EMSCRIPTEN_EVENT_TOUCHSTART: in.FingerDown(id, p); break;
-            case EMSCRIPTEN_EVENT_TOUCHMOVE: in.FingerMove(id, p); break;
-            default:
-                in.FingerMove(id, p);
-                in.FingerUp(id, type == EMSCRIPTEN_EVENT_TOUCHCANCEL);
-                touchUsed_[slot] = false;
-                break;
-        }
+        TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? TouchPhase::Began
+                           : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? TouchPhase::Moved
+                           : type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? TouchPhase::Canceled
+                                                                  : TouchPhase::Ended;
+        Gles2Platform::Touch(t.identifier, phase, p);
     }
 }
 
 void WebPlatform::Mouse(int type, const void* event) {
     auto& e = *static_cast<const EmscriptenMouseEvent*>(event);
-    Input& in = engine_->input();
     Vec2 p = layout_.PageToScreen(static_cast<float>(e.clientX), static_cast<float>(e.clientY));
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e.button == 0 && !mouseDown_) {
-        mouseDown_ = true;
-        in.FingerDown(kMouseFinger, p);
-    } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && mouseDown_) {
-        in.FingerMove(kMouseFinger, p);
-    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e.button == 0 && mouseDown_) {
-        in.FingerMove(kMouseFinger, p);
-        in.FingerUp(kMouseFinger);
-        mouseDown_ = false;
-    }
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e.button == 0)
+        MouseDown(p);
+    else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
+        MouseMove(p);
+    else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e.button == 0)
+        MouseUp(p);
 }
 
 void WebPlatform::Key(const void* event) {
@@ -272,23 +239,21 @@ void WebPlatform::Key(const void* event) {
     if (e.repeat) return;
     Input& in = engine_->input();
     std::string key = e.key;
-    // On a computer, keys 1-6 stand for turning the phone, as on the desktop. While a field takes typing,
-    // digits and S are text, not turns and shakes.
-    bool typing = UiInputField::AnyFocused();
-    if (key.size() == 1 && key[0] >= '1' && key[0] <= '6' && !typing) {
-        sensors_.Turn(in, key[0] - '1');
-    } else if (key == "Escape") {
-        in.KeyDown(Key::Escape);
-    } else if (key == "Backspace") {
-        in.KeyDown(Key::Backspace);
-    } else if (key == "Enter") {
-        in.KeyDown(Key::Return);
-    } else if (key == "F3") {
-        overlay_.shown = !overlay_.shown;
-        in.KeyDown(Key::F3);
-    } else if ((key == "s" || key == "S") && !typing) {
-        sensors_.Shake(in);
-    }
+    // On a computer, keys 1-6 stand for turning the phone and S for a shake, as on the desktop.
+    st::Key named = st::Key::Unknown;
+    if (key.size() == 1 && key[0] >= '1' && key[0] <= '6')
+        named = static_cast<st::Key>(static_cast<int>(st::Key::Num1) + (key[0] - '1'));
+    else if (key == "Escape")
+        named = st::Key::Escape;
+    else if (key == "Backspace")
+        named = st::Key::Backspace;
+    else if (key == "Enter")
+        named = st::Key::Return;
+    else if (key == "F3")
+        named = st::Key::F3;
+    else if (key == "s" || key == "S")
+        named = st::Key::S;
+    PressKey(named);
     // One printable character (any script) is typed text; names such as "Shift" are longer.
     bool one = !key.empty() && (static_cast<unsigned char>(key[0]) >= 0x80 ? key.size() <= 4 : key.size() == 1);
     if (one && !e.ctrlKey && !e.metaKey && !e.altKey && static_cast<unsigned char>(key[0]) >= 0x20) in.AddText(key);
@@ -311,21 +276,23 @@ void WebPlatform::SaveNow() {
     if (engine_ && engine_->settings().dirty()) engine_->settings().Save();
 }
 
+bool WebPlatform::PumpEvents() {
+    Relayout();
+    sensors_.Step(engine_->input());
+    return true;
+}
+
 void WebPlatform::Step(double now) {
     // The engine caps a long frame (a tab in the background) itself.
     float dt = last_ < 0 ? 1.f / 60.f : static_cast<float>(now - last_);
     last_ = now;
-    Relayout();
-    sensors_.Step(engine_->input());
+    PumpEvents();
     engine_->Frame(dt);
+    Present();
 }
 
-void WebPlatform::Draw() {
-    overlay_.Tick(engine_->deltaTime());
-    list_.Build(*engine_);
-    sensors_.AddBadge(list_, engine_->ui().scaleFactor());
-    overlay_.AddTo(list_);
-    renderer_.Draw(list_, layout_.pixelW, layout_.pixelH);
-}
+void WebPlatform::Draw() { DrawFrame(layout_.pixelW, layout_.pixelH); }
+
+double WebPlatform::Seconds() const { return emscripten_get_now() / 1000.0; }
 
 }  // namespace st

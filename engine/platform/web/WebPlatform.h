@@ -1,26 +1,19 @@
 #pragma once
-// The browser: a WebGL 1 canvas drawn by the desktop's GLES2 renderer, html5 callbacks turned into the
+// The browser: a WebGL 1 canvas drawn by the shared GLES2 renderer, html5 callbacks turned into the
 // engine's touch, mouse, key and motion input, Web Audio pulling from the mixer, and the settings kept in
 // localStorage. The page (web/shell.html) lays the canvas out; the browser's animation frame drives Step.
 #include <cstdint>
 #include <string>
 
-#include "engine/input/Input.h"
-#include "engine/platform/desktop/FrameTimeOverlay.h"
-#include "engine/platform/SensorKeys.h"
-#include "engine/platform/desktop/GlRenderer.h"
+#include "engine/platform/gles2/Gles2Platform.h"
 #include "engine/platform/web/WebLayout.h"
-#include "engine/draw/DrawList.h"
 
 namespace st {
 
 class Engine;
 
-class WebPlatform {
+class WebPlatform : public Gles2Platform {
 public:
-    static constexpr int kMouseFinger = 0;
-    static constexpr int kTouchFingerBase = 100;
-    static constexpr int kMaxTouches = 10;
     // The localStorage entry of the settings.
     static constexpr const char* kSettingsKey = "sidethink-settings";
 
@@ -30,11 +23,15 @@ public:
     // Makes the WebGL context on #canvas, loads the atlases and the font from `assetDir`, hooks input,
     // drawing and sound. False with a log line when WebGL is missing.
     bool Open(Engine& engine, const std::string& assetDir);
-    // One animation frame: layout, the engine's frame (which draws), the shake emulation.
+    // One animation frame: the events (layout, the shake emulation), the engine's frame (which draws).
     void Step(double nowSeconds);
+    // Input comes by callbacks between frames; this lays the canvas out and steps a shake.
+    bool PumpEvents() override;
+    void Draw() override;
+    void Present() override {}  // the browser shows the canvas after the animation frame
+    double Seconds() const override;
 
     const WebLayout& layout() const { return layout_; }
-    Engine& engine() { return *engine_; }
 
     // ---- html5 callbacks (public for the C callbacks' sake) ----
     void Touch(int type, const void* event);
@@ -45,19 +42,9 @@ public:
 
 private:
     void Relayout();
-    void Draw();
-    int TouchSlot(long identifier, bool create);
 
-    Engine* engine_ = nullptr;
     WebLayout layout_;
     double last_ = -1;
-    bool mouseDown_ = false;
-    long touchIds_[kMaxTouches] = {};
-    bool touchUsed_[kMaxTouches] = {};
-    SensorKeys sensors_;
-    GlRenderer renderer_;
-    DrawList list_;
-    FrameTimeOverlay overlay_;
 };
 
 }  // namespace st

@@ -1,4 +1,4 @@
-#include "engine/platform/desktop/GlRenderer.h"
+#include "engine/platform/gles2/GlRenderer.h"
 
 #include <GLES2/gl2.h>
 
@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "engine/platform/desktop/PngTexture.h"
+#include "engine/platform/gles2/PngTexture.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"

@@ -1,4 +1,4 @@
-#include "engine/platform/desktop/FrameTimeOverlay.h"
+#include "engine/platform/gles2/FrameTimeOverlay.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
-// The browser's PngTexture: Emscripten has no libpng of its own here, so stb_image decodes the page.
-#include "engine/platform/desktop/PngTexture.h"
+// PngTexture by stb_image, for a platform without libpng (the browser): the page is decoded whole.
+#include "engine/platform/gles2/PngTexture.h"
 
 #include <GLES2/gl2.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/desktop/GlyphCache.h"
+#include "engine/platform/gles2/GlyphCache.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
-#include "engine/platform/desktop/PngTexture.h"
+// PngTexture by libpng: the page streams into its texture a strip of rows at a time.
+#include "engine/platform/gles2/PngTexture.h"
 
 #include <GLES2/gl2.h>
 #include <png.h>

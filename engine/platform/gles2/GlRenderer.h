@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/platform/desktop/GlyphCache.h"
+#include "engine/platform/gles2/GlyphCache.h"
 #include "engine/render/Atlas.h"
 #include "engine/draw/DrawList.h"
 #include "engine/render/TextLayout.h"
