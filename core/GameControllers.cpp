@@ -54,7 +54,7 @@ void GameControllers::EffectCheck(bool check, st::Vec2 Pos, bool toWorld) {
     if (check) {
         _checkComplete = true;
         SpawnEffect(_effectRight, Pos);
-        Invoke(&GameControllers::ProcessCompleteLv, 0.5f);
+        Invoke<&GameControllers::ProcessCompleteLv>(0.5f);
     } else {
         _checkFalse = true;
         ++wrongVerdicts;
@@ -127,7 +127,7 @@ void GameControllers::Btn_Tips() {
         return;
     }
     ButtonAnim();
-    Invoke(&GameControllers::Btn_Tips_Process, 0.2f);
+    Invoke<&GameControllers::Btn_Tips_Process>(0.2f);
     PlayClick();
     store.SetInt(KeySave::KeyHelp, k - 1);
     store.Save();
@@ -154,7 +154,7 @@ void GameControllers::Btn_Tips1() {
     int k = store.GetInt(KeySave::KeyHelp, KeySave::defaultKeys);
     if (k < 2) return;
     ButtonAnim();
-    Invoke(&GameControllers::Btn_Tips_Process1, 0.2f);
+    Invoke<&GameControllers::Btn_Tips_Process1>(0.2f);
     PlayClick();
     store.SetInt(KeySave::KeyHelp, k - 2);
     store.Save();

@@ -18,12 +18,12 @@ void BtnProcess_1::Btn_NextAndPrev(int num) {
 
 void BtnProcess_1::Btn_Clear() {
     if (GameControllers::Instance) GameControllers::Instance->ButtonAnim();
-    Invoke(&BtnProcess_1::Btn_ClearProcess, kDelay);
+    Invoke<&BtnProcess_1::Btn_ClearProcess>(kDelay);
 }
 
 void BtnProcess_1::Btn_Ok() {
     if (GameControllers::Instance) GameControllers::Instance->ButtonAnim();
-    Invoke(&BtnProcess_1::Btn_OkProcess, kDelay);
+    Invoke<&BtnProcess_1::Btn_OkProcess>(kDelay);
 }
 
 void BtnProcess_1::Btn_NextAndPrevProcess(int num) {

@@ -61,7 +61,7 @@ std::string BtnProcess_2::ToLower(const std::string& utf8) {
 
 void BtnProcess_2::Btn_Ok() {
     if (GameControllers::Instance) GameControllers::Instance->ButtonAnim();
-    Invoke(&BtnProcess_2::Btn_OkProcess, _timeShowEffectCheck);
+    Invoke<&BtnProcess_2::Btn_OkProcess>(_timeShowEffectCheck);
 }
 
 void BtnProcess_2::Btn_OkProcess() {

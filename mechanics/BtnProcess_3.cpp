@@ -27,12 +27,12 @@ void BtnProcess_3::Btn_Number() {
     st::Object* pressed = engine().ui().selected();
     long long digit = 0;
     if (!pressed || !ReadNumber(pressed->name, digit) || digit < 0 || digit > 9) return;
-    Invoke(&BtnProcess_3::Btn_NumProcess, 0.1f, static_cast<int>(digit));
+    Invoke<&BtnProcess_3::Btn_NumProcess>(0.1f, static_cast<int>(digit));
 }
 
 void BtnProcess_3::Btn_Clear() {
     Anim();
-    Invoke(&BtnProcess_3::Btn_ClearProcess, 0.2f);
+    Invoke<&BtnProcess_3::Btn_ClearProcess>(0.2f);
 }
 
 void BtnProcess_3::Btn_Ok() {
@@ -43,7 +43,7 @@ void BtnProcess_3::Btn_Ok() {
         if (_answer) _answer->SetActive(true);
     }
     // The number confirmed now is the one judged, whatever is typed before the verdict.
-    Invoke(&BtnProcess_3::Btn_OkProcess, 0.2f, _num);
+    Invoke<&BtnProcess_3::Btn_OkProcess>(0.2f, _num);
 }
 
 void BtnProcess_3::Btn_NumProcess(int digit) {

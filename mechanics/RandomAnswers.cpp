@@ -12,7 +12,7 @@ void RandomAnswers::Update() {
     GameControllers* c = GameControllers::Instance.get();
     if (!c || !c->_checkFalse) return;
     c->_checkFalse = false;
-    Invoke(&RandomAnswers::InIt, 0.5f);
+    Invoke<&RandomAnswers::InIt>(0.5f);
 }
 
 void RandomAnswers::InIt() {

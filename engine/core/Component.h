@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -17,6 +18,30 @@ class Engine;
 struct ClassInfo;
 struct Collision2D;
 struct PointerEventData;
+
+// Every member named by a typed delayed call in the program, noted before main so that a class's
+// registration can check them (ClassBuilder).
+void NoteDelayedCall(const std::type_info& type, const MemberSlot& member, const char* signature);
+
+template <class M>
+struct MemberOf;
+template <class C, class F>
+struct MemberOf<F C::*> {
+    using Class = C;
+};
+
+template <auto Method>
+struct DelayedCallTarget {
+    static const MemberSlot& Slot() { return slot; }
+
+private:
+    static MemberSlot Note() {
+        MemberSlot s = ToSlot(Method);
+        NoteDelayedCall(typeid(typename MemberOf<decltype(Method)>::Class), s, __PRETTY_FUNCTION__);
+        return s;
+    }
+    static inline const MemberSlot slot = Note();
+};
 
 // One step of a timed sequence: wait, then run.
 struct SequenceStep {
@@ -56,15 +81,15 @@ public:
     // Calls a registered method of this component by name after `delay` game seconds. An unknown name is
     // logged as an error and returns false.
     bool Invoke(std::string_view method, float delay, std::optional<int> arg = std::nullopt);
-    // The same by member: a misspelt method does not compile, and one that is not registered is logged as
-    // an error and returns false.
-    template <class C>
-    bool Invoke(void (C::*method)(), float delay) {
-        return InvokeMember(ToSlot(method), delay, std::nullopt);
+    // The same by member, Invoke<&C::Method>(delay): a misspelt method does not compile, and one its class
+    // does not register as a method is reported when the class registers, before any call.
+    template <auto Method>
+    bool Invoke(float delay) {
+        return InvokeMember(DelayedCallTarget<Method>::Slot(), delay, std::nullopt);
     }
-    template <class C>
-    bool Invoke(void (C::*method)(int), float delay, int arg) {
-        return InvokeMember(ToSlot(method), delay, arg);
+    template <auto Method>
+    bool Invoke(float delay, int arg) {
+        return InvokeMember(DelayedCallTarget<Method>::Slot(), delay, arg);
     }
     // The registered name of a method of this component's class; empty when it is not registered.
     std::string_view MethodName(const MemberSlot& method) const;

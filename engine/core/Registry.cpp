@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
+
 namespace st {
 
 struct ClassRegistry::Tables {
@@ -62,6 +64,56 @@ void AddMethod(ClassInfo& info, std::string name, const MemberSlot& member, Meth
                                      takesInt, member};
 }
 
+namespace {
+struct DelayedCallNote {
+    const std::type_info* type;
+    MemberSlot member;
+    const char* signature;
+};
+std::vector<DelayedCallNote>& DelayedCallNotes() {
+    static std::vector<DelayedCallNote> notes;  // filled before main, by static initialisers
+    return notes;
+}
+// "...[with auto Method = &Class::Name]" (GCC) or "...[Method = &Class::Name]" (Clang) -> "Class::Name".
+std::string MemberName(const char* signature) {
+    std::string_view s = signature;
+    auto at = s.find("Method = ");
+    if (at == std::string_view::npos) return std::string(s);
+    s.remove_prefix(at + 9);
+    if (!s.empty() && s[0] == '&') s.remove_prefix(1);
+    return std::string(s.substr(0, s.find_first_of(";]")));
+}
+}  // namespace
+
+void NoteDelayedCall(const std::type_info& type, const MemberSlot& member, const char* signature) {
+    DelayedCallNotes().push_back({&type, member, signature});
+}
+
+namespace {
+void AddProblems(const ClassInfo& info, std::type_index type, std::vector<std::string>& out) {
+    for (auto& n : DelayedCallNotes()) {
+        if (std::type_index(*n.type) != type) continue;
+        bool found = false;
+        for (auto& [name, m] : info.methods) found = found || m.member == n.member;
+        if (!found)
+            out.push_back("class " + info.name + ": a delayed call names " + MemberName(n.signature) +
+                          ", which the class does not register as a method");
+    }
+}
+}  // namespace
+
+void CheckDelayedCalls(const ClassInfo& info, const std::type_info& type) {
+    std::vector<std::string> problems;
+    AddProblems(info, std::type_index(type), problems);
+    for (auto& p : problems) Log::Error(p);
+}
+
+std::vector<std::string> ClassRegistry::DelayedCallProblems() const {
+    std::vector<std::string> problems;
+    for (auto& [type, info] : tables_->byType) AddProblems(*info, type, problems);
+    return problems;
+}
+
 const ClassInfo& ClassRegistry::Of(const std::type_info& type, const char* fallbackName) {
     if (auto it = tables_->byType.find(type); it != tables_->byType.end()) return *it->second;
     auto info = std::make_unique<ClassInfo>();
@@ -81,6 +133,7 @@ int FieldTraits<int>::Read(const Json& j, FieldReader& r) {
     if (j.is_number_integer()) return j.get<int>();
     if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>())) return static_cast<int>(j.get<double>());
     r.Fail("expected an integer");
+    return 0;
 }
 
 float FieldTraits<float>::Read(const Json& j, FieldReader& r) {
@@ -118,6 +171,7 @@ size_t ReadEnumName(const Json& j, FieldReader& r, const std::vector<std::string
     std::string all;
     for (auto name : names) all += (all.empty() ? "" : ", ") + std::string(name);
     r.Fail("expected one of: " + all);
+    return 0;
 }
 
 void ReadArray(const Json& j, FieldReader& r, const std::function<void(const Json&)>& read) {
@@ -139,6 +193,7 @@ Component* ReadComponentReference(const Json& j, FieldReader& r, bool (*matches)
     for (auto& c : o->components())
         if (matches(*c) && (type.empty() || ClassRegistry::Get().Find(type) == &c->classInfo())) return c.get();
     r.Fail("object \"" + s + "\" has no component " + (type.empty() ? "of the field's type" : type));
+    return nullptr;
 }
 
 std::optional<Color> ParseColor(const Json& j) {

@@ -79,6 +79,8 @@ public:
     const ClassInfo* Find(std::string_view name) const;
     // The class of a C++ type; an unregistered type gets a bare entry so it can still be added in code.
     const ClassInfo& Of(const std::type_info& type, const char* fallbackName);
+    // Every typed delayed call (Component::Invoke<&C::M>) whose registered class C does not register M.
+    std::vector<std::string> DelayedCallProblems() const;
 
 private:
     using CreateFn = std::unique_ptr<Component> (*)();
@@ -97,11 +99,17 @@ using FieldCopyFn = void (*)(const MemberSlot&, const Component& from, Component
 using MethodCallFn = void (*)(const MemberSlot&, Component&, std::optional<int>);
 void AddField(ClassInfo& info, std::string name, const MemberSlot& member, FieldReadFn read, FieldCopyFn copy);
 void AddMethod(ClassInfo& info, std::string name, const MemberSlot& member, MethodCallFn call, bool takesInt);
+// Logs every typed delayed call on `type` (Component::Invoke<&C::M>) whose member `info` does not register.
+void CheckDelayedCalls(const ClassInfo& info, const std::type_info& type);
 
 template <class C>
 class ClassBuilder {
 public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+    // The registration is complete: the delayed calls the class's code names must be among its methods.
+    ~ClassBuilder() { CheckDelayedCalls(info_, typeid(C)); }
+    ClassBuilder(const ClassBuilder&) = delete;
+    ClassBuilder& operator=(const ClassBuilder&) = delete;
 
     template <class T>
     ClassBuilder& Field(std::string name, T C::*member) {

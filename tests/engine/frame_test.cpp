@@ -30,8 +30,7 @@ public:
     }
     void OnDestroy() override { g_events.push_back("destroy " + tag); }
     void Ping() { g_events.push_back("ping " + tag); }
-    void Pong(int n) { g_events.push_back("pong " + tag + " " + std::to_string(n)); }
-    void NotRegistered() {}
+    void Pong(int n) { g_events.push_back("pong " + tag + ":" + std::to_string(n)); }
 };
 class Early : public Probe {};
 class Late : public Probe {};
@@ -114,22 +113,44 @@ TEST_F(FrameTest, UnknownDelayedCallIsAnError) {
     EXPECT_FALSE(a->IsInvoking("NoSuchMethod"));
 }
 
+// Its code schedules a method it forgets to register.
+class Forgetful : public Component {
+public:
+    void Kept() {}
+    void Forgotten() {}
+    bool Schedule() { return Invoke<&Forgetful::Forgotten>(0); }
+};
+
 TEST_F(FrameTest, DelayedCallByMemberGoesByItsRegisteredName) {
-    LogCapture log;
     Probe* a = Make("a");
     Early* e = Make<Early>("e");
-    EXPECT_TRUE(a->Invoke(&Probe::Ping, 0));
-    EXPECT_TRUE(a->Invoke(&Probe::Pong, 0, 7));
+    EXPECT_TRUE(a->Invoke<&Probe::Ping>(0));
+    EXPECT_TRUE(a->Invoke<&Probe::Pong>(0, 7));
     EXPECT_TRUE(a->IsInvoking("Ping"));
-    EXPECT_TRUE(e->Invoke(&Probe::Ping, 0));  // inherited, registered on the derived class too
-    EXPECT_FALSE(e->Invoke(&Probe::Pong, 0, 1));  // not registered on Early
-    EXPECT_FALSE(a->Invoke(&Probe::NotRegistered, 0));
-    EXPECT_TRUE(log.Contains("Probe"));
+    EXPECT_TRUE(e->Invoke<&Probe::Ping>(0));  // inherited, registered on the derived class too
+    {
+        LogCapture log;
+        EXPECT_FALSE(e->Invoke<&Probe::Pong>(0, 1));  // not registered on Early
+        EXPECT_TRUE(log.Contains("Early"));
+    }
     Frame();
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "ping a"), 1);
-    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "pong a 7"), 1);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "pong a:7"), 1);
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "ping e"), 1);
-    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "pong e 1"), 0);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "pong e:1"), 0);
+}
+
+TEST_F(FrameTest, RegistrationReportsADelayedCallOfAMethodNotRegistered) {
+    LogCapture log;
+    ClassRegistry::Get().Add<Forgetful>("Forgetful").Method("Kept", &Forgetful::Kept);
+    EXPECT_TRUE(log.Contains("class Forgetful: a delayed call names "));
+    EXPECT_TRUE(log.Contains("Forgetful::Forgotten, which the class does not register"));
+    EXPECT_FALSE(log.Contains("Kept"));
+    // Registered properly, the same class is quiet; the call then goes through.
+    LogCapture again;
+    ClassRegistry::Get().Add<Forgetful>("Forgetful").Method("Forgotten", &Forgetful::Forgotten);
+    EXPECT_FALSE(again.Contains("Forgetful"));
+    EXPECT_TRUE(engine.CreateObject("f")->AddComponent<Forgetful>()->Schedule());
 }
 
 TEST_F(FrameTest, CancelledAndOrphanedCallsDoNotRun) {

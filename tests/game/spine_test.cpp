@@ -411,3 +411,8 @@ TEST(AutoDestroyTest, TheObjectVanishesItsTimeAfterItsFirstFrame) {
 }
 
 }  // namespace
+
+TEST(GameClasses, EveryDelayedCallNamesARegisteredMethod) {
+    RegisterGameClasses();
+    EXPECT_EQ(st::ClassRegistry::Get().DelayedCallProblems(), std::vector<std::string>{});
+}
