@@ -19,7 +19,7 @@ void LevelScript_4::Update() {
     }
     if (c->_checkFalse) {
         c->_checkFalse = false;
-        Invoke("Cover", 0.5f);
+        Invoke<&LevelScript_4::Cover>(0.5f);
     }
 }
 

@@ -11,7 +11,7 @@ void LevelScript_9::Update() {
     if (!c || c->_checkComplete || !c->_checkFalse) return;
     c->_checkFalse = false;
     // After the keypad has cleared its display.
-    Invoke("NewSum", 0.5f);
+    Invoke<&LevelScript_9::NewSum>(0.5f);
 }
 
 void LevelScript_9::NewSum() {

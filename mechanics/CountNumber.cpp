@@ -65,7 +65,7 @@ void CountNumber::Process_ClickIntheOder() {
         c->EffectCheck(true, {0, 0}, true);
     } else if (_count == _maxCount) {
         c->EffectCheck(false, {0, 0}, true);
-        Invoke("RestartLevel", 0.5f);
+        Invoke<&CountNumber::RestartLevel>(0.5f);
     }
 }
 
@@ -89,7 +89,7 @@ void CountNumber::ClickOk() {
     }
     c->EffectCheck(false, {0, 0}, true);
     CancelInvoke("RestartLevel");
-    Invoke("RestartLevel", 0.5f);
+    Invoke<&CountNumber::RestartLevel>(0.5f);
 }
 
 void CountNumber::RestartLevel() {
