@@ -1,7 +1,7 @@
 #pragma once
 // Keys that stand in for a phone's sensors on a computer: 1 to 6 turn the phone, S shakes it. The desktop
 // and the web platform share it, and replays shake the same way.
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 
 namespace st {
 
