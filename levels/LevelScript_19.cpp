@@ -88,7 +88,7 @@ void LevelScript_19::Update() {
         _isStarted = false;
         _canClick = false;
         c->EffectCheck(false, {0, 0}, true);
-        Invoke("Init", kResetDelay);
+        Invoke<&LevelScript_19::Init>(kResetDelay);
     } else if (bunny->transform.position().x > kFinishX) {
         c->EffectCheck(true, {0, 0}, true);
     }

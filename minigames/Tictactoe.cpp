@@ -103,7 +103,7 @@ void Tictactoe::ShowLine(st::Vec2 startPos, st::Vec2 endPos, bool _isWin) {
         l->color = _isWin ? kWinColour : kLossColour;
     }
     if (GameControllers* c = GameControllers::Instance.get()) c->EffectCheck(_isWin, CellPos(1, 1), true);
-    if (!_isWin) Invoke("ResetTicTacToe", kResetDelay);
+    if (!_isWin) Invoke<&Tictactoe::ResetTicTacToe>(kResetDelay);
 }
 
 void Tictactoe::ResetTicTacToe() {
