@@ -120,6 +120,8 @@ void GameControllers::GetKey() {
 }
 
 void GameControllers::Btn_Tips() {
+    // Once the answer is right a tip is worth nothing, and opening it would hide the way to the next level.
+    if (_checkComplete) return;
     st::SettingsStore& store = engine().settings();
     int k = store.GetInt(KeySave::KeyHelp, KeySave::defaultKeys);
     if (k < 1) {

@@ -328,6 +328,32 @@ TEST_F(SpineTest, KeysPayForTipsAndSkips) {
     }
 }
 
+TEST_F(SpineTest, AHintOnlyBeforeTheRightAnswerCostsAKeyAndNeverHidesTheNextButton) {
+    // The hint button pressed this long after (or, below 0, before) the right answer.
+    struct Case {
+        float hintAfter;
+        int keysAfter;
+    } cases[] = {{-0.1f, 2}, {0.05f, 3}, {0.4f, 3}};
+    for (auto& c : cases) {
+        play.Reset();
+        Load();
+        play.Frames(1);
+        ReplayRunner run(*play.engine);
+        auto hint = [&] { ASSERT_TRUE(run.Run(nlohmann::json::parse(R"([{"click": "BtnHint"}])"))) << run.error(); };
+        if (c.hintAfter < 0) hint();
+        gc->EffectCheck(true, {0, 0}, true);
+        if (c.hintAfter >= 0) {
+            play.Frames(static_cast<int>(c.hintAfter * 60));
+            hint();
+        }
+        play.Frames(60);
+        EXPECT_TRUE(play.Shown(ui->_panelCompleteLv)) << c.hintAfter;
+        EXPECT_FALSE(play.Shown(ui->_panelTips)) << c.hintAfter;
+        EXPECT_TRUE(play.engine->Find("Btn_Next")) << c.hintAfter;
+        EXPECT_EQ(play.engine->settings().GetInt(KeySave::KeyHelp, 3), c.keysAfter) << c.hintAfter;
+    }
+}
+
 TEST_F(SpineTest, TheFixtureLevelPlaysEndToEndFromAReplay) {
     TempDir dir;
     play.Reset({"", dir / "settings.json", {720, 1280}});
