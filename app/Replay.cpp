@@ -1,6 +1,7 @@
 #include "app/Replay.h"
 
 #include <cmath>
+#include <vector>
 
 #include "app/ReplayTarget.h"
 #include "core/GameControllers.h"
@@ -142,9 +143,48 @@ bool ReplayRunner::Step(const json& s) {
         } else {
             return Fail("unknown expectation " + s["expect"].dump());
         }
+    } else if (s.contains("fingers")) {
+        return Fingers(s);
+    } else if (s.contains("wheel")) {
+        if (!s["wheel"].is_number()) return Fail("\"wheel\" needs an amount");
+        in.AddScroll(s["wheel"].get<float>());
+        Frames(1);
+    } else if (s.contains("key")) {
+        if (s["key"] != "back") return Fail("unknown key " + s["key"].dump() + " (there is \"back\")");
+        in.KeyDown(st::Key::Escape);
+        Frames(1);
+    } else if (s.contains("frame")) {
+        // One frame that really took this long; the engine caps what it passes on.
+        if (!s["frame"].is_number() || s["frame"].get<float>() < 0) return Fail("\"frame\" needs seconds");
+        engine_.Frame(s["frame"].get<float>());
     } else {
         return Fail("unknown step " + s.dump());
     }
+    return true;
+}
+
+bool ReplayRunner::Fingers(const json& s) {
+    const json& from = s["fingers"];
+    const json& to = s.contains("to") ? s["to"] : from;
+    if (!from.is_array() || from.empty() || from.size() > kMaxFingers || !to.is_array() || to.size() != from.size())
+        return Fail("\"fingers\" needs 1 to 5 targets, and \"to\" as many");
+    const json& secs = s.contains("seconds") ? s["seconds"] : json(0.3f);
+    if (!secs.is_number()) return Fail("\"seconds\" needs a number");
+    size_t n = from.size();
+    std::vector<st::Vec2> a(n), b(n);
+    for (size_t i = 0; i < n; ++i)
+        if (!Target(from[i], a[i]) || !Target(to[i], b[i])) return false;
+    st::Input& in = engine_.input();
+    for (size_t i = 0; i < n; ++i) in.FingerDown(static_cast<int>(i) + 1, a[i]);
+    Frames(1);
+    int frames = FramesFor(secs.get<float>());
+    for (int f = 1; f <= frames; ++f) {
+        float t = static_cast<float>(f) / static_cast<float>(frames);
+        for (size_t i = 0; i < n; ++i) in.FingerMove(static_cast<int>(i) + 1, a[i] + (b[i] - a[i]) * t);
+        Frames(1);
+    }
+    for (size_t i = 0; i < n; ++i) in.FingerUp(static_cast<int>(i) + 1);
+    Frames(1);
     return true;
 }
 

@@ -9,6 +9,7 @@
 class ReplayRunner {
 public:
     static constexpr float kFrame = 1.f / 60.f;
+    static constexpr size_t kMaxFingers = 5;  // of one "fingers" step
 
     explicit ReplayRunner(st::Engine& engine) : engine_(engine) {}
 
@@ -22,9 +23,12 @@ public:
     bool LevelComplete() const;
     int WrongVerdicts() const;
     const std::string& error() const { return error_; }
+    // The finger of "press" is down.
+    bool fingerDown() const { return down_; }
 
 private:
     bool Step(const nlohmann::json& step);
+    bool Fingers(const nlohmann::json& step);
     bool Target(const nlohmann::json& what, st::Vec2& screen);
     void Hold(st::Vec2 to, float seconds);
     bool Fail(const std::string& why);
