@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "app/GameClasses.h"
+#include "app/Monkey.h"
 #include "app/Replay.h"
 #include "core/KeySave.h"
 #include "engine/ads/AdsConfig.h"
@@ -92,6 +94,18 @@ bool CommandLine::Parse(int argc, char** argv, CommandLine& o, std::string& erro
             if (!value(v)) return false;
             o.ads = v;
             if (o.ads != "orvane" && o.ads != "telmi") return error = "--ads is orvane or telmi", false;
+        } else if (a == "--monkey") {
+            if (!value(v)) return false;
+            std::string n = v;
+            bool seconds = !n.empty() && n.back() == 's';
+            if (seconds) n.pop_back();
+            long count = 0;
+            if (!Number(n.c_str(), count) || count < 1)
+                return error = "--monkey needs a count of steps, or of seconds as in 30s", false;
+            if (seconds)
+                o.monkeySeconds = static_cast<double>(count);
+            else
+                o.monkeySteps = count;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -102,6 +116,8 @@ bool CommandLine::Parse(int argc, char** argv, CommandLine& o, std::string& erro
         }
     }
     if (o.demo && !o.level) return error = "--demo needs --level N", false;
+    if (o.monkey() && (!o.headless || o.demo))
+        return error = "--monkey plays headless, without --demo: add --headless", false;
     if (o.headless && !o.screenshot.empty())
         return error = "--screenshot needs the window, not --headless", false;
     return true;
@@ -172,6 +188,14 @@ int RunGame(const CommandLine& cl, WindowRunner window) {
     options.settingsPath =
         !cl.settings.empty() ? cl.settings : (cl.demo ? "" : st::SettingsStore::DefaultPath());
     options.screenSize = {static_cast<float>(cl.width), static_cast<float>(cl.height)};
+    if (cl.monkey()) {
+        MonkeyOptions monkey;
+        monkey.engine = options;
+        monkey.engine.settingsPath = cl.settings;  // empty: a file of its own
+        monkey.seed = cl.seed.value_or(std::random_device{}());
+        monkey.reset = cl.reset;
+        return RunMonkey(monkey, cl.monkeySteps, cl.monkeySeconds);
+    }
     st::Engine engine(options);
     st::SettingsStore& store = engine.settings();
     if (cl.reset) store.DeleteAll();

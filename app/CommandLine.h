@@ -14,6 +14,10 @@ struct CommandLine {
     std::string screenshot;
     std::optional<unsigned long> seed;
     std::string ads;
+    // --monkey N plays N random steps, --monkey Ns plays for N seconds.
+    long monkeySteps = 0;
+    double monkeySeconds = 0;
+    bool monkey() const { return monkeySteps > 0 || monkeySeconds > 0; }
 
     // False with `error` set for a bad argument.
     static bool Parse(int argc, char** argv, CommandLine& out, std::string& error);

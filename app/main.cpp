@@ -5,6 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// Undefined behaviour ends the game with an abort rather than a plain exit, so that the random player's
+// crash report (a signal handler) can name the step it happened in.
+extern "C" __attribute__((weak)) const char* __ubsan_default_options() { return "abort_on_error=1:print_stacktrace=1"; }
+#endif
+
 namespace {
 
 // One pass of the desktop loop: events, a frame (drawn through the engine's onDraw), the picture.
