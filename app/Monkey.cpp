@@ -102,11 +102,23 @@ MonkeyPlayer::~MonkeyPlayer() {
 }
 
 void MonkeyPlayer::Launch() {
-    if (engine_) figures_.gameSeconds += engine_->time();
+    std::optional<std::map<std::string, int32_t, std::less<>>> before;
+    if (engine_) {
+        figures_.gameSeconds += engine_->time();
+        before = engine_->settings().values();
+    }
     runner_.reset();
     engine_.reset();  // the old run leaves first: its singletons count as absent, its settings are saved
     AdsManager::numLevelShow = 1;  // a new process counts the adverts afresh
     engine_ = std::make_unique<st::Engine>(options_.engine);
+    if (before && *before != engine_->settings().values()) {
+        std::string diff;
+        for (auto& [key, value] : *before)
+            if (engine_->settings().GetInt(key, INT32_MIN) != value)
+                diff += " " + key + " was " + std::to_string(value) + ", reads " +
+                        std::to_string(engine_->settings().GetInt(key, 0)) + ";";
+        Fail("the settings did not come back whole when the game started again:" + diff);
+    }
     engine_->onDraw = [this](st::Engine&) { AfterFrame(); };
     ++figures_.launches;
     pinned_ = false;

@@ -2,6 +2,7 @@
 // rules catch a broken game with the seed and the step to play it again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -136,6 +137,22 @@ TEST(MonkeyTest, EveryRuleCatchesItsFaultWithTheSeedAndTheStep) {
         // The first broken rule ends the run.
         EXPECT_FALSE(monkey.Step()) << c.name;
     }
+}
+
+TEST(MonkeyTest, SettingsLostOnTheWayOutAreCaughtWhenTheGameStartsAgain) {
+    TempDir dir;
+    MonkeyPlayer monkey(Options(dir, 9));
+    ASSERT_TRUE(monkey.Run(30)) << monkey.error();
+    // A folder where the file was: the save on the way out cannot replace it.
+    std::filesystem::remove(dir / "settings.json");
+    std::filesystem::create_directories(dir / "settings.json/x");
+    monkey.engine().settings().SetInt(KeySave::KeyHelp, 7);
+    monkey.engine().Quit();
+    EXPECT_FALSE(monkey.Step());
+    EXPECT_NE(monkey.error().find("step 31: the settings did not come back whole when the game started again: "
+                                  "KeyHelp was 7"),
+              std::string::npos)
+        << monkey.error();
 }
 
 TEST(MonkeyTest, TheCommandLineTakesStepsOrSeconds) {
