@@ -222,8 +222,10 @@ json MonkeyPlayer::At(st::Vec2 p) const { return json{{"screen", {p.x, p.y}}}; }
 // ---- the steps ----
 
 json MonkeyPlayer::PointerStep(const Scene& scene) {
-    int k = Int(1, 100);
-    int free = kMaxFingers - (runner_->fingerDown() ? 1 : 0) - (pinned_ ? 1 : 0);
+    bool down = runner_->fingerDown();
+    // While the first finger is down the others do the touching; it cannot go down a second time.
+    int k = down ? Int(71, 100) : Int(1, 100);
+    int free = kMaxFingers - (down ? 1 : 0) - (pinned_ ? 1 : 0);
     if (k <= 45) return {{"tap", At(Pick(scene))}};
     if (k <= 70) {
         finger_ = Pick(scene, 20);
@@ -266,6 +268,7 @@ json MonkeyPlayer::PointerStep(const Scene& scene) {
         pinned_ = true;
         return {{"pin", At(Pick(scene, 20))}};
     }
+    if (down) return {{"release", true}};
     return {{"tap", At(Pick(scene))}};
 }
 
