@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <random>
 
 #include "app/GameClasses.h"
 #include "app/Monkey.h"
@@ -192,7 +191,7 @@ int RunGame(const CommandLine& cl, WindowRunner window) {
         MonkeyOptions monkey;
         monkey.engine = options;
         monkey.engine.settingsPath = cl.settings;  // empty: a file of its own
-        monkey.seed = cl.seed.value_or(std::random_device{}());
+        monkey.seed = seed;
         monkey.reset = cl.reset;
         return RunMonkey(monkey, cl.monkeySteps, cl.monkeySeconds);
     }

@@ -92,8 +92,9 @@ MonkeyPlayer::MonkeyPlayer(MonkeyOptions options)
     }
     maxWin_ = engine_->settings().GetInt(KeySave::levelWin, 0);
     maxFileWin_ = maxWin_;
-    for (st::Object* o : *engine_->content().Scene("GamePlay"))
-        if (auto* g = o->GetComponent<GameControllers>()) levelCount_ = static_cast<int>(g->_ArrLevel.size());
+    if (const auto* play = engine_->content().Scene("GamePlay"))
+        for (st::Object* o : *play)
+            if (auto* g = o->GetComponent<GameControllers>()) levelCount_ = static_cast<int>(g->_ArrLevel.size());
 }
 
 MonkeyPlayer::~MonkeyPlayer() {
@@ -459,6 +460,9 @@ bool MonkeyPlayer::Fail(const std::string& why) {
     s << "seed " << options_.seed << ", step " << figures_.steps << ": " << why << "\n";
     s << "  the steps up to it:\n";
     for (auto& r : recent_) s << "    " << r << "\n";
+    if (log_)
+        for (const st::LogLine& line : log_->lines())
+            if (line.level == st::LogLevel::Error) s << "  the game's error line: " << line.text << "\n";
     s << "  again: sidethink --headless --monkey " << figures_.steps << " --seed " << options_.seed;
     error_ = s.str();
     return false;
@@ -610,9 +614,12 @@ int RunMonkey(const MonkeyOptions& options, long steps, double wallSeconds) {
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!temp.empty()) {
+        // The file and whatever the store kept beside it (a copy put aside, an unfinished save).
         std::error_code ec;
-        std::filesystem::remove(temp, ec);
-        std::filesystem::remove(temp + ".tmp", ec);
+        std::filesystem::path file(temp);
+        std::string stem = file.filename().string();
+        for (auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec))
+            if (entry.path().filename().string().rfind(stem, 0) == 0) std::filesystem::remove(entry.path(), ec);
     }
     if (!ok) {
         std::printf("monkey: found a fault at %s%s\n", error.c_str(),

@@ -155,6 +155,16 @@ TEST(MonkeyTest, SettingsLostOnTheWayOutAreCaughtWhenTheGameStartsAgain) {
         << monkey.error();
 }
 
+TEST(MonkeyTest, AGameThatDoesNotStartIsAFaultNotACrash) {
+    TempDir dir;
+    MonkeyOptions o = Options(dir, 3);
+    o.engine.dataDir = dir / "no-data";
+    MonkeyPlayer monkey(o);
+    EXPECT_FALSE(monkey.Run(10));
+    EXPECT_NE(monkey.error().find("the menu did not load"), std::string::npos) << monkey.error();
+    EXPECT_NE(monkey.error().find("the game's error line: "), std::string::npos) << monkey.error();
+}
+
 TEST(MonkeyTest, TheCommandLineTakesStepsOrSeconds) {
     struct Case {
         std::vector<const char*> args;
