@@ -1,19 +1,19 @@
 #include "app/Monkey.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <iterator>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <thread>
-
-#include <unistd.h>
 
 #include "core/GameControllers.h"
 #include "core/KeySave.h"
@@ -94,7 +94,8 @@ MonkeyPlayer::MonkeyPlayer(MonkeyOptions options)
     maxFileWin_ = maxWin_;
     if (const auto* play = engine_->content().Scene("GamePlay"))
         for (st::Object* o : *play)
-            if (auto* g = o->GetComponent<GameControllers>()) levelCount_ = static_cast<int>(g->_ArrLevel.size());
+            if (auto* g = o->GetComponent<GameControllers>())
+                levelCount_ = static_cast<int>(g->_ArrLevel.size());
 }
 
 MonkeyPlayer::~MonkeyPlayer() {
@@ -133,7 +134,8 @@ void MonkeyPlayer::AfterFrame() {
     // The first network's reward notice comes from a worker; waiting for it here lands it in the next
     // frame every time, so a seed plays the same game.
     if (AdsManager::Instance)
-        if (auto* orvane = dynamic_cast<st::LocalOrvane*>(AdsManager::Instance->orvane())) orvane->JoinWorker();
+        if (auto* orvane = dynamic_cast<st::LocalOrvane*>(AdsManager::Instance->orvane()))
+            orvane->JoinWorker();
     if (frameError_.empty()) frameError_ = StoreRule();
 }
 
@@ -144,15 +146,20 @@ std::string MonkeyPlayer::StoreRule() {
     int win = store.GetInt(KeySave::levelWin, 0);
     std::string frame = " in frame " + std::to_string(engine_->frameCount());
     if (keys < 0) return "the key count is " + std::to_string(keys) + frame;
-    if (win < maxWin_) return "levelWin went down from " + std::to_string(maxWin_) + " to " + std::to_string(win) + frame;
+    if (win < maxWin_)
+        return "levelWin went down from " + std::to_string(maxWin_) + " to " + std::to_string(win) + frame;
     maxWin_ = win;
     return {};
 }
 
 // ---- random numbers ----
 
-int MonkeyPlayer::Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-float MonkeyPlayer::Real(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
+int MonkeyPlayer::Int(int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng_);
+}
+float MonkeyPlayer::Real(float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(rng_);
+}
 
 // Gesture times: mostly a player's, now and then a flick or a long hold.
 float MonkeyPlayer::Seconds() {
@@ -192,7 +199,8 @@ MonkeyPlayer::Scene MonkeyPlayer::Look() const {
             st::Bounds b = sr->bounds();
             st::Vec3 lo = e.camera().WorldToScreenPoint({b.min.x, b.min.y, 0});
             st::Vec3 hi = e.camera().WorldToScreenPoint({b.max.x, b.max.y, 0});
-            s.sprites.push_back({{std::min(lo.x, hi.x), std::min(lo.y, hi.y)}, {std::max(lo.x, hi.x), std::max(lo.y, hi.y)}});
+            s.sprites.push_back(
+                {{std::min(lo.x, hi.x), std::min(lo.y, hi.y)}, {std::max(lo.x, hi.x), std::max(lo.y, hi.y)}});
         }
     });
     return s;
@@ -218,7 +226,9 @@ st::Vec2 MonkeyPlayer::Pick(const Scene& scene, int buttonsWeight) {
     return {Real(-0.03f * size.x, 1.03f * size.x), Real(-0.03f * size.y, 1.03f * size.y)};
 }
 
-json MonkeyPlayer::At(st::Vec2 p) const { return json{{"screen", {p.x, p.y}}}; }
+json MonkeyPlayer::At(st::Vec2 p) const {
+    return json{{"screen", {p.x, p.y}}};
+}
 
 // ---- the steps ----
 
@@ -288,7 +298,8 @@ json MonkeyPlayer::RandomStep() {
     int k = Int(1, 100);
     if (k <= 55) return PointerStep(scene);
     if (k <= 60) {
-        static const char* const kBits[] = {"1", "7", "0", "42", "a", "Z", "piano", "ı", "ş", "º", " ", "\t", "é"};
+        static const char* const kBits[] = {"1", "7", "0", "42", "a",  "Z", "piano",
+                                            "ı", "ş", "º", " ",  "\t", "é"};
         std::string text;
         for (int i = Int(1, 4); i > 0; --i) text += kBits[Int(0, static_cast<int>(std::size(kBits)) - 1)];
         return {{"type", text}};
@@ -308,7 +319,8 @@ json MonkeyPlayer::RandomStep() {
         return {{"wait", w}};
     }
     // A quick repeat of what was just done (a double tap, a burst on the same button).
-    static const char* const kRepeatable[] = {"tap", "fingers", "touches", "wheel", "key", "shake", "frame", "type"};
+    static const char* const kRepeatable[] = {"tap", "fingers", "touches", "wheel",
+                                              "key", "shake",   "frame",   "type"};
     bool repeatable = false;
     for (const char* r : kRepeatable) repeatable = repeatable || last_.contains(r);
     if (repeatable) {
@@ -350,7 +362,8 @@ void MonkeyPlayer::NextRound() {
         engine_->settings().SetInt(KeySave::levelPlay, target);
         engine_->LoadScene("GamePlay");
         if (const json* solve = Solve(target); solve && !solve->empty() && Chance(45)) {
-            size_t n = Chance(60) ? solve->size() : static_cast<size_t>(Int(1, static_cast<int>(solve->size())));
+            size_t n =
+                Chance(60) ? solve->size() : static_cast<size_t>(Int(1, static_cast<int>(solve->size())));
             scripted_.assign(solve->begin(), solve->begin() + static_cast<long>(n));
         }
     }
@@ -401,8 +414,8 @@ bool MonkeyPlayer::Step() {
             // The back key in the menu ends the game: start it again, as a player would.
             Launch();
             if (!error_.empty()) return false;
-            if (std::error_code ec; !corruptBefore_ &&
-                                    std::filesystem::exists(options_.engine.settingsPath + ".corrupt", ec))
+            if (std::error_code ec;
+                !corruptBefore_ && std::filesystem::exists(options_.engine.settingsPath + ".corrupt", ec))
                 return Fail("the settings file was found damaged when the game started again");
         }
     } catch (const std::exception& e) {
@@ -432,8 +445,10 @@ bool MonkeyPlayer::Run(long steps, double wallSeconds) {
                 if (now != seen) {
                     seen = now;
                     since = std::chrono::steady_clock::now();
-                } else if (std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count() > limit) {
-                    std::fprintf(stderr, "monkey: no frame finished for %.0f s (a hang) in\n%s", limit, g_current);
+                } else if (std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count() >
+                           limit) {
+                    std::fprintf(stderr, "monkey: no frame finished for %.0f s (a hang) in\n%s", limit,
+                                 g_current);
                     std::fflush(stderr);
                     std::_Exit(3);
                 }
@@ -476,9 +491,11 @@ bool MonkeyPlayer::CheckSettingsFile() {
     std::stringstream text;
     text << in.rdbuf();
     json doc = json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return Fail("the settings file " + path + " is not a JSON object");
+    if (doc.is_discarded() || !doc.is_object())
+        return Fail("the settings file " + path + " is not a JSON object");
     for (auto& [key, value] : doc.items()) {
-        bool fits = value.is_number_integer() && value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+        bool fits = value.is_number_integer() &&
+                    value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
                     value.get<int64_t>() <= std::numeric_limits<int32_t>::max() &&
                     !(value.is_number_unsigned() && value.get<uint64_t>() > INT32_MAX);
         if (!fits) return Fail("the settings file " + path + " holds " + key + ": " + value.dump());
@@ -511,18 +528,21 @@ bool MonkeyPlayer::CheckWayOn() {
         std::string where = "level " + std::to_string(level + 1);
         bool next = ShownButton(e, "Btn_Next");
         if (rightAt_ && e.time() >= *rightAt_ + kCompleteDelay + 1e-3 && !next)
-            return Fail("no active Btn_Next " + std::to_string(e.time() - *rightAt_) + " s after the right answer on " +
-                        where + " (shown:" + ShownPanels(e) + ")");
-        if (!next && !ShownButton(e, "BtnHome")) return Fail("neither BtnHome nor Btn_Next is active on " + where);
+            return Fail("no active Btn_Next " + std::to_string(e.time() - *rightAt_) +
+                        " s after the right answer on " + where + " (shown:" + ShownPanels(e) + ")");
+        if (!next && !ShownButton(e, "BtnHome"))
+            return Fail("neither BtnHome nor Btn_Next is active on " + where);
     } else if (e.sceneName() == "Menu" && MenuControl::Instance) {
         figures_.menu = true;
         if (!MenuControl::Instance->started()) return true;  // it makes the level buttons on its first frame
         bool open = false;
         e.ForEachObject([&](st::Object& o) {
-            if (auto* b = o.GetComponent<btLevel>(); b && b->isUnlock && o.activeInHierarchy() && !o.isDestroyed())
+            if (auto* b = o.GetComponent<btLevel>();
+                b && b->isUnlock && o.activeInHierarchy() && !o.isDestroyed())
                 open = true;
         });
-        if (!open && MenuControl::Instance->MaxLevel > 0) return Fail("the menu has no unlocked level to start");
+        if (!open && MenuControl::Instance->MaxLevel > 0)
+            return Fail("the menu has no unlocked level to start");
     }
     return true;
 }
@@ -542,9 +562,10 @@ std::string MonkeyPlayer::Summary() const {
     std::ostringstream s;
     double game = figures_.gameSeconds + (engine_ ? engine_->time() : 0);
     s << figures_.steps << " steps, " << figures_.frames << " frames, " << static_cast<long>(game)
-      << " s of game time, " << figures_.launches << " launches, " << figures_.rightAnswers << " right answers, "
-      << figures_.adverts << " adverts, levelWin " << maxWin_ << "; visited " << (figures_.menu ? "the menu and " : "") << figures_.levels.size()
-      << " of " << levelCount_ << " levels; " << figures_.logErrors << " error lines in the log";
+      << " s of game time, " << figures_.launches << " launches, " << figures_.rightAnswers
+      << " right answers, " << figures_.adverts << " adverts, levelWin " << maxWin_ << "; visited "
+      << (figures_.menu ? "the menu and " : "") << figures_.levels.size() << " of " << levelCount_
+      << " levels; " << figures_.logErrors << " error lines in the log";
     return s.str();
 }
 
@@ -592,7 +613,8 @@ int RunMonkey(const MonkeyOptions& options, long steps, double wallSeconds) {
     if (o.engine.settingsPath.empty()) {
         // Its own settings file, so the player's progress stays as it is.
         temp = (std::filesystem::temp_directory_path() /
-                ("sidethink-monkey-" + std::to_string(getpid()) + ".json")).string();
+                ("sidethink-monkey-" + std::to_string(getpid()) + ".json"))
+                   .string();
         o.engine.settingsPath = temp;
     }
     if (o.hangSeconds <= 0) o.hangSeconds = 60;
@@ -619,7 +641,8 @@ int RunMonkey(const MonkeyOptions& options, long steps, double wallSeconds) {
         std::filesystem::path file(temp);
         std::string stem = file.filename().string();
         for (auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec))
-            if (entry.path().filename().string().rfind(stem, 0) == 0) std::filesystem::remove(entry.path(), ec);
+            if (entry.path().filename().string().rfind(stem, 0) == 0)
+                std::filesystem::remove(entry.path(), ec);
     }
     if (!ok) {
         std::printf("monkey: found a fault at %s%s\n", error.c_str(),

@@ -7,12 +7,11 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Replay.h"
 #include "engine/core/Engine.h"
@@ -25,19 +24,19 @@ class GameControllers;
 struct MonkeyOptions {
     st::EngineOptions engine;  // its settings file is the one the checks read back
     uint64_t seed = 1;
-    bool reset = false;        // forget the saved progress first
-    double hangSeconds = 0;    // above 0: a step longer than this is reported as a hang
+    bool reset = false;      // forget the saved progress first
+    double hangSeconds = 0;  // above 0: a step longer than this is reported as a hang
 };
 
 class MonkeyPlayer {
-public:
+  public:
     struct Figures {
         long steps = 0, frames = 0;
         double gameSeconds = 0;
         int launches = 0, rightAnswers = 0, adverts = 0;
         long logErrors = 0;
         bool menu = false;
-        std::set<int> levels;  // indices played
+        std::set<int> levels;               // indices played
         std::map<std::string, long> kinds;  // steps of each kind ("tap", "fingers", "round", ...)
     };
 
@@ -62,7 +61,7 @@ public:
     uint64_t digest() const { return digest_; }
     int levelCount() const { return levelCount_; }
 
-private:
+  private:
     using json = nlohmann::json;
     struct Spot {
         st::Vec2 lo, hi;  // on the screen

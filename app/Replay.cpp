@@ -166,7 +166,8 @@ bool ReplayRunner::Step(const json& s) {
 bool ReplayRunner::Fingers(const json& s) {
     const json& from = s["fingers"];
     const json& to = s.contains("to") ? s["to"] : from;
-    if (!from.is_array() || from.empty() || from.size() > kMaxFingers || !to.is_array() || to.size() != from.size())
+    if (!from.is_array() || from.empty() || from.size() > kMaxFingers || !to.is_array() ||
+        to.size() != from.size())
         return Fail("\"fingers\" needs 1 to 5 targets, and \"to\" as many");
     const json& secs = s.contains("seconds") ? s["seconds"] : json(0.3f);
     if (!secs.is_number()) return Fail("\"seconds\" needs a number");

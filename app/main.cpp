@@ -8,7 +8,9 @@
 #ifdef __SANITIZE_ADDRESS__
 // Undefined behaviour ends the game with an abort rather than a plain exit, so that the random player's
 // crash report (a signal handler) can name the step it happened in.
-extern "C" __attribute__((weak)) const char* __ubsan_default_options() { return "abort_on_error=1:print_stacktrace=1"; }
+extern "C" __attribute__((weak)) const char* __ubsan_default_options() {
+    return "abort_on_error=1:print_stacktrace=1";
+}
 #endif
 
 namespace {

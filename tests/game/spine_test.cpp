@@ -339,7 +339,9 @@ TEST_F(SpineTest, AHintOnlyBeforeTheRightAnswerCostsAKeyAndNeverHidesTheNextButt
         Load();
         play.Frames(1);
         ReplayRunner run(*play.engine);
-        auto hint = [&] { ASSERT_TRUE(run.Run(nlohmann::json::parse(R"([{"click": "BtnHint"}])"))) << run.error(); };
+        auto hint = [&] {
+            ASSERT_TRUE(run.Run(nlohmann::json::parse(R"([{"click": "BtnHint"}])"))) << run.error();
+        };
         if (c.hintAfter < 0) hint();
         gc->EffectCheck(true, {0, 0}, true);
         if (c.hintAfter >= 0) {

@@ -1,5 +1,7 @@
 // The random player: it covers the menu and every level, plays the same game from the same seed, and its
 // rules catch a broken game with the seed and the step to play it again.
+#include "app/Monkey.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 
 #include "TestSupport.h"
 #include "app/CommandLine.h"
-#include "app/Monkey.h"
 #include "core/KeySave.h"
 #include "engine/store/SettingsStore.h"
 #include "shell/MenuControl.h"
@@ -131,7 +132,8 @@ TEST(MonkeyTest, EveryRuleCatchesItsFaultWithTheSeedAndTheStep) {
         c.breakIt(monkey, dir / "settings.json");
         EXPECT_FALSE(monkey.Check()) << c.name;
         EXPECT_NE(monkey.error().find(c.says), std::string::npos) << c.name << ": " << monkey.error();
-        EXPECT_NE(monkey.error().find("seed 9, step 30: "), std::string::npos) << c.name << ": " << monkey.error();
+        EXPECT_NE(monkey.error().find("seed 9, step 30: "), std::string::npos)
+            << c.name << ": " << monkey.error();
         EXPECT_NE(monkey.error().find("again: sidethink --headless --monkey 30 --seed 9"), std::string::npos)
             << monkey.error();
         // The first broken rule ends the run.
@@ -149,9 +151,10 @@ TEST(MonkeyTest, SettingsLostOnTheWayOutAreCaughtWhenTheGameStartsAgain) {
     monkey.engine().settings().SetInt(KeySave::KeyHelp, 7);
     monkey.engine().Quit();
     EXPECT_FALSE(monkey.Step());
-    EXPECT_NE(monkey.error().find("step 31: the settings did not come back whole when the game started again: "
-                                  "KeyHelp was 7"),
-              std::string::npos)
+    EXPECT_NE(
+        monkey.error().find("step 31: the settings did not come back whole when the game started again: "
+                            "KeyHelp was 7"),
+        std::string::npos)
         << monkey.error();
 }
 

@@ -75,7 +75,8 @@ TEST(ReplayStepsTest, BadStepsFailWithAReason) {
         const char* says;
     } cases[] = {
         {R"([{"fingers": []}])", "\"fingers\" needs 1 to 5 targets"},
-        {R"([{"fingers": [[0, 0], [1, 0], [2, 0], [3, 0], [4, 0], [5, 0]]}])", "\"fingers\" needs 1 to 5 targets"},
+        {R"([{"fingers": [[0, 0], [1, 0], [2, 0], [3, 0], [4, 0], [5, 0]]}])",
+         "\"fingers\" needs 1 to 5 targets"},
         {R"([{"fingers": [[0, 0], [1, 0]], "to": [[0, 0]]}])", "and \"to\" as many"},
         {R"([{"fingers": [[0, 0]], "seconds": "long"}])", "\"seconds\" needs a number"},
         {R"([{"fingers": ["NoSuchThing"]}])", "no shown object named \"NoSuchThing\""},
