@@ -555,6 +555,7 @@ bool MonkeyPlayer::Check() {
         card_ = card;
         ++figures_.adverts;
     }
+    figures_.maxObjects = std::max(figures_.maxObjects, engine_->objectCount());
     return CheckSettingsFile() && CheckWayOn();
 }
 
@@ -571,7 +572,7 @@ std::string MonkeyPlayer::Summary() const {
 
 std::string MonkeyPlayer::Details() const {
     std::ostringstream s;
-    s << "  steps:";
+    s << "  at most " << figures_.maxObjects << " objects at once; steps:";
     for (auto& [kind, n] : figures_.kinds) s << " " << kind << " " << n;
     for (auto& line : logErrors_) s << "\n  error line: " << line;
     return s.str();

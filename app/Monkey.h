@@ -33,7 +33,7 @@ class MonkeyPlayer {
     struct Figures {
         long steps = 0, frames = 0;
         double gameSeconds = 0;
-        int launches = 0, rightAnswers = 0, adverts = 0;
+        int launches = 0, rightAnswers = 0, adverts = 0, maxObjects = 0;
         long logErrors = 0;
         bool menu = false;
         std::set<int> levels;               // indices played
