@@ -355,7 +355,7 @@ void MonkeyPlayer::NextRound() {
     scripted_.clear();
     pending_.clear();
     int target = static_cast<int>(round_++ % (levelCount_ + 1)) - 1;
-    roundSteps_ = Int(20, 160);
+    roundSteps_ = Int(20, kMaxRoundSteps);
     if (target < 0) {
         engine_->LoadScene("Menu");
     } else {

@@ -40,6 +40,8 @@ class MonkeyPlayer {
         std::map<std::string, long> kinds;  // steps of each kind ("tap", "fingers", "round", ...)
     };
 
+    static constexpr int kMaxRoundSteps = 160;  // the menu or a level is played this many steps at most
+
     explicit MonkeyPlayer(MonkeyOptions options);
     ~MonkeyPlayer();
 

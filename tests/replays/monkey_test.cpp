@@ -45,12 +45,17 @@ Played Play(uint64_t seed, long steps) {
 }
 
 TEST(MonkeyTest, ItVisitsTheMenuAndEveryLevelAndSeesRightAnswers) {
-    Played run = Play(5, 1200);
-    ASSERT_TRUE(run.ok) << run.error;
-    ASSERT_GT(run.levels, 0);
-    EXPECT_TRUE(run.figures.menu);
-    EXPECT_EQ(static_cast<int>(run.figures.levels.size()), run.levels) << run.summary;
-    EXPECT_GT(run.figures.rightAnswers, 0) << run.summary;
+    TempDir dir;
+    MonkeyPlayer m(Options(dir, 5));
+    int levels = m.levelCount();
+    ASSERT_GT(levels, 0);
+    // A round is the menu or one level, with its first step.
+    const long bound = (levels + 1) * (MonkeyPlayer::kMaxRoundSteps + 1L);
+    while (static_cast<int>(m.figures().levels.size()) < levels && m.figures().steps < bound)
+        ASSERT_TRUE(m.Run(50)) << m.error();
+    EXPECT_TRUE(m.figures().menu);
+    EXPECT_EQ(static_cast<int>(m.figures().levels.size()), levels) << m.Summary();
+    EXPECT_GT(m.figures().rightAnswers, 0) << m.Summary();
 }
 
 TEST(MonkeyTest, TheSameSeedPlaysTheSameGame) {
