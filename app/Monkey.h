@@ -7,11 +7,12 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Replay.h"
 #include "engine/core/Engine.h"
@@ -25,7 +26,7 @@ struct MonkeyOptions {
     st::EngineOptions engine;  // its settings file is the one the checks read back
     uint64_t seed = 1;
     bool reset = false;      // forget the saved progress first
-    double hangSeconds = 0;  // above 0: a step longer than this is reported as a hang
+    double hangSeconds = 0;  // above 0: this long without a finished frame is reported as a hang
 };
 
 class MonkeyPlayer {

@@ -1,7 +1,5 @@
 // The random player: it covers the menu and every level, plays the same game from the same seed, and its
 // rules catch a broken game with the seed and the step to play it again.
-#include "app/Monkey.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "app/CommandLine.h"
+#include "app/Monkey.h"
 #include "core/KeySave.h"
 #include "engine/store/SettingsStore.h"
 #include "shell/MenuControl.h"
