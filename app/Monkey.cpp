@@ -115,10 +115,12 @@ void MonkeyPlayer::Launch() {
     engine_ = std::make_unique<st::Engine>(options_.engine);
     if (before && *before != engine_->settings().values()) {
         std::string diff;
-        for (auto& [key, value] : *before)
-            if (engine_->settings().GetInt(key, INT32_MIN) != value)
-                diff += " " + key + " was " + std::to_string(value) + ", reads " +
-                        std::to_string(engine_->settings().GetInt(key, 0)) + ";";
+        for (auto& [key, value] : *before) {
+            if (!engine_->settings().HasKey(key))
+                diff += " " + key + " was " + std::to_string(value) + ", now missing;";
+            else if (int now = engine_->settings().GetInt(key, 0); now != value)
+                diff += " " + key + " was " + std::to_string(value) + ", reads " + std::to_string(now) + ";";
+        }
         Fail("the settings did not come back whole when the game started again:" + diff);
     }
     engine_->onDraw = [this](st::Engine&) { AfterFrame(); };

@@ -1,5 +1,7 @@
 // The random player: it covers the menu and every level, plays the same game from the same seed, and its
 // rules catch a broken game with the seed and the step to play it again.
+#include "app/Monkey.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 
 #include "TestSupport.h"
 #include "app/CommandLine.h"
-#include "app/Monkey.h"
 #include "core/KeySave.h"
 #include "engine/store/SettingsStore.h"
 #include "shell/MenuControl.h"
@@ -152,14 +153,12 @@ TEST(MonkeyTest, SettingsLostOnTheWayOutAreCaughtWhenTheGameStartsAgain) {
     // A folder where the file was: the save on the way out cannot replace it.
     std::filesystem::remove(dir / "settings.json");
     std::filesystem::create_directories(dir / "settings.json/x");
-    monkey.engine().settings().SetInt(KeySave::KeyHelp, 7);
+    monkey.engine().settings().SetInt("aKeyOfTheTest", 7);
     monkey.engine().Quit();
     EXPECT_FALSE(monkey.Step());
-    EXPECT_NE(
-        monkey.error().find("step 31: the settings did not come back whole when the game started again: "
-                            "KeyHelp was 7"),
-        std::string::npos)
-        << monkey.error();
+    for (const char* says : {"step 31: the settings did not come back whole when the game started again:",
+                             "aKeyOfTheTest was 7, now missing;"})
+        EXPECT_NE(monkey.error().find(says), std::string::npos) << monkey.error();
 }
 
 TEST(MonkeyTest, AGameThatDoesNotStartIsAFaultNotACrash) {
