@@ -30,6 +30,7 @@
 #include "levels/LevelScript_19.h"
 #include "levels/LevelScript_24.h"
 #include "minigames/Tictactoe.h"
+#include "minigames/WireConnection.h"
 #include "shell/AdsManager.h"
 #include "shell/GameManager.h"
 #include "shell/KeyBonusLabel.h"
@@ -78,4 +79,5 @@ void RegisterGameClasses() {
     LevelScript_11::Register();
     LevelScript_14::Register();
     TapWhenEnlarged::Register();
+    WireConnection::Register();
 }
