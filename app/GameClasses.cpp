@@ -30,6 +30,8 @@
 #include "levels/LevelScript_19.h"
 #include "levels/LevelScript_24.h"
 #include "minigames/Tictactoe.h"
+#include "minigames/AutoSpriteSlicer.h"
+#include "minigames/SlidingPictureGoal.h"
 #include "minigames/WireConnection.h"
 #include "shell/AdsManager.h"
 #include "shell/GameManager.h"
@@ -80,4 +82,6 @@ void RegisterGameClasses() {
     LevelScript_14::Register();
     TapWhenEnlarged::Register();
     WireConnection::Register();
+    AutoSpriteSlicer::Register();
+    SlidingPictureGoal::Register();
 }
