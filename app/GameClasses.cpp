@@ -32,6 +32,7 @@
 #include "minigames/Tictactoe.h"
 #include "minigames/AutoSpriteSlicer.h"
 #include "minigames/SlidingPictureGoal.h"
+#include "minigames/WhackAMole.h"
 #include "minigames/WireConnection.h"
 #include "shell/AdsManager.h"
 #include "shell/GameManager.h"
@@ -84,4 +85,5 @@ void RegisterGameClasses() {
     WireConnection::Register();
     AutoSpriteSlicer::Register();
     SlidingPictureGoal::Register();
+    WhackAMole::Register();
 }

@@ -1,0 +1,128 @@
+#include "minigames/WhackAMole.h"
+
+#include <algorithm>
+
+#include "core/GameControllers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
+
+namespace {
+constexpr float kRiseStep = 0.1f;   // of the remaining way, each frame
+constexpr float kDragSpeed = 0.1f;  // screens per second: slower than this is no drag
+constexpr int kRaise = 5;           // sorting orders a dragged mole comes forward by
+constexpr int kRaiseBelow = 5;      // a mole from this order up is in front already
+}  // namespace
+
+void WhackAMole::Start() {
+    auto fail = [&](const std::string& why) { st::Log::Error("WhackAMole on \"" + gameObject().name + "\": " + why); };
+    size_t given = _arrHole.size();
+    std::erase_if(_arrHole, [](const st::Ref<st::Object>& h) { return !h; });
+    if (_arrHole.size() != given) fail("an entry of _arrHole is empty");
+    if (!_mole) return fail("_mole is not set");
+    if (_arrHole.empty()) return fail("_arrHole has no holes");
+    // With one hole the mole can only go back into it.
+    if (_arrHole.size() < 2) fail("needs at least two holes, has one");
+    if (!_hammer) fail("_hammer is not set, so the mole cannot be caught");
+    _ready = true;
+    rd = st::Random::Range(0, static_cast<int>(_arrHole.size()));
+    tempRd = rd;
+    _mole->transform.SetPosition(_arrHole[static_cast<size_t>(rd)]->transform.position());
+    moleSprite = _mole->GetComponent<st::SpriteRenderer>();
+}
+
+void WhackAMole::Update() {
+    StepDrops();
+    GameControllers* c = GameControllers::Instance.get();
+    if (!_ready || !_mole || _checkDone || (c && c->_checkComplete)) return;
+    const st::Input& in = engine().input();
+    if (st::Object* picked = c ? c->_curentObject.get() : nullptr) {
+        if (picked->name == _mole->name) {
+            st::SpriteRenderer* r = moleSprite.get();
+            if (in.pointerHeld() && c->GetSpeedMouseDrag() > kDragSpeed && r && r->sortingOrder < kRaiseBelow) {
+                r->sortingOrder += kRaise;
+                _raised = true;
+            }
+            if (in.pointerReleased()) {
+                if (_raised && r) r->sortingOrder -= kRaise;
+                _raised = false;
+                st::Vec2 m = _mole->transform.position().xy();
+                st::Vec2 h = _hammer ? _hammer->transform.position().xy() : st::Vec2{};
+                if (_hammer && st::Vec2::Distance(m, h) < kCatchReach) {
+                    _checkDone = true;
+                    c->EffectCheck(true, h, true);
+                } else {
+                    Jump();
+                }
+            }
+        } else if (in.pointerReleased()) {
+            Jump();
+        }
+    }
+    MoleShowRandom();
+}
+
+void WhackAMole::Jump() {
+    LeaveDropBehind();
+    const int holes = static_cast<int>(_arrHole.size());
+    if (holes < 2) {
+        rd = 0;
+    } else {
+        do rd = st::Random::Range(0, holes);
+        while (rd == tempRd);
+    }
+    if (st::Object* hole = _arrHole[static_cast<size_t>(rd)].get()) _mole->transform.SetPosition(hole->transform.position());
+}
+
+void WhackAMole::MoleShowRandom() {
+    tempRd = rd;
+    st::Object* hole = _arrHole[static_cast<size_t>(rd)].get();
+    if (!hole) return;
+    st::Vec2 h = hole->transform.position().xy();
+    st::Vec2 goal{h.x, h.y + kRise};
+    st::Vec2 p = _mole->transform.position().xy();
+    st::Vec2 n = p + (goal - p) * kRiseStep;
+    _mole->transform.SetPosition({n.x, n.y, 0});
+}
+
+// The mole itself is already in its new hole; a copy of its picture sinks and fades where it was, so the
+// player sees it duck rather than vanish.
+void WhackAMole::LeaveDropBehind() {
+    st::SpriteRenderer* r = moleSprite.get();
+    if (!r || !r->sprite || !r->enabled) return;
+    st::Object* picture = engine().CreateObject(_mole->name + "_Drop");
+    picture->transform.SetPosition(_mole->transform.position());
+    picture->transform.SetEulerAngles(_mole->transform.eulerAngles());
+    picture->transform.SetLocalScale(_mole->transform.lossyScale());
+    auto* copy = picture->AddComponent<st::SpriteRenderer>();
+    copy->sprite = r->sprite;
+    copy->color = r->color;
+    copy->sortingLayer = r->sortingLayer;
+    copy->sortingOrder = r->sortingOrder;
+    copy->flipX = r->flipX;
+    copy->flipY = r->flipY;
+    _drops.push_back({picture, picture->transform.position(), r->color.a, 0});
+}
+
+void WhackAMole::StepDrops() {
+    float dt = engine().deltaTime();
+    std::erase_if(_drops, [&](Drop& d) {
+        st::Object* o = d.picture.get();
+        if (!o) return true;
+        d.elapsed += dt;
+        float t = std::min(1.f, d.elapsed / kDropTime);
+        o->transform.SetPosition(d.from - st::Vec3{0, kRise * t * t, 0});  // speeding up as it falls
+        if (auto* r = o->GetComponent<st::SpriteRenderer>()) r->color.a = d.alpha * (1 - t);
+        if (t < 1) return false;
+        engine().Destroy(o);
+        return true;
+    });
+}
+
+void WhackAMole::Register() {
+    st::ClassRegistry::Get()
+        .Add<WhackAMole>("WhackAMole")
+        .Field("_arrHole", &WhackAMole::_arrHole)
+        .Field("_mole", &WhackAMole::_mole)
+        .Field("_hammer", &WhackAMole::_hammer);
+}
