@@ -150,6 +150,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         float angle = 0;  // radians, the body's turn as last set or written back
         BodyType type = BodyType::Static;
         float mass = 1, gravityScale = 1;
+        bool fixedRotation = false;
         bool active = true;
     };
     struct Contact {
@@ -306,8 +307,11 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         }
         bool massChanged = false;
         if (Rigidbody2D* rb = e.rigidbody) {
-            if (rb->type != e.type || rb->mass != e.mass || rb->gravityScale != e.gravityScale) {
+            if (rb->type != e.type || rb->mass != e.mass || rb->gravityScale != e.gravityScale ||
+                rb->freezeRotation != e.fixedRotation) {
                 e.type = rb->type, e.mass = rb->mass, e.gravityScale = rb->gravityScale;
+                e.fixedRotation = rb->freezeRotation;
+                e.body->SetFixedRotation(e.fixedRotation);
                 e.body->SetType(e.type == BodyType::Dynamic     ? b2_dynamicBody
                                 : e.type == BodyType::Kinematic ? b2_kinematicBody
                                                                 : b2_staticBody);

@@ -75,6 +75,9 @@ class PhysicsWorld {
 
     // Fixed steps run so far; tests read it.
     long steps() const { return steps_; }
+    // Time gathered towards the next fixed step (0 to one step): how far the frame is past the last step,
+    // for drawing a body between steps.
+    float pendingTime() const { return accumulator_; }
 
   private:
     struct Impl;

@@ -22,7 +22,8 @@ void Rigidbody2D::Register() {
         .Add<Rigidbody2D>("Rigidbody2D")
         .Field("type", &Rigidbody2D::type)
         .Field("mass", &Rigidbody2D::mass)
-        .Field("gravityScale", &Rigidbody2D::gravityScale);
+        .Field("gravityScale", &Rigidbody2D::gravityScale)
+        .Field("freezeRotation", &Rigidbody2D::freezeRotation);
 }
 
 }  // namespace st

@@ -17,6 +17,7 @@ class Rigidbody2D : public Component {
     BodyType type = BodyType::Dynamic;
     float mass = 1;
     float gravityScale = 1;
+    bool freezeRotation = false;  // stays upright whatever hits it (a walking character)
 
     Vec2 velocity() const;
     void SetVelocity(Vec2 v);

@@ -287,6 +287,36 @@ TEST(PhysicsBodies, MovingTheTransformMovesTheBody) {
     EXPECT_NEAR(p.y, 3, 1e-4f);
 }
 
+TEST(PhysicsBodies, AFrozenRotationKeepsABodyUprightOverAnEdge) {
+    for (bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen ? "frozen" : "free");
+        World w;
+        w.Box("Ledge", {-1, 0, 0}, {2, 0.2f});
+        // Mostly beyond the ledge's right end: a free box tips over it.
+        st::Object* o = w.Box("Body", {0.3f, 0.61f, 0}, {1, 1});
+        auto* rb = o->AddComponent<st::Rigidbody2D>();
+        rb->freezeRotation = frozen;
+        w.Frames(30);
+        float z = o->transform.eulerAngles().z;
+        float tilt = std::min(z, 360 - z);
+        if (frozen) {
+            EXPECT_NEAR(tilt, 0, 1e-3f);
+        } else {
+            EXPECT_GT(tilt, 5);
+        }
+    }
+}
+
+TEST(PhysicsBodies, PendingTimeIsWhatIsLeftTowardsTheNextStep) {
+    World w;
+    for (int frame = 1; frame <= 12; ++frame) {
+        w.Frames(1);
+        float elapsed = frame * kFrame;
+        EXPECT_NEAR(w.engine.physics().pendingTime(), elapsed - w.engine.physics().steps() * 0.02f, 1e-5f);
+        EXPECT_LT(w.engine.physics().pendingTime(), 0.02f);
+    }
+}
+
 TEST(PhysicsCollisions, BeginNoticeGoesOnceToBothObjects) {
     World w;
     st::Object* ground = w.Box("Ground", {0, -1, 0}, {10, 1});
