@@ -31,6 +31,7 @@
 #include "levels/LevelScript_24.h"
 #include "minigames/Tictactoe.h"
 #include "minigames/AutoSpriteSlicer.h"
+#include "minigames/RabbitGame.h"
 #include "minigames/SlidingPictureGoal.h"
 #include "minigames/WhackAMole.h"
 #include "minigames/WireConnection.h"
@@ -86,4 +87,5 @@ void RegisterGameClasses() {
     AutoSpriteSlicer::Register();
     SlidingPictureGoal::Register();
     WhackAMole::Register();
+    RabbitGame::Register();
 }
