@@ -377,6 +377,21 @@ TEST_F(SlicerTest, BadDataIsReportedAndLeavesAnInertPuzzle) {
     }
 }
 
+TEST_F(SlicerTest, AReleaseOnNothingStillRunsTheSolvedTest) {
+    Load();
+    Start();
+    // Pieces put home by something else than taps: the next release anywhere finds the picture whole.
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) Piece(i, j)->transform.SetPosition({Home(i, j).x, Home(i, j).y, 0});
+    play.Frames(5);
+    EXPECT_FALSE(slicer->solved()) << "only a release looks";
+    fingers.Tap({-2.5f, -4});
+    EXPECT_TRUE(slicer->solved());
+    EXPECT_TRUE(Piece(2, 2)->activeSelf());
+    play.Frames(1);
+    EXPECT_TRUE(play.controller->_checkComplete);
+}
+
 TEST_F(SlicerTest, AOnePiecePictureIsWholeAtTheFirstRelease) {
     Load(1);
     Start();
