@@ -177,6 +177,11 @@ void AutoSpriteSlicer::Update() {
     }
 }
 
+// The missing piece left the root, so it would outlive a level that is taken down in the same scene.
+void AutoSpriteSlicer::OnDestroy() {
+    if (!_arrPicture.empty() && !_arrPicture.back().empty()) engine().Destroy(_arrPicture.back().back().get());
+}
+
 void AutoSpriteSlicer::Register() {
     st::ClassRegistry::Get()
         .Add<AutoSpriteSlicer>("AutoSpriteSlicer")

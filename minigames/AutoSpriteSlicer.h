@@ -21,6 +21,7 @@ class AutoSpriteSlicer : public st::Component {
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
     // Every piece is home; input is over.
     bool solved() const { return _checkDone; }
     // Solved, every slide finished and the missing piece shown.

@@ -119,6 +119,12 @@ void WhackAMole::StepDrops() {
     });
 }
 
+// The sinking pictures are top-level objects: they go with the level even halfway down.
+void WhackAMole::OnDestroy() {
+    for (auto& d : _drops) engine().Destroy(d.picture.get());
+    _drops.clear();
+}
+
 void WhackAMole::Register() {
     st::ClassRegistry::Get()
         .Add<WhackAMole>("WhackAMole")

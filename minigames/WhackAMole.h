@@ -19,6 +19,7 @@ class WhackAMole : public st::Component {
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
     int hole() const { return rd; }
     bool caught() const { return _checkDone; }
     static void Register();

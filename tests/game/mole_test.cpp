@@ -212,6 +212,17 @@ TEST_F(MoleTest, ItDucksWithMotion) {
     EXPECT_GT(was.y - y, 0.5f) << "it sinks out of sight";
 }
 
+TEST_F(MoleTest, APictureHalfwayDownGoesWithTheLevel) {
+    Load();
+    Start();
+    fingers.Tap(Xy(mole));
+    ASSERT_EQ(play.Count("Mole_Drop"), 1);
+    play.engine->Destroy(play.controller->_objectLevel.get());
+    play.Frames(1);
+    EXPECT_EQ(play.Count("Mole_Drop"), 0);
+    EXPECT_EQ(play.Count("Mole"), 0);
+}
+
 TEST_F(MoleTest, BadHolesAreReported) {
     struct Case {
         const char* what;

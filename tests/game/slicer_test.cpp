@@ -392,6 +392,25 @@ TEST_F(SlicerTest, AReleaseOnNothingStillRunsTheSolvedTest) {
     EXPECT_TRUE(play.controller->_checkComplete);
 }
 
+TEST_F(SlicerTest, TheMissingPieceGoesWithTheLevel) {
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "shown" : "hidden");
+        Load();
+        Start();
+        if (whole) {
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) Piece(i, j)->transform.SetPosition({Home(i, j).x, Home(i, j).y, 0});
+            fingers.Tap({-2.5f, -4});
+            ASSERT_TRUE(Piece(2, 2)->activeSelf());
+        }
+        ASSERT_EQ(play.Count("22"), 1);
+        play.engine->Destroy(play.controller->_objectLevel.get());
+        play.Frames(1);
+        EXPECT_EQ(play.Count("22"), 0);
+        EXPECT_EQ(play.Count("00"), 0);
+    }
+}
+
 TEST_F(SlicerTest, AOnePiecePictureIsWholeAtTheFirstRelease) {
     Load(1);
     Start();
