@@ -126,7 +126,6 @@ TEST_F(MoleTest, PressesOnOtherPickablesMakeItDodgeButEmptySpaceDoesNot) {
         SCOPED_TRACE(c.what);
         Load(7);
         Start();
-        if (Vec2::Distance(Xy(mole), c.at) < 0.6f) continue;  // the mole itself is there
         int before = game->hole();
         fingers.Down(0, c.at);
         fingers.Move(0, {-2, 0});

@@ -201,7 +201,9 @@ TEST_F(RabbitTest, OnlyThePickAtThePressGivesACommand) {
     EXPECT_GT(Xy(rabbit).x, x0 + 0.15f);
     fingers.Up(0);
     // Another pickable thing: the command stays what it was (Idle).
-    fingers.Down(0, Xy(play.engine->Find("Carrot")) + Vec2{0, 0});
+    fingers.Down(0, Xy(play.engine->Find("GroundLeft")));
+    ASSERT_TRUE(play.controller->_curentObject);
+    EXPECT_EQ(play.controller->_curentObject->name, "GroundLeft");
     play.Frames(3);
     EXPECT_EQ(game->_State, State::Idle);
 }
