@@ -245,7 +245,9 @@ TEST_F(MoleTest, BadHolesAreReported) {
         Vec2 at = Xy(m);
         fingers.Tap(at);  // must not hang looking for another hole
         play.Frames(30);
-        if (c.holes == 1) EXPECT_NEAR(Xy(m).y, HolePos(0).y + WhackAMole::kRise, 0.05f) << "back up in its one hole";
+        if (c.holes == 1) {
+            EXPECT_NEAR(Xy(m).y, HolePos(0).y + WhackAMole::kRise, 0.05f) << "back up in its one hole";
+        }
         EXPECT_FALSE(play.controller->_checkComplete);
     }
 }
