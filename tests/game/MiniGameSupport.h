@@ -14,10 +14,7 @@ using testing_support::PlayScene;
 // Fingers by id on world points; each call runs one frame unless it says otherwise.
 struct Fingers {
     PlayScene& play;
-    st::Vec2 Screen(st::Vec2 w) const {
-        st::Vec3 s = play.engine->camera().WorldToScreenPoint({w.x, w.y, 0});
-        return {s.x, s.y};
-    }
+    st::Vec2 Screen(st::Vec2 w) const { return testing_support::Tapper{play}.Screen(w); }
     void Down(int id, st::Vec2 w, bool frame = true) {
         play.engine->input().FingerDown(id, Screen(w));
         if (frame) play.Frames(1);
@@ -30,10 +27,7 @@ struct Fingers {
         play.engine->input().FingerUp(id);
         if (frame) play.Frames(1);
     }
-    void Tap(st::Vec2 w) {
-        Down(0, w);
-        Up(0);
-    }
+    void Tap(st::Vec2 w) { testing_support::Tapper{play}.At(w); }
     // Press at `from`, move there in `steps` frames, release.
     void Drag(st::Vec2 from, st::Vec2 to, int steps = 10) {
         Down(0, from);
@@ -43,6 +37,12 @@ struct Fingers {
 };
 
 inline st::Vec2 Xy(const st::Object* o) { return o->transform.position().xy(); }
+
+// Takes the level down within the scene, as a restart of the level would, and lets the frame end.
+inline void TakeTheLevelDown(PlayScene& play) {
+    play.engine->Destroy(play.controller->_objectLevel.get());
+    play.Frames(1);
+}
 
 // Plays a step list written as JSON text through the runner that --demo uses.
 inline testing::AssertionResult Replay(PlayScene& play, const nlohmann::json& steps) {

@@ -216,8 +216,7 @@ TEST_F(MoleTest, APictureHalfwayDownGoesWithTheLevel) {
     Start();
     fingers.Tap(Xy(mole));
     ASSERT_EQ(play.Count("Mole_Drop"), 1);
-    play.engine->Destroy(play.controller->_objectLevel.get());
-    play.Frames(1);
+    minigame_support::TakeTheLevelDown(play);
     EXPECT_EQ(play.Count("Mole_Drop"), 0);
     EXPECT_EQ(play.Count("Mole"), 0);
 }

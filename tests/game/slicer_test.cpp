@@ -404,8 +404,7 @@ TEST_F(SlicerTest, TheMissingPieceGoesWithTheLevel) {
             ASSERT_TRUE(Piece(2, 2)->activeSelf());
         }
         ASSERT_EQ(play.Count("22"), 1);
-        play.engine->Destroy(play.controller->_objectLevel.get());
-        play.Frames(1);
+        minigame_support::TakeTheLevelDown(play);
         EXPECT_EQ(play.Count("22"), 0);
         EXPECT_EQ(play.Count("00"), 0);
     }
