@@ -2,6 +2,7 @@
 // Sprites by name, and the sorting-layer table. Without a built atlas a sprite's size comes from its SVG
 // (100 SVG units to one world unit), so headless runs need no build artefacts.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +40,9 @@ public:
     const std::vector<SortingLayer>& sortingLayers();
     const SortingLayer* FindLayer(std::string_view name);
     const SortingLayer* LayerById(int id);
+
+    // The layers of data/config/sorting-layers.json; nullopt with `error` naming the layer and field when bad.
+    static std::optional<std::vector<SortingLayer>> ParseSortingLayers(const std::string& text, std::string& error);
 
     // Reads width, height and data-pivot from an SVG's root element.
     static bool ReadSvgSize(const std::string& svgText, Vec2& size, Vec2& pivot);

@@ -89,3 +89,16 @@ TEST(SvgInfo, RejectsWhatBreaksTheScale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SvgInfo, AWidthTooLongForADoubleIsRefused) {
+    // Hundreds of digits read as infinity, which would also match an equally long viewBox.
+    for (size_t n : {400u, 100000u}) {
+        std::string digits(n, '9');
+        std::string svg = "<svg width=\"" + digits + "\" height=\"10\" viewBox=\"0 0 " + digits + " 10\"/>";
+        EXPECT_THROW(ParseSvgInfo(svg, "pic.svg"), SvgError) << n;
+    }
+}
+
+}  // namespace

@@ -78,7 +78,7 @@ bool ParseNumber(const std::string& s, double& out) {
     }
     if (!digits) return false;
     out = std::strtod(s.c_str(), nullptr);
-    return true;
+    return std::isfinite(out);  // a run of hundreds of digits reads as infinity
 }
 
 std::vector<double> ParseList(const std::string& s, const std::string& source, const std::string& attr) {
