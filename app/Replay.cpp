@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <vector>
+#include <limits>
 
 #include "app/ReplayTarget.h"
 #include "core/GameControllers.h"
 #include "core/UiControllers.h"
+#include "engine/data/JsonNumber.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/SensorKeys.h"
 #include "engine/render/SpriteRenderer.h"
@@ -16,12 +18,48 @@ using nlohmann::json;
 namespace {
 constexpr int kFinger = st::kMouseFinger;
 using st::kPinnedFinger;  // like the desktop's right click: stays down across steps
+constexpr float kMaxStepSeconds = 600;  // no step of a replay waits or holds longer than this
+// `seconds` lies within 0..kMaxStepSeconds wherever it comes from a replay, so the count fits.
 int FramesFor(float seconds) { return std::max(1, static_cast<int>(std::lround(seconds / ReplayRunner::kFrame))); }
+
+// An optional number of a step, `out` holding its default; false when it is there but is not a number
+// within lo..hi.
+template <class T>
+bool StepNumber(const json& step, const char* key, T lo, T hi, T& out) {
+    if (!step.contains(key)) return true;
+    auto v = st::JsonNumber<T>(step[key]);
+    if (!v || !(*v >= lo && *v <= hi)) return false;
+    out = *v;
+    return true;
+}
+
+std::string NeedsSeconds(const char* key) {
+    std::string why = "\"";
+    why += key;
+    why += "\" needs seconds from 0 to " + std::to_string(static_cast<int>(kMaxStepSeconds));
+    return why;
+}
+
+// [x, y] or [x, y, z] of finite floats.
+bool Numbers(const json& j, size_t n, float* out) {
+    if (!j.is_array() || j.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        auto v = st::JsonNumber<float>(j[i]);
+        if (!v) return false;
+        out[i] = *v;
+    }
+    return true;
+}
 }  // namespace
 
 void ReplayRunner::Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.Frame(kFrame);
+    for (int i = 0; i < n && !OverBudget(); ++i) {
+        engine_.Frame(kFrame);
+        ++framesRun_;
+    }
 }
+
+bool ReplayRunner::OverBudget() const { return frameBudget_ >= 0 && framesRun_ >= frameBudget_; }
 
 bool ReplayRunner::LevelComplete() const {
     auto* ui = UiControllers::Instance.get();
@@ -73,7 +111,10 @@ bool ReplayRunner::Step(const json& s) {
     } else if (s.contains("drag")) {
         if (!down_) return Fail("\"drag\" needs a \"press\" first");
         if (!Target(s["drag"], at)) return false;
-        Hold(at, s.value("seconds", 0.5f));
+        float seconds = 0.5f;
+        if (!StepNumber(s, "seconds", 0.f, kMaxStepSeconds, seconds))
+            return Fail(NeedsSeconds("seconds"));
+        Hold(at, seconds);
     } else if (s.contains("release")) {
         if (!down_) return Fail("\"release\" needs a \"press\" first");
         in.FingerUp(kFinger);
@@ -95,11 +136,14 @@ bool ReplayRunner::Step(const json& s) {
     } else if (s.contains("touches")) {
         auto& list = s["touches"];
         if (!list.is_array() || list.empty()) return Fail("\"touches\" needs a list of targets");
+        float seconds = kFrame;
+        if (!StepNumber(s, "seconds", 0.f, kMaxStepSeconds, seconds))
+            return Fail(NeedsSeconds("seconds"));
         for (size_t i = 0; i < list.size(); ++i) {
             if (!Target(list[i], at)) return false;
             in.FingerDown(static_cast<int>(i) + 1, at);
         }
-        Frames(FramesFor(s.value("seconds", kFrame)));
+        Frames(FramesFor(seconds));
         for (size_t i = 0; i < list.size(); ++i) in.FingerUp(static_cast<int>(i) + 1);
         Frames(1);
     } else if (s.contains("pin")) {
@@ -117,9 +161,9 @@ bool ReplayRunner::Step(const json& s) {
         in.SetAcceleration(st::GravityFor(o));
         Frames(1);
     } else if (s.contains("accel")) {
-        auto& a = s["accel"];
-        if (!a.is_array() || a.size() != 3) return Fail("\"accel\" needs [x, y, z]");
-        in.SetAcceleration({a[0].get<float>(), a[1].get<float>(), a[2].get<float>()});
+        float a[3];
+        if (!Numbers(s["accel"], 3, a)) return Fail("\"accel\" needs [x, y, z]");
+        in.SetAcceleration({a[0], a[1], a[2]});
         Frames(1);
     } else if (s.contains("shake")) {
         // The same jolt as the S key of the desktop and the web.
@@ -130,14 +174,21 @@ bool ReplayRunner::Step(const json& s) {
             Frames(1);
         }
     } else if (s.contains("wait")) {
-        if (!s["wait"].is_number()) return Fail("\"wait\" needs seconds");
-        Frames(FramesFor(s["wait"].get<float>()));
+        float seconds = 0;
+        if (!StepNumber(s, "wait", 0.f, kMaxStepSeconds, seconds))
+            return Fail(NeedsSeconds("wait"));
+        Frames(FramesFor(seconds));
     } else if (s.contains("expect")) {
         std::string what = s["expect"].is_string() ? s["expect"].get<std::string>() : "";
         if (what == "complete") {
-            if (!WaitForComplete(s.value("within", 1.0f))) return Fail("the level-complete panel did not show");
+            float within = 1;
+            if (!StepNumber(s, "within", 0.f, kMaxStepSeconds, within))
+                return Fail(NeedsSeconds("within"));
+            if (!WaitForComplete(within)) return Fail("the level-complete panel did not show");
         } else if (what == "wrong") {
-            int want = s.value("count", 1);
+            int want = 1;
+            if (!StepNumber(s, "count", 0, std::numeric_limits<int>::max(), want))
+                return Fail("\"count\" needs a whole number from 0 to " + std::to_string(std::numeric_limits<int>::max()));
             if (WrongVerdicts() != want)
                 return Fail("expected " + std::to_string(want) + " wrong verdicts, saw " + std::to_string(WrongVerdicts()));
         } else {
@@ -191,11 +242,14 @@ bool ReplayRunner::Fingers(const json& s) {
 
 bool ReplayRunner::Run(const json& steps) {
     if (!steps.is_array()) return Fail("a replay list is an array of steps");
-    for (size_t i = 0; i < steps.size(); ++i)
-        if (!Step(steps[i])) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        bool ok = Step(steps[i]);
+        if (ok && OverBudget()) ok = Fail("the replay runs past its " + std::to_string(frameBudget_) + " frames");
+        if (!ok) {
             error_ = "step " + std::to_string(i + 1) + ": " + error_;
             return false;
         }
+    }
     return true;
 }
 

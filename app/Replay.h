@@ -25,6 +25,8 @@ public:
     const std::string& error() const { return error_; }
     // The finger of "press" is down.
     bool fingerDown() const { return down_; }
+    // At most this many frames in all (a negative count: no limit); a replay that runs past it fails.
+    void SetFrameBudget(long frames) { frameBudget_ = frames; }
 
 private:
     bool Step(const nlohmann::json& step);
@@ -32,9 +34,12 @@ private:
     bool Target(const nlohmann::json& what, st::Vec2& screen);
     void Hold(st::Vec2 to, float seconds);
     bool Fail(const std::string& why);
+    bool OverBudget() const;
 
     st::Engine& engine_;
     st::Vec2 finger_;
     bool down_ = false;
     std::string error_;
+    long frameBudget_ = -1;
+    long framesRun_ = 0;
 };

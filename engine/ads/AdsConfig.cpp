@@ -1,41 +1,70 @@
 #include "engine/ads/AdsConfig.h"
 
+#include <limits>
+#include <type_traits>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonNumber.h"
 #include "engine/data/Resources.h"
 
 namespace st {
 
-AdsConfig AdsConfig::Load(Resources& resources) {
+namespace {
+constexpr float kMaxSimulatedSeconds = 3600;  // an advert card shows its countdown in whole seconds
+}
+
+AdsConfig AdsConfig::Parse(const std::optional<std::string>& text) {
+    const std::string file = "data/config/ads.json";
     AdsConfig c;
-    const Resources::Entry* e = resources.Find("config/ads");
-    auto text = e ? Resources::ReadFile(e->path) : std::nullopt;
     nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (!j.is_object()) {
-        Log::Error("data/config/ads.json is missing or not valid JSON: adverts run without account ids");
-    } else {
-        try {
-            c.network = j.value("network", c.network);
-            c.keyBonues = j.value("keyBonues", c.keyBonues);
-            if (auto o = j.find("orvane"); o != j.end() && o->is_object()) {
-                c.orvaneAppId = o->value("appId", "");
-                c.orvaneInterstitialUnitId = o->value("interstitialUnitId", "");
-                c.orvaneRewardedUnitId = o->value("rewardedUnitId", "");
-            }
-            if (auto t = j.find("telmi"); t != j.end() && t->is_object()) {
-                c.telmiGameId = t->value("gameId", "");
-                c.telmiTestMode = t->value("testMode", false);
-            }
-            if (auto s = j.find("simulation"); s != j.end() && s->is_object()) {
-                c.loadDelay = s->value("loadDelay", c.loadDelay);
-                c.interstitialSeconds = s->value("interstitialSeconds", c.interstitialSeconds);
-                c.videoSeconds = s->value("videoSeconds", c.videoSeconds);
-            }
-        } catch (const nlohmann::json::exception& ex) {
-            Log::Error(std::string("data/config/ads.json: ") + ex.what());
-        }
+        Log::Error(file + " is missing or not valid JSON: adverts run without account ids");
+        return c;
     }
+    // A bad number is refused alone: the field keeps its default.
+    auto number = [&](const nlohmann::json& o, const char* object, const char* key, auto& out, auto lo, auto hi) {
+        auto value = out;
+        using T = decltype(value);
+        if (JsonNumberField(o, key, value) && value >= lo && value <= hi) {
+            out = value;
+            return;
+        }
+        std::string where = object ? std::string("object \"") + object + "\": " : "";
+        std::string range = std::is_integral_v<T> ? JsonNumberExpected<T>()
+                                                  : "a number from " + std::to_string(int(lo)) + " to " +
+                                                        std::to_string(int(hi));
+        Log::Error(file + ": " + where + "field \"" + key + "\": expected " + range);
+    };
+    try {
+        c.network = j.value("network", c.network);
+        number(j, nullptr, "keyBonues", c.keyBonues, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        if (auto o = j.find("orvane"); o != j.end() && o->is_object()) {
+            c.orvaneAppId = o->value("appId", "");
+            c.orvaneInterstitialUnitId = o->value("interstitialUnitId", "");
+            c.orvaneRewardedUnitId = o->value("rewardedUnitId", "");
+        }
+        if (auto t = j.find("telmi"); t != j.end() && t->is_object()) {
+            c.telmiGameId = t->value("gameId", "");
+            c.telmiTestMode = t->value("testMode", false);
+        }
+        if (auto s = j.find("simulation"); s != j.end() && s->is_object()) {
+            for (auto [key, out] : {std::pair{"loadDelay", &c.loadDelay},
+                                    std::pair{"interstitialSeconds", &c.interstitialSeconds},
+                                    std::pair{"videoSeconds", &c.videoSeconds}})
+                number(*s, "simulation", key, *out, 0.f, kMaxSimulatedSeconds);
+        }
+    } catch (const nlohmann::json::exception& ex) {
+        Log::Error(file + ": " + ex.what());
+    }
+    return c;
+}
+
+AdsConfig AdsConfig::Load(Resources& resources) {
+    const Resources::Entry* e = resources.Find("config/ads");
+    AdsConfig c = Parse(e ? Resources::ReadFile(e->path) : std::nullopt);
     if (!networkOverride.empty()) c.network = networkOverride;
     if (c.network != "orvane" && c.network != "telmi") {
         Log::Error("data/config/ads.json: unknown network \"" + c.network + "\", using orvane");

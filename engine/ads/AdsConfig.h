@@ -1,6 +1,7 @@
 #pragma once
 // The advert settings of data/config/ads.json: serving network, account ids, reward and the local
 // simulation's timings. Nothing of this lives in code.
+#include <optional>
 #include <string>
 
 namespace st {
@@ -22,6 +23,8 @@ struct AdsConfig {
 
     // Missing or unreadable: logged, and the defaults above (no account ids) serve.
     static AdsConfig Load(Resources& resources);
+    // The file's text (nullopt: missing), before the command line's choice of network.
+    static AdsConfig Parse(const std::optional<std::string>& text);
 };
 
 }  // namespace st

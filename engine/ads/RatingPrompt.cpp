@@ -6,6 +6,7 @@
 #include "engine/ads/OverlayUi.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/data/JsonNumber.h"
 #include "engine/data/Resources.h"
 #include "engine/store/SettingsStore.h"
 
@@ -17,14 +18,29 @@ constexpr int kPromptCanvasOrder = 900;  // above the menu, below an advert card
 
 bool RatingPrompt::LoadConfig(Config& c) {
     const Resources::Entry* e = engine().resources().Find("config/rating");
-    auto text = e ? Resources::ReadFile(e->path) : std::nullopt;
+    return ParseConfig(e ? Resources::ReadFile(e->path) : std::nullopt, c);
+}
+
+bool RatingPrompt::ParseConfig(const std::optional<std::string>& text, Config& c) {
     nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (!j.is_object()) {
         Log::Error("data/config/rating.json is missing or not valid JSON: no rating prompt");
         return false;
     }
     try {
-        for (auto& n : j.value("showAt", nlohmann::json::array())) c.showAt.push_back(n.get<int>());
+        // A list of counts; one count alone stands for a list of one, null for none.
+        auto showAt = j.value("showAt", nlohmann::json::array());
+        if (showAt.is_null()) showAt = nlohmann::json::array();
+        if (!showAt.is_array()) showAt = nlohmann::json::array({showAt});
+        for (auto& n : showAt) {
+            auto count = JsonNumber<int>(n);
+            if (!count) {
+                Log::Error("data/config/rating.json: field \"showAt\": expected a list of opening counts, each " +
+                           JsonNumberExpected<int>());
+                return false;
+            }
+            c.showAt.push_back(*count);
+        }
         c.url = j.value("url", "");
         const char* langs[2] = {"en", "tr"};
         for (int i = 0; i < 2; ++i) {

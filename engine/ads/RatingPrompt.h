@@ -2,6 +2,7 @@
 // The rating prompt: a small panel with Rate, Later and Never, shown when the game's open count reaches
 // one of the counts in data/config/rating.json. Rate opens the configured address; Rate and Never are
 // remembered in the settings store, so the prompt does not come back.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,15 @@ class RatingPrompt : public Component {
     void Never();
     static void Register();
 
-  private:
     struct Config {
         std::vector<int> showAt;
         std::string url;
         std::string title[2], rate[2], later[2], never[2];  // first and second language
     };
+    // Reads data/config/rating.json's text (nullopt: missing); false, logged, when it cannot serve.
+    static bool ParseConfig(const std::optional<std::string>& text, Config& c);
+
+  private:
     bool LoadConfig(Config& c);
     void Show(const Config& c);
     void Close();

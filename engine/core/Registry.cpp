@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonNumber.h"
 
 namespace st {
 
@@ -130,15 +131,15 @@ bool FieldTraits<bool>::Read(const Json& j, FieldReader& r) {
 }
 
 int FieldTraits<int>::Read(const Json& j, FieldReader& r) {
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>())) return static_cast<int>(j.get<double>());
-    r.Fail("expected an integer");
-    return 0;
+    auto v = JsonNumber<int>(j);
+    if (!v) r.Fail("expected " + JsonNumberExpected<int>());
+    return *v;
 }
 
 float FieldTraits<float>::Read(const Json& j, FieldReader& r) {
-    if (!j.is_number()) r.Fail("expected a number");
-    return j.get<float>();
+    auto v = JsonNumber<float>(j);
+    if (!v) r.Fail("expected " + JsonNumberExpected<float>());
+    return *v;
 }
 
 std::string FieldTraits<std::string>::Read(const Json& j, FieldReader& r) {
@@ -147,15 +148,22 @@ std::string FieldTraits<std::string>::Read(const Json& j, FieldReader& r) {
 }
 
 Vec2 FieldTraits<Vec2>::Read(const Json& j, FieldReader& r) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) r.Fail("expected [x, y]");
-    return {j[0].get<float>(), j[1].get<float>()};
+    std::optional<float> x, y;
+    if (j.is_array() && j.size() == 2) x = JsonNumber<float>(j[0]), y = JsonNumber<float>(j[1]);
+    if (!x || !y) r.Fail("expected [x, y]");
+    return {*x, *y};
 }
 
 Vec3 FieldTraits<Vec3>::Read(const Json& j, FieldReader& r) {
+    float v[3] = {0, 0, 0};
     bool ok = j.is_array() && (j.size() == 2 || j.size() == 3);
-    for (size_t i = 0; ok && i < j.size(); ++i) ok = j[i].is_number();
+    for (size_t i = 0; ok && i < j.size(); ++i) {
+        auto n = JsonNumber<float>(j[i]);
+        ok = n.has_value();
+        if (ok) v[i] = *n;
+    }
     if (!ok) r.Fail("expected [x, y] or [x, y, z]");
-    return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.f};
+    return {v[0], v[1], v[2]};
 }
 
 Color FieldTraits<Color>::Read(const Json& j, FieldReader& r) {
@@ -207,9 +215,13 @@ std::optional<Color> ParseColor(const Json& j) {
         return Color{byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.f};
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        for (auto& e : j)
-            if (!e.is_number()) return std::nullopt;
-        return Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.f};
+        float c[4] = {0, 0, 0, 1};
+        for (size_t i = 0; i < j.size(); ++i) {
+            auto v = JsonNumber<float>(j[i]);
+            if (!v) return std::nullopt;
+            c[i] = *v;
+        }
+        return Color{c[0], c[1], c[2], c[3]};
     }
     return std::nullopt;
 }

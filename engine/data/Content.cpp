@@ -133,14 +133,16 @@ private:
         field_ = "rotation";
         if (j.contains("rotation")) {
             const Json& r = j["rotation"];
-            o->transform.SetLocalEulerAngles(r.is_number() ? Vec3{0, 0, r.get<float>()} : FieldTraits<Vec3>::Read(r, *this));
+            o->transform.SetLocalEulerAngles(r.is_number() ? Vec3{0, 0, FieldTraits<float>::Read(r, *this)}
+                                                           : FieldTraits<Vec3>::Read(r, *this));
         }
         field_ = "scale";
         if (j.contains("scale")) {
             const Json& s = j["scale"];
-            if (s.is_number())
-                o->transform.SetLocalScale({s.get<float>(), s.get<float>(), 1});
-            else {
+            if (s.is_number()) {
+                float k = FieldTraits<float>::Read(s, *this);
+                o->transform.SetLocalScale({k, k, 1});
+            } else {
                 Vec3 v = FieldTraits<Vec3>::Read(s, *this);
                 if (s.size() == 2) v.z = 1;
                 o->transform.SetLocalScale(v);
@@ -200,8 +202,13 @@ std::vector<Object*> Content::Parse(const std::string& path, const std::string& 
     if (shown.rfind(dataDir, 0) == 0) shown = "data" + shown.substr(dataDir.size());
     auto text = Resources::ReadFile(path);
     if (!text) throw ContentError(shown + ": cannot be read");
+    return ParseText(*text, shown, expectedName, isScene);
+}
+
+std::vector<Object*> Content::ParseText(const std::string& text, const std::string& shown,
+                                        const std::string& expectedName, bool isScene) {
     ++filesParsed_;
-    Json doc = Json::parse(*text, nullptr, false);
+    Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) throw ContentError(shown + ": not valid JSON");
     const char* kindKey = isScene ? "scene" : "template";
     if (!doc.contains(kindKey) || !doc[kindKey].is_string())
@@ -239,10 +246,19 @@ Object& Content::LoadTemplate(std::string_view name) {
     return *Parse(e->path, n, false)[0];
 }
 
+namespace {
+bool LooksLikeScene(const std::string& text) {
+    return text.find("\"scene\"") != std::string::npos && text.find("\"objects\"") != std::string::npos;
+}
+}  // namespace
+
 std::vector<Object*> Content::LoadFile(const std::string& path) {
     auto text = Resources::ReadFile(path);
-    bool isScene = text && text->find("\"scene\"") != std::string::npos && text->find("\"objects\"") != std::string::npos;
-    return Parse(path, "", isScene);
+    return Parse(path, "", text && LooksLikeScene(*text));
+}
+
+std::vector<Object*> Content::LoadText(const std::string& text, const std::string& shownName) {
+    return ParseText(text, shownName, "", LooksLikeScene(text));
 }
 
 const std::vector<Object*>* Content::Scene(const std::string& name) {

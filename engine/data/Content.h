@@ -31,12 +31,16 @@ public:
     Object& LoadTemplate(std::string_view name);
     // Loads a file by path (tests and tools); a scene file gives its roots, a template file its one root.
     std::vector<Object*> LoadFile(const std::string& path);
+    // The same from a file's text; errors name it `shownName`.
+    std::vector<Object*> LoadText(const std::string& text, const std::string& shownName);
 
     int filesParsed() const { return filesParsed_; }
 
 private:
     friend class ContentReader;
     std::vector<Object*> Parse(const std::string& path, const std::string& expectedName, bool isScene);
+    std::vector<Object*> ParseText(const std::string& text, const std::string& shown, const std::string& expectedName,
+                                   bool isScene);
     Engine& engine_;
     std::map<std::string, std::vector<Object*>, std::less<>> scenes_;
     std::map<std::string, Object*, std::less<>> templates_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonNumber.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Sprite.h"
 
@@ -22,7 +23,10 @@ bool Atlas::Parse(const std::string& text, SpriteCatalog& catalog, std::string& 
     for (auto& p : j["pages"]) {
         if (!p.is_object() || !p.contains("file") || !p["file"].is_string())
             return fail("a page needs a file");
-        AtlasPage page{p["file"].get<std::string>(), p.value("width", 0), p.value("height", 0)};
+        AtlasPage page{p["file"].get<std::string>(), 0, 0};
+        for (auto [field, out] : {std::pair{"width", &page.width}, std::pair{"height", &page.height}})
+            if (!JsonNumberField(p, field, *out))
+                return fail("page " + page.file + ": field \"" + field + "\": expected " + JsonNumberExpected<int>());
         if (page.width <= 0 || page.height <= 0)
             return fail("page " + page.file + " needs a width and a height");
         read.push_back(std::move(page));
@@ -33,8 +37,9 @@ bool Atlas::Parse(const std::string& text, SpriteCatalog& catalog, std::string& 
             if (!s.is_object() || !s.contains(field) || !s[field].is_array() || s[field].size() != n)
                 return false;
             for (size_t i = 0; i < n; ++i) {
-                if (!s[field][i].is_number()) return false;
-                out[i] = s[field][i].get<float>();
+                auto v = JsonNumber<float>(s[field][i]);
+                if (!v) return false;
+                out[i] = *v;
             }
             return true;
         };
@@ -42,12 +47,22 @@ bool Atlas::Parse(const std::string& text, SpriteCatalog& catalog, std::string& 
         if (!nums("rect", 4, rect) || !nums("size", 2, size))
             return fail("sprite " + key + " needs rect and size");
         if (s.contains("pivot") && !nums("pivot", 2, pivot)) return fail("sprite " + key + ": bad pivot");
-        int page = s.value("page", -1);
+        int page = -1;
+        if (!s.is_object() || !JsonNumberField(s, "page", page))
+            return fail("sprite " + key + ": field \"page\": expected " + JsonNumberExpected<int>());
         if (page < 0 || page >= static_cast<int>(read.size()))
             return fail("sprite " + key + ": no such page");
         AtlasPage& pg = read[static_cast<size_t>(page)];
-        pg.usedHeight =
-            std::max(pg.usedHeight, std::min(pg.height, static_cast<int>(std::ceil(rect[1] + rect[3])) + 1));
+        // A region must lie on its page: its rows decide how much of the page reaches the GPU. Summed in
+        // double, which holds any float and any int exactly.
+        double right = double(rect[0]) + rect[2], bottom = double(rect[1]) + rect[3];
+        if (!(rect[0] >= 0 && rect[1] >= 0 && rect[2] >= 0 && rect[3] >= 0 && right <= pg.width &&
+              bottom <= pg.height))
+            return fail("sprite " + key + ": field \"rect\": [" + std::to_string(rect[0]) + ", " +
+                        std::to_string(rect[1]) + ", " + std::to_string(rect[2]) + ", " + std::to_string(rect[3]) +
+                        "] does not lie on page " + pg.file);
+        int bottomRow = static_cast<int>(std::ceil(bottom));  // within 0..height, checked above
+        pg.usedHeight = std::max(pg.usedHeight, std::min(pg.height - 1, bottomRow) + 1);
         Sprite sp;
         sp.name = key;
         sp.size = {size[0], size[1]};

@@ -58,6 +58,46 @@ TEST_F(ContentTest, BadDataNamesTheFileTheObjectAndTheField) {
     }
 }
 
+TEST_F(ContentTest, NumbersThatDoNotFitAreRefusedNotWrapped) {
+    struct Case {
+        const char* object;  // the members of one object in a template
+        const char* field;
+        const char* message;
+    } cases[] = {
+        {R"("layer": 1e20)", "layer", "expected a whole number"},
+        {R"("layer": 4294967297)", "layer", "expected a whole number"},  // would wrap to layer 1
+        {R"("layer": 18446744073709551615)", "layer", "expected a whole number"},
+        {R"("layer": -2147483649)", "layer", "expected a whole number"},
+        {R"("layer": 2.5)", "layer", "expected a whole number"},
+        {R"("layer": "x")", "layer", "expected a whole number"},
+        {R"("layer": 32)", "layer", "0..31"},
+        {R"("rotation": 1e300)", "rotation", "expected a number"},
+        {R"("scale": -1e39)", "scale", "expected a number"},
+        {R"("at": [1, 1e300])", "at", "expected [x, y]"},
+        {R"("sprite": {"order": 3e9})", "sprite.order", "expected a whole number"},
+        {R"("image": {"color": [1, 1, 1e300]})", "image.color", "colour"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        std::string text = std::string(R"({"template": "T", "root": {"name": "Root", "children": [{"name": "Kid", )") +
+                           c.object + "}]}}";
+        try {
+            engine.content().LoadText(text, "data/templates/T.json");
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentError& e) {
+            std::string m = e.what();
+            for (std::string part : {std::string("data/templates/T.json"), std::string("object \"Root/Kid\""),
+                                     "field \"" + std::string(c.field) + "\"", std::string(c.message)})
+                EXPECT_NE(m.find(part), std::string::npos) << m << " | " << part;
+        }
+    }
+    // The edges of the range still load.
+    Object* root = engine.content().LoadText(
+        R"({"template": "T", "root": {"layer": 31.0, "sprite": {"order": -2147483648}}})", "T.json")[0];
+    EXPECT_EQ(root->layer, 31);
+    EXPECT_EQ(root->GetComponent<SpriteRenderer>()->sortingOrder, -2147483647 - 1);
+}
+
 TEST_F(ContentTest, ScenesAndTemplatesAreParsedOnceAndCached) {
     ASSERT_TRUE(engine.LoadSceneNow("GamePlay"));
     int parsed = engine.content().filesParsed();

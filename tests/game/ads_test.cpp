@@ -11,8 +11,10 @@
 #include "core/GameControllers.h"
 #include "core/KeySave.h"
 #include "engine/ads/AdCard.h"
+#include "engine/ads/AdsConfig.h"
 #include "engine/ads/LocalOrvane.h"
 #include "engine/ads/LocalTelmi.h"
+#include "engine/ads/RatingPrompt.h"
 #include "engine/core/Log.h"
 #include "shell/MenuControl.h"
 
@@ -247,6 +249,60 @@ TEST_F(AdsTest, ALaterScenesControllerRemovesItself) {
 }  // namespace
 
 namespace {
+
+TEST(AdsConfigTest, ANumberThatDoesNotFitIsRefusedAndKeepsItsDefault) {
+    struct Case {
+        const char* text;
+        const char* logged;  // nullptr: nothing
+        int keyBonues;
+        float interstitialSeconds;
+    } cases[] = {
+        {R"({"keyBonues": 3, "simulation": {"interstitialSeconds": 2}})", nullptr, 3, 2},
+        {R"({"keyBonues": 1e20})", R"(data/config/ads.json: field "keyBonues": expected a whole number)", 1, 5},
+        {R"({"keyBonues": 4294967299})", R"(field "keyBonues")", 1, 5},
+        {R"({"keyBonues": "3"})", R"(field "keyBonues")", 1, 5},
+        {R"({"keyBonues": 2, "simulation": {"interstitialSeconds": 1e20}})",
+         R"(object "simulation": field "interstitialSeconds": expected a number from 0 to 3600)", 2, 5},
+        {R"({"simulation": {"interstitialSeconds": -1}})", R"(field "interstitialSeconds")", 1, 5},
+        {R"({"simulation": {"interstitialSeconds": [5]}})", R"(field "interstitialSeconds")", 1, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LogCapture log;
+        AdsConfig config = AdsConfig::Parse(std::string(c.text));
+        EXPECT_EQ(config.keyBonues, c.keyBonues);
+        EXPECT_FLOAT_EQ(config.interstitialSeconds, c.interstitialSeconds);
+        if (c.logged)
+            EXPECT_TRUE(log.Contains(c.logged));
+        else
+            EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    }
+}
+
+TEST(RatingConfigTest, OpeningCountsMustBeWholeNumbersThatFit) {
+    struct Case {
+        const char* showAt;
+        std::vector<int> counts;  // empty with `ok` false: refused
+        bool ok;
+    } cases[] = {
+        {"[3, 10, 25]", {3, 10, 25}, true},
+        {"7", {7}, true},
+        {"null", {}, true},
+        {"[3, 1e20]", {}, false},
+        {"[4294967299]", {}, false},
+        {"[3, \"10\"]", {}, false},
+        {"[2.5]", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.showAt);
+        LogCapture log;
+        RatingPrompt::Config config;
+        bool ok = RatingPrompt::ParseConfig(std::string(R"({"showAt": )") + c.showAt + "}", config);
+        EXPECT_EQ(ok, c.ok);
+        if (ok) EXPECT_EQ(config.showAt, c.counts);
+        else EXPECT_TRUE(log.Contains("data/config/rating.json: field \"showAt\""));
+    }
+}
 
 TEST(AdsCommandLineTest, TheAdsOptionPicksTheNetwork) {
     testing_support::TempDir dir;

@@ -389,7 +389,12 @@ TEST(FileControlTest, AMissingOrDamagedResourceLeavesTheTextsEmpty) {
     struct Case {
         const char* content;  // nullptr: no resource at all
         const char* logged;
-    } cases[] = {{nullptr, "Asset is null"}, {"{\"InfoQuestions\": [", "InfoQuestion"}, {"{\"InfoQuestions\": []}", nullptr}};
+    } cases[] = {{nullptr, "Asset is null"},
+                 {"{\"InfoQuestions\": [", "InfoQuestion"},
+                 {"{\"InfoQuestions\": []}", nullptr},
+                 // An id beyond an int would wrap onto level 1's.
+                 {"{\"InfoQuestions\": [{\"_id\": 4294967297, \"_strQuestion1\": \"Q\"}]}",
+                  "InfoQuestion: InfoQuestions[0]: field \"_id\""}};
     for (auto& c : cases) {
         TempDir dir;
         std::filesystem::create_directories(dir.path / "data");
@@ -422,6 +427,13 @@ TEST(ListInfoQuestionTest, MembersMapByNameAndMissingOnesKeepTheirDefaults) {
     EXPECT_EQ(list->InfoQuestions[0]._strTips1, "");
     EXPECT_EQ(list->InfoQuestions[1]._id, 0);
     EXPECT_FALSE(ListInfoQuestion::FromJson("[]"));
+    for (const char* id : {"4294967297", "18446744073709551615", "-2147483649"}) {
+        std::string error;
+        EXPECT_FALSE(ListInfoQuestion::FromJson(std::string(R"({"InfoQuestions": [{"_id": 1}, {"_id": )") + id + "}]}",
+                                                &error))
+            << id;
+        EXPECT_NE(error.find("InfoQuestions[1]: field \"_id\""), std::string::npos) << error;
+    }
     EXPECT_TRUE(ListInfoQuestion::FromJson("{}")->InfoQuestions.empty());
 }
 

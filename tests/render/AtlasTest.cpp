@@ -69,6 +69,53 @@ TEST(AtlasTest, BadManifestsAreRefusedWithoutTouchingTheCatalog) {
     EXPECT_FALSE(missing.Load("/nonexistent", "common", engine.sprites(), error));
 }
 
+TEST(AtlasTest, WrongTypesAndNumbersThatDoNotFitNameTheField) {
+    // One page of 100 x 100 and one sprite, with one member swapped for something bad.
+    auto manifest = [](const std::string& page, const std::string& sprite) {
+        return R"({"pages": [{"file": "p.png", )" + page + R"(}], "sprites": {"btn_play": {)" + sprite + "}}}";
+    };
+    const std::string goodPage = R"("width": 100, "height": 100)";
+    const std::string goodSprite = R"("page": 0, "rect": [0, 0, 10, 10], "size": [1, 1])";
+    struct Case {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {manifest(R"("width": "100", "height": 100)", goodSprite), "page p.png: field \"width\""},
+        {manifest(R"("width": 100, "height": [100])", goodSprite), "page p.png: field \"height\""},
+        {manifest(R"("width": 4294967396, "height": 100)", goodSprite), "page p.png: field \"width\""},
+        {manifest(R"("width": 1e20, "height": 100)", goodSprite), "page p.png: field \"width\""},
+        {manifest(goodPage, R"("page": "0", "rect": [0, 0, 10, 10], "size": [1, 1])"), "sprite btn_play: field \"page\""},
+        {manifest(goodPage, R"("page": 4294967296, "rect": [0, 0, 10, 10], "size": [1, 1])"), "field \"page\""},
+        {manifest(goodPage, R"("page": 0.5, "rect": [0, 0, 10, 10], "size": [1, 1])"), "field \"page\""},
+        {manifest(goodPage, R"("page": 0, "rect": [0, 3e9, 10, 10], "size": [1, 1])"), "field \"rect\""},
+        {manifest(goodPage, R"("page": 0, "rect": [0, 0, 10, 1e300], "size": [1, 1])"), "needs rect and size"},
+        {manifest(goodPage, R"("page": 0, "rect": [0, 0, 10, 3e38], "size": [1, 1])"), "field \"rect\""},
+        {manifest(goodPage, R"("page": 0, "rect": [-1, 0, 10, 10], "size": [1, 1])"), "field \"rect\""},
+        {manifest(goodPage, R"("page": 0, "rect": [95, 0, 10, 10], "size": [1, 1])"), "field \"rect\""},
+        {manifest(goodPage, R"("page": 0, "rect": [0, 0, 10, 10], "size": [1, 1e39])"), "needs rect and size"},
+        {manifest(goodPage, R"("page": 0, "rect": [0, 0, 10, 10], "size": [1, 1], "pivot": [0, "x"])"), "bad pivot"},
+    };
+    Engine engine;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Atlas a;
+        a.name = "common";
+        std::string error;
+        EXPECT_FALSE(a.Parse(c.text, engine.sprites(), error));
+        EXPECT_NE(error.find("atlas common: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(engine.sprites().Find("btn_play")->page, -1);
+    }
+    // A region reaching the page's last row and edge still fits.
+    Atlas a;
+    a.name = "common";
+    std::string error;
+    EXPECT_TRUE(a.Parse(manifest(goodPage, R"("page": 0, "rect": [90, 90, 10, 10], "size": [1, 1])"),
+                        engine.sprites(), error))
+        << error;
+    EXPECT_EQ(a.pages[0].usedHeight, 100);
+}
+
 TEST(AtlasTest, TheBuiltCommonAtlasCoversEveryCommonPicture) {
     Engine engine;
     Atlas a;
