@@ -5,7 +5,16 @@
 
 #include <filesystem>
 
+// g++ names AddressSanitizer one way, clang another.
 #if defined(__SANITIZE_ADDRESS__)
+#define SIDETHINK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SIDETHINK_ASAN 1
+#endif
+#endif
+
+#if defined(SIDETHINK_ASAN)
 #include <dlfcn.h>
 #include <link.h>
 #endif
@@ -23,7 +32,7 @@ void MixAudio(void* user, Uint8* stream, int len) {
     static_cast<Mixer*>(user)->Mix(reinterpret_cast<int16_t*>(stream), len / 4, 2, 44100);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SIDETHINK_ASAN)
 // Leak reports at exit name the library of each stack frame; once SDL has closed the GL driver its frames
 // have no names and the suppressions in tests/desktop/lsan.supp cannot match. Keep what is loaded mapped.
 void KeepLibrariesMapped() {

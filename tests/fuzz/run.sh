@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Fuzzes every target of a clang build for a while, all at once, each seeded with the project's files and
+# the kept crashes. A crash is written to tests/fuzz/corpus/<target>/ (mend it, then commit the file: it is
+# replayed from then on) and fails the run.
+# Usage: tests/fuzz/run.sh [build dir] [seconds per target] [workers per target]
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build/clang}
+seconds=${2:-10}
+workers=${3:-1}
+targets=(content questions settings replay atlas svg config)
+log=$build/tests/fuzz/logs
+mkdir -p "$log"
+pids=()
+for t in "${targets[@]}"; do
+  work=$build/tests/fuzz/work/$t
+  mkdir -p "$work"
+  mapfile -t seeds < "$build/tests/fuzz/$t.seeds"
+  opts=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 -max_len=131072 -print_final_stats=1
+        -artifact_prefix="tests/fuzz/corpus/$t/")
+  [ "$workers" -gt 1 ] && opts+=(-fork="$workers" -ignore_crashes=0)
+  # The first folder takes what the run learns; the kept crashes and the seeds are only read.
+  "$build/tests/fuzz/${t}_fuzz" "${opts[@]}" "$work" "tests/fuzz/corpus/$t" "${seeds[@]}" >"$log/$t.log" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+  t=${targets[$i]}
+  if wait "${pids[$i]}"; then
+    runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log/$t.log" | awk '{s+=$2} END {print s+0}')
+    echo "fuzz $t: $runs runs, nothing found"
+  else
+    failed=1
+    echo "fuzz $t: FAILED (tests/fuzz/corpus/$t/, log $log/$t.log)"
+    grep -m5 -E 'ERROR|fuzz check failed|SUMMARY|runtime error' "$log/$t.log" | sed 's/^/  /'
+  fi
+done
+exit $failed
