@@ -2,11 +2,9 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <limits>
 
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonNumber.h"
 #include "engine/data/Resources.h"
 
 namespace st {
@@ -36,25 +35,6 @@ fs::path Target(const fs::path& path) {
         p = to.is_absolute() ? to : p.parent_path() / to;
     }
     return p;
-}
-
-// A value read as the integer it is: 5, 5.0 and 1e2 are integers; 1.5, "4", true and anything beyond
-// 32 bits are not.
-std::optional<int32_t> AsInt32(const nlohmann::json& v) {
-    constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
-    if (v.is_number_unsigned()) {
-        uint64_t u = v.get<uint64_t>();
-        if (u <= static_cast<uint64_t>(hi)) return static_cast<int32_t>(u);
-    } else if (v.is_number_integer()) {
-        int64_t i = v.get<int64_t>();
-        if (i >= lo && i <= hi) return static_cast<int32_t>(i);
-    } else if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (std::isfinite(d) && d == std::trunc(d) && d >= static_cast<double>(lo) &&
-            d <= static_cast<double>(hi))
-            return static_cast<int32_t>(d);
-    }
-    return std::nullopt;
 }
 
 // "<file>.corrupt", else the first free "<file>.corrupt.N": an earlier damaged file is never replaced.
@@ -201,7 +181,8 @@ void SettingsStore::Load() {
     }
     bool misread = false;
     for (auto& [key, value] : j.items()) {
-        if (auto v = AsInt32(value)) {
+        // 5, 5.0 and 1e2 are integers; 1.5, "4", true and anything beyond 32 bits are not.
+        if (auto v = JsonNumber<int32_t>(value)) {
             values_[key] = *v;
         } else {
             misread = true;
