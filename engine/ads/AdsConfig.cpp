@@ -1,7 +1,5 @@
 #include "engine/ads/AdsConfig.h"
 
-#include <limits>
-#include <type_traits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -25,22 +23,12 @@ AdsConfig AdsConfig::Parse(const std::optional<std::string>& text) {
         return c;
     }
     // A bad number is refused alone: the field keeps its default.
-    auto number = [&](const nlohmann::json& o, const char* object, const char* key, auto& out, auto lo, auto hi) {
-        auto value = out;
-        using T = decltype(value);
-        if (JsonNumberField(o, key, value) && value >= lo && value <= hi) {
-            out = value;
-            return;
-        }
-        std::string where = object ? std::string("object \"") + object + "\": " : "";
-        std::string range = std::is_integral_v<T> ? JsonNumberExpected<T>()
-                                                  : "a number from " + std::to_string(int(lo)) + " to " +
-                                                        std::to_string(int(hi));
-        Log::Error(file + ": " + where + "field \"" + key + "\": expected " + range);
+    auto refuse = [&](const std::string& where, const char* key, const std::string& expected) {
+        Log::Error(file + ": " + where + "field \"" + key + "\": expected " + expected);
     };
     try {
         c.network = j.value("network", c.network);
-        number(j, nullptr, "keyBonues", c.keyBonues, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        if (!JsonNumberField(j, "keyBonues", c.keyBonues)) refuse("", "keyBonues", JsonNumberExpected<int>());
         if (auto o = j.find("orvane"); o != j.end() && o->is_object()) {
             c.orvaneAppId = o->value("appId", "");
             c.orvaneInterstitialUnitId = o->value("interstitialUnitId", "");
@@ -53,8 +41,14 @@ AdsConfig AdsConfig::Parse(const std::optional<std::string>& text) {
         if (auto s = j.find("simulation"); s != j.end() && s->is_object()) {
             for (auto [key, out] : {std::pair{"loadDelay", &c.loadDelay},
                                     std::pair{"interstitialSeconds", &c.interstitialSeconds},
-                                    std::pair{"videoSeconds", &c.videoSeconds}})
-                number(*s, "simulation", key, *out, 0.f, kMaxSimulatedSeconds);
+                                    std::pair{"videoSeconds", &c.videoSeconds}}) {
+                float seconds = *out;
+                if (JsonNumberField(*s, key, seconds) && seconds >= 0 && seconds <= kMaxSimulatedSeconds)
+                    *out = seconds;
+                else
+                    refuse("object \"simulation\": ", key,
+                           "a number from 0 to " + std::to_string(static_cast<int>(kMaxSimulatedSeconds)));
+            }
         }
     } catch (const nlohmann::json::exception& ex) {
         Log::Error(file + ": " + ex.what());
