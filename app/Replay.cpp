@@ -7,7 +7,7 @@
 #include "app/ReplayTarget.h"
 #include "core/GameControllers.h"
 #include "core/UiControllers.h"
-#include "engine/data/JsonNumber.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/SensorKeys.h"
 #include "engine/render/SpriteRenderer.h"
@@ -197,8 +197,9 @@ bool ReplayRunner::Step(const json& s) {
     } else if (s.contains("fingers")) {
         return Fingers(s);
     } else if (s.contains("wheel")) {
-        if (!s["wheel"].is_number()) return Fail("\"wheel\" needs an amount");
-        in.AddScroll(s["wheel"].get<float>());
+        auto wheel = st::JsonNumber<float>(s["wheel"]);
+        if (!wheel) return Fail("\"wheel\" needs an amount");
+        in.AddScroll(*wheel);
         Frames(1);
     } else if (s.contains("key")) {
         if (s["key"] != "back") return Fail("unknown key " + s["key"].dump() + " (there is \"back\")");
@@ -206,8 +207,9 @@ bool ReplayRunner::Step(const json& s) {
         Frames(1);
     } else if (s.contains("frame")) {
         // One frame that really took this long; the engine caps what it passes on.
-        if (!s["frame"].is_number() || s["frame"].get<float>() < 0) return Fail("\"frame\" needs seconds");
-        engine_.Frame(s["frame"].get<float>());
+        float seconds = 0;
+        if (!StepNumber(s, "frame", 0.f, kMaxStepSeconds, seconds)) return Fail(NeedsSeconds("frame"));
+        engine_.Frame(seconds);
     } else {
         return Fail("unknown step " + s.dump());
     }
@@ -220,8 +222,8 @@ bool ReplayRunner::Fingers(const json& s) {
     if (!from.is_array() || from.empty() || from.size() > kMaxFingers || !to.is_array() ||
         to.size() != from.size())
         return Fail("\"fingers\" needs 1 to 5 targets, and \"to\" as many");
-    const json& secs = s.contains("seconds") ? s["seconds"] : json(0.3f);
-    if (!secs.is_number()) return Fail("\"seconds\" needs a number");
+    float seconds = 0.3f;
+    if (!StepNumber(s, "seconds", 0.f, kMaxStepSeconds, seconds)) return Fail(NeedsSeconds("seconds"));
     size_t n = from.size();
     std::vector<st::Vec2> a(n), b(n);
     for (size_t i = 0; i < n; ++i)
@@ -229,7 +231,7 @@ bool ReplayRunner::Fingers(const json& s) {
     st::Input& in = engine_.input();
     for (size_t i = 0; i < n; ++i) in.FingerDown(static_cast<int>(i) + 1, a[i]);
     Frames(1);
-    int frames = FramesFor(secs.get<float>());
+    int frames = FramesFor(seconds);
     for (int f = 1; f <= frames; ++f) {
         float t = static_cast<float>(f) / static_cast<float>(frames);
         for (size_t i = 0; i < n; ++i) in.FingerMove(static_cast<int>(i) + 1, a[i] + (b[i] - a[i]) * t);

@@ -3,21 +3,34 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Ui.h"
 
+namespace {
+// [x, y] of finite floats.
+std::optional<st::Vec2> Point(const nlohmann::json& j) {
+    if (!j.is_array() || j.size() != 2) return std::nullopt;
+    auto x = st::JsonNumber<float>(j[0]), y = st::JsonNumber<float>(j[1]);
+    if (!x || !y) return std::nullopt;
+    return st::Vec2{*x, *y};
+}
+}  // namespace
+
 std::optional<st::Vec2> FindReplayTarget(st::Engine& engine, const nlohmann::json& what, std::string& error) {
-    if (what.is_array() && what.size() == 2 && what[0].is_number() && what[1].is_number()) {
-        st::Vec3 s = engine.camera().WorldToScreenPoint({what[0].get<float>(), what[1].get<float>(), 0});
+    if (what.is_array()) {
+        auto p = Point(what);
+        if (!p) {
+            error = "a world point needs [x, y]";
+            return std::nullopt;
+        }
+        st::Vec3 s = engine.camera().WorldToScreenPoint({p->x, p->y, 0});
         return st::Vec2{s.x, s.y};
     }
     if (what.is_object() && what.contains("screen")) {
-        auto& p = what["screen"];
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
-            error = "\"screen\" needs [x, y]";
-            return std::nullopt;
-        }
-        return st::Vec2{p[0].get<float>(), p[1].get<float>()};
+        auto p = Point(what["screen"]);
+        if (!p) error = "\"screen\" needs [x, y]";
+        return p;
     }
     if (!what.is_string()) {
         error = "a target is a name, [x, y] or {\"screen\": [x, y]}";

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/data/JsonNumber.h"
+#include "engine/core/JsonNumber.h"
 
 std::optional<ListInfoQuestion> ListInfoQuestion::FromJson(const std::string& text, std::string* error) {
     auto j = nlohmann::json::parse(text, nullptr, false);

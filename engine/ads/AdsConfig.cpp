@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/data/JsonNumber.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/data/Resources.h"
 
 namespace st {

@@ -6,7 +6,7 @@
 #include "engine/ads/OverlayUi.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
-#include "engine/data/JsonNumber.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/data/Resources.h"
 #include "engine/store/SettingsStore.h"
 

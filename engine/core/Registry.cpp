@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/data/JsonNumber.h"
+#include "engine/core/JsonNumber.h"
 
 namespace st {
 

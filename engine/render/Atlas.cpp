@@ -4,7 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/data/JsonNumber.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Sprite.h"
 

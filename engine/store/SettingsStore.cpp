@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
-#include "engine/data/JsonNumber.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/data/Resources.h"
 
 namespace st {

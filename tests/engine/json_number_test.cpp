@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/data/JsonNumber.h"
+#include "engine/core/JsonNumber.h"
 
 using st::JsonNumber;
 
