@@ -28,7 +28,9 @@
 #include "levels/LevelScript_16.h"
 #include "levels/LevelScript_17.h"
 #include "levels/LevelScript_19.h"
+#include "levels/LevelScript_23.h"
 #include "levels/LevelScript_24.h"
+#include "levels/LevelScript_25.h"
 #include "minigames/Tictactoe.h"
 #include "minigames/AutoSpriteSlicer.h"
 #include "minigames/RabbitGame.h"
@@ -71,7 +73,9 @@ void RegisterGameClasses() {
     LevelScript_16::Register();
     LevelScript_17::Register();
     LevelScript_19::Register();
+    LevelScript_23::Register();
     LevelScript_24::Register();
+    LevelScript_25::Register();
     Tictactoe::Register();
     OnWrongVerdict::Register();
     BtnProcess_1::Register();
