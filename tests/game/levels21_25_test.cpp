@@ -1,0 +1,331 @@
+// Levels 21 to 25 as they are built: each is won by its trick, and the obvious tries are no win.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "app/Replay.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/ui/InputField.h"
+#include "engine/render/SpriteRenderer.h"
+#include "levels/LevelScript_23.h"
+#include "levels/LevelScript_24.h"
+#include "mechanics/CountNumber.h"
+#include "mechanics/DropOnTarget.h"
+
+using namespace st;
+using testing_support::PlayScene;
+using testing_support::WorldFinger;
+
+namespace {
+
+Vec2 At(const Object* o) { return o->transform.position().xy(); }
+
+struct Levels21To25Test : ::testing::Test {
+    PlayScene play;
+    void Open(const char* level) {
+        play.Reset();
+        play.LoadTemplates({level});
+        play.Frames(2);
+    }
+    Object* Named(const char* name) {
+        Object* o = play.engine->Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o;
+    }
+    bool Run(const std::string& steps) {
+        ReplayRunner run(*play.engine);
+        bool ok = run.Run(nlohmann::json::parse(steps));
+        EXPECT_TRUE(ok) << run.error();
+        return ok;
+    }
+    // Presses on the middle of an object, moves the finger to `to` over a few frames and lets go: the
+    // object follows exactly, since the press was on its own position.
+    void DragTo(Object* o, Vec2 to) {
+        WorldFinger f{play};
+        Vec2 from = At(o);
+        f.Down(from);
+        for (int i = 1; i <= 4; ++i) f.Move(from + (to - from) * (static_cast<float>(i) / 4));
+        f.Up();
+    }
+    const Sprite* Picture(const char* name) { return Named(name)->GetComponent<SpriteRenderer>()->sprite; }
+    int wrong() const { return play.controller->wrongVerdicts; }
+    bool won() const { return play.controller->_checkComplete; }
+};
+
+std::string Taps(const std::vector<std::string>& names) {
+    std::string s = "[";
+    for (auto& n : names) s += (s.size() > 1 ? ", " : "") + std::string(R"({"tap": ")") + n + "\"}";
+    return s + "]";
+}
+
+TEST_F(Levels21To25Test, Level21_EachDieTakesTheDotsOfItsHiddenFaceNoMoreNoLess) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> taps;  // the tick follows
+        bool wins;
+    } cases[] = {
+        {"the hidden faces: red 1, blue 3, green 2", {"DieRed", "DieBlue", "DieBlue", "DieBlue", "DieGreen", "DieGreen"}, true},
+        {"the same in any order", {"DieGreen", "DieBlue", "DieRed", "DieBlue", "DieGreen", "DieBlue"}, true},
+        {"the faces on top: red 6, blue 4, green 5",
+         {"DieRed", "DieRed", "DieRed", "DieRed", "DieRed", "DieRed", "DieBlue", "DieBlue", "DieBlue", "DieBlue",
+          "DieGreen", "DieGreen", "DieGreen", "DieGreen", "DieGreen"},
+         false},
+        {"one tap short", {"DieRed", "DieBlue", "DieBlue", "DieBlue", "DieGreen"}, false},
+        {"one tap too many uses up the last count", {"DieRed", "DieRed", "DieBlue", "DieBlue", "DieBlue", "DieGreen", "DieGreen"}, false},
+        {"each die once", {"DieRed", "DieBlue", "DieGreen"}, false},
+        {"each die twice", {"DieRed", "DieRed", "DieBlue", "DieBlue", "DieGreen", "DieGreen"}, false},
+        {"the tick alone", {}, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("Level_021");
+        std::vector<std::string> taps = c.taps;
+        taps.push_back("Btn_Tick");
+        ASSERT_TRUE(Run(Taps(taps)));
+        play.Frames(2);
+        EXPECT_EQ(won(), c.wins);
+        EXPECT_EQ(wrong(), c.wins ? 0 : 1);
+    }
+}
+
+TEST_F(Levels21To25Test, Level21_AMiscountReshufflesTheDiceAndTheNextAttemptStartsAfresh) {
+    Open("Level_021");
+    auto* count = play.engine->FindObjectOfType<CountNumber>();
+    ASSERT_TRUE(Run(Taps({"DieBlue", "DieBlue", "DieBlue", "Btn_Tick"})));
+    EXPECT_EQ(wrong(), 1);
+    ASSERT_TRUE(Run(R"([{"wait": 0.6}])"));
+    EXPECT_EQ(count->count(), 0);
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(play.ui->_arrTextShowCountNum[static_cast<size_t>(i)]->gameObject().activeSelf());
+    // Blue's three taps of the lost attempt are forgotten: it needs all three again.
+    ASSERT_TRUE(Run(Taps({"DieRed", "DieGreen", "DieGreen", "DieBlue", "DieBlue", "Btn_Tick"})));
+    EXPECT_FALSE(won());
+    ASSERT_TRUE(Run(R"([{"wait": 0.6}])"));
+    ASSERT_TRUE(Run(Taps({"DieRed", "DieGreen", "DieGreen", "DieBlue", "DieBlue", "DieBlue", "Btn_Tick"})));
+    EXPECT_TRUE(won());
+}
+
+TEST_F(Levels21To25Test, Level21_TheTickIsNoDieAndUsesUpNoCount) {
+    Open("Level_021");
+    auto* count = play.engine->FindObjectOfType<CountNumber>();
+    ASSERT_TRUE(Run(Taps({"DieRed", "Btn_Tick"})));
+    EXPECT_EQ(count->count(), 1);
+    EXPECT_EQ(wrong(), 1);
+}
+
+TEST_F(Levels21To25Test, Level22_TwoFingersOnTheBareEndsLightTheLampAndTheSwitchDoesNothing) {
+    struct Case {
+        const char* what;
+        const char* pinned;   // the second finger, as a right click pins it
+        const char* pressed;  // the mouse's finger, held
+        bool wins;
+    } cases[] = {
+        {"left end pinned, right end pressed", "WireEndLeft", "WireEndRight", true},
+        {"right end pinned, left end pressed", "WireEndRight", "WireEndLeft", true},
+        {"both on one end", "WireEndLeft", "WireEndLeft", false},
+        {"one end and the switch", "WireEndLeft", "Switch", false},
+        {"one end and the lamp", "WireEndRight", "Lamp", false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("Level_022");
+        WorldFinger pin{play, 7}, mouse{play, 0};
+        pin.Down(At(Named(c.pinned)));
+        mouse.Down(At(Named(c.pressed)));
+        play.Frames(30);
+        EXPECT_EQ(won(), c.wins);
+        mouse.Up();
+        pin.Up();
+    }
+    // One finger on an end, however long, and a tap on the switch, which is wrong.
+    Open("Level_022");
+    WorldFinger one{play};
+    one.Down(At(Named("WireEndLeft")));
+    play.Frames(300);
+    one.Up();
+    EXPECT_FALSE(won());
+    EXPECT_EQ(wrong(), 0);
+    ASSERT_TRUE(Run(R"([{"tap": "Switch"}])"));
+    EXPECT_EQ(wrong(), 1);
+    // The ends lie too far apart for one finger to cover both.
+    EXPECT_GE(Vec2::Distance(At(Named("WireEndLeft")), At(Named("WireEndRight"))), 1.0f);
+}
+
+TEST_F(Levels21To25Test, Level23_ThreeCoinsThroughTheSlotThenATapBreaksThePiggyBank) {
+    Open("Level_023");
+    auto* bank = play.engine->FindObjectOfType<LevelScript_23>();
+    Object* piggy = Named("Piggy");
+    const Sprite* whole = Picture("Piggy");
+    Vec2 slot = bank->slotPoint();
+    // The slot is the top middle of the picture.
+    auto b = piggy->GetComponent<SpriteRenderer>()->bounds();
+    EXPECT_NEAR(slot.y, b.max.y, 1e-4f);
+    EXPECT_NEAR(slot.x, b.center().x, 1e-4f);
+
+    // Before any coin the piggy bank cannot be picked: a tap on it says nothing and breaks nothing.
+    ASSERT_TRUE(Run(R"([{"tap": "Piggy"}])"));
+    EXPECT_EQ(Picture("Piggy"), whole);
+    EXPECT_FALSE(won());
+
+    struct Case {
+        const char* coin;
+        Vec2 from;  // off the slot point
+        bool goesIn;
+    } cases[] = {
+        {"Coin1", {0.51f, 0}, false}, {"Coin1", {0, 0.49f}, true},  {"Coin2", {-0.35f, -0.35f}, true},
+        {"Coin3", {0.6f, -0.6f}, false}, {"Coin3", {0.49f, 0}, true},
+    };
+    int in = 0;
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.coin << " at " << c.from.x << ", " << c.from.y);
+        Object* coin = Named(c.coin);
+        ASSERT_NE(coin, nullptr);
+        DragTo(coin, slot + c.from);
+        play.Frames(1);
+        in += c.goesIn;
+        EXPECT_EQ(play.Count(c.coin), c.goesIn ? 0 : 1);
+        EXPECT_EQ(bank->countCoin(), in);
+        EXPECT_EQ(piggy->GetComponent<Collider2D>()->enabled, in >= 3);
+        EXPECT_EQ(wrong(), 0);
+    }
+    EXPECT_FALSE(won());
+    ASSERT_TRUE(Run(R"([{"tap": "Piggy"}, {"expect": "complete"}])"));
+    EXPECT_NE(Picture("Piggy"), whole);
+    EXPECT_EQ(wrong(), 0);
+}
+
+TEST_F(Levels21To25Test, Level23_TheHammerOnAnEmptyPiggyBankIsWrong) {
+    Open("Level_023");
+    Vec2 hammerAt = At(Named("Hammer"));
+    // It cannot be carried to the piggy bank either.
+    ASSERT_TRUE(Run(R"([{"press": "Hammer"}, {"drag": "Piggy"}, {"release": true}])"));
+    EXPECT_EQ(At(Named("Hammer")), hammerAt);
+    EXPECT_EQ(wrong(), 0);
+    ASSERT_TRUE(Run(R"([{"tap": "Hammer"}])"));
+    EXPECT_EQ(wrong(), 1);
+    EXPECT_FALSE(won());
+}
+
+TEST_F(Levels21To25Test, Level24_TheBirdSettlesOnlyOnceTheSnakeIsAwayFromTheNest) {
+    struct Case {
+        const char* what;
+        Vec2 snakeTo;    // where the snake is dragged (none: left by the nest)
+        bool moveSnake;
+        bool birdFirst;  // the bird is put on the nest before the snake is moved
+        bool wins;
+    } cases[] = {
+        {"the snake left by the nest", {}, false, true, false},
+        {"the snake taken far away after the bird", {-1.6f, -2.6f}, true, true, true},
+        {"the snake taken far away before the bird", {-1.6f, -2.6f}, true, false, true},
+        {"the snake moved, but still within reach of the nest", {0.9f, 0.0f}, true, true, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("Level_024");
+        Object* bird = Named("Bird");
+        Object* nest = Named("Nest");
+        Object* snake = Named("Snake");
+        if (c.birdFirst) DragTo(bird, At(nest) + Vec2{0.1f, 0.2f});
+        if (c.moveSnake) DragTo(snake, c.snakeTo);
+        if (!c.birdFirst) DragTo(bird, At(nest) + Vec2{0.1f, 0.2f});
+        play.Frames(180);
+        EXPECT_EQ(won(), c.wins);
+        EXPECT_EQ(wrong(), 0) << "carrying things about is no answer";
+        if (c.wins) {
+            EXPECT_LE(drop::Distance(*bird, *nest), 0.001f);
+        }
+    }
+}
+
+TEST_F(Levels21To25Test, Level24_PokingTheSnakeIsWrongAndTheBirdGoesNowhereByATap) {
+    Open("Level_024");
+    Vec2 birdAt = At(Named("Bird"));
+    ASSERT_TRUE(Run(R"([{"tap": "Bird"}])"));
+    EXPECT_EQ(At(Named("Bird")), birdAt);
+    EXPECT_EQ(wrong(), 0);
+    ASSERT_TRUE(Run(R"([{"tap": "Snake"}])"));
+    EXPECT_EQ(wrong(), 1);
+    EXPECT_FALSE(won());
+}
+
+TEST_F(Levels21To25Test, Level25_OnlySOSExactlyBringsTheShipThoughTheKeypadTakesItInLowerCase) {
+    struct Case {
+        const char* typed;
+        bool wins;
+        bool ship;
+    } cases[] = {{"SOS", true, true}, {"sos", true, false}, {"Sos", false, false}, {"HELP", false, false},
+                 {"SOS ", false, false}, {"505", false, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Open("Level_025");
+        const Sprite* sea = Picture("Sea");
+        ASSERT_TRUE(Run(std::string(R"([{"click": "Field"}, {"type": ")") + c.typed +
+                        R"("}, {"click": "Btn_Ok"}, {"wait": 0.4}])"));
+        EXPECT_EQ(won(), c.wins);
+        EXPECT_EQ(wrong(), c.wins ? 0 : 1);
+        EXPECT_EQ(Picture("Sea") != sea, c.ship);
+    }
+}
+
+TEST_F(Levels21To25Test, Level25_TheShipComesAtTheNextReleaseEvenAfterTheWin) {
+    Open("Level_025");
+    const Sprite* sea = Picture("Sea");
+    ASSERT_TRUE(Run(R"([{"click": "Field"}, {"type": "sos"}, {"click": "Btn_Ok"}, {"wait": 0.4}])"));
+    ASSERT_TRUE(won());
+    EXPECT_EQ(Picture("Sea"), sea);
+    // The field now reads the answer exactly; nothing shows until a finger comes up.
+    Named("Field")->GetComponent<UiInputField>()->SetText("SOS");
+    play.Frames(5);
+    EXPECT_EQ(Picture("Sea"), sea);
+    WorldFinger f{play};
+    f.Tap({0, 4});
+    EXPECT_NE(Picture("Sea"), sea);
+}
+
+// The piggy bank's rule on a bare fixture: whatever is let go over the slot goes in, a fourth coin too,
+// and the bank once pickable shows its broken picture on every release over it.
+TEST(PiggyBankTest, AnythingDroppedOnTheSlotGoesInAndTheThirdMakesTheBankPickable) {
+    PlayScene play;
+    play.Load({"levels/Piggy.json"});
+    play.Frames(2);
+    auto* bank = play.engine->FindObjectOfType<LevelScript_23>();
+    ASSERT_NE(bank, nullptr);
+    Object* piggy = play.engine->Find("Bank");
+    auto* picture = piggy->GetComponent<SpriteRenderer>();
+    const Sprite* whole = picture->sprite;
+    auto drop = [&](const char* name) {
+        Object* o = play.engine->Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        WorldFinger f{play};
+        Vec2 from = At(o), to = bank->slotPoint();
+        f.Down(from);
+        f.Move((from + to) * 0.5f);
+        f.Move(to);
+        f.Up();
+        play.Frames(1);
+    };
+    struct Step {
+        const char* dropped;
+        int count;
+        bool pickable;
+    } steps[] = {{"Key", 1, false}, {"CoinA", 2, false}, {"CoinB", 3, true}, {"CoinC", 4, true}};
+    for (auto& s : steps) {
+        SCOPED_TRACE(s.dropped);
+        drop(s.dropped);
+        EXPECT_EQ(play.Count(s.dropped), 0);
+        EXPECT_EQ(bank->countCoin(), s.count);
+        EXPECT_EQ(piggy->GetComponent<Collider2D>()->enabled, s.pickable);
+        EXPECT_EQ(picture->sprite, whole);
+    }
+    WorldFinger f{play};
+    f.Tap(At(piggy));
+    EXPECT_NE(picture->sprite, whole);
+    // Set back by hand, the next release over it breaks it again.
+    picture->sprite = whole;
+    f.Tap(At(piggy));
+    EXPECT_NE(picture->sprite, whole);
+    EXPECT_EQ(bank->countCoin(), 4);
+}
+
+}  // namespace
