@@ -114,7 +114,7 @@ TEST_F(Levels21To25Test, Level21_TheTickIsNoDieAndUsesUpNoCount) {
     EXPECT_EQ(wrong(), 1);
 }
 
-TEST_F(Levels21To25Test, Level22_TwoFingersOnTheBareEndsLightTheLampAndTheSwitchDoesNothing) {
+TEST_F(Levels21To25Test, Level22_TwoFingersOnTheBareEndsCloseTheCircuitAndTheSwitchDoesNothing) {
     struct Case {
         const char* what;
         const char* pinned;   // the second finger, as a right click pins it
