@@ -1,8 +1,7 @@
 // Levels 16 to 19 as they are built: each is won by its trick, and the obvious tries cost a wrong verdict.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "app/Replay.h"
+#include "LevelSupport.h"
 #include "engine/render/SpriteRenderer.h"
 #include "levels/LevelScript_16.h"
 #include "levels/LevelScript_19.h"
@@ -10,34 +9,13 @@
 #include "mechanics/DropOnTarget.h"
 
 using namespace st;
+using level_support::At;
 using testing_support::PlayScene;
 using testing_support::WorldFinger;
 
 namespace {
 
-Vec2 At(const Object* o) { return o->transform.position().xy(); }
-
-struct LevelTest : ::testing::Test {
-    PlayScene play;
-    void Open(const char* level) {
-        play.Reset();
-        play.LoadTemplates({level});
-        play.Frames(2);
-    }
-    Object* Named(const char* name) {
-        Object* o = play.engine->Find(name);
-        EXPECT_NE(o, nullptr) << name;
-        return o;
-    }
-    bool Run(const char* steps) {
-        ReplayRunner run(*play.engine);
-        bool ok = run.Run(nlohmann::json::parse(steps));
-        EXPECT_TRUE(ok) << run.error();
-        return ok;
-    }
-    int wrong() const { return play.controller->wrongVerdicts; }
-    bool won() const { return play.controller->_checkComplete; }
-};
+struct LevelTest : level_support::LevelFixture {};
 
 TEST_F(LevelTest, Level16_FruitGoesBackWrongAndTheMoonGlidesFromTheHandToTheMouth) {
     struct Case {

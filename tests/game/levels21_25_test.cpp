@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
-#include "app/Replay.h"
+#include "LevelSupport.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/InputField.h"
 #include "engine/render/SpriteRenderer.h"
@@ -15,31 +14,12 @@
 #include "mechanics/DropOnTarget.h"
 
 using namespace st;
-using testing_support::PlayScene;
+using level_support::At;
 using testing_support::WorldFinger;
 
 namespace {
 
-Vec2 At(const Object* o) { return o->transform.position().xy(); }
-
-struct Levels21To25Test : ::testing::Test {
-    PlayScene play;
-    void Open(const char* level) {
-        play.Reset();
-        play.LoadTemplates({level});
-        play.Frames(2);
-    }
-    Object* Named(const char* name) {
-        Object* o = play.engine->Find(name);
-        EXPECT_NE(o, nullptr) << name;
-        return o;
-    }
-    bool Run(const std::string& steps) {
-        ReplayRunner run(*play.engine);
-        bool ok = run.Run(nlohmann::json::parse(steps));
-        EXPECT_TRUE(ok) << run.error();
-        return ok;
-    }
+struct Levels21To25Test : level_support::LevelFixture {
     // Presses on the middle of an object, moves the finger to `to` over a few frames and lets go: the
     // object follows exactly, since the press was on its own position.
     void DragTo(Object* o, Vec2 to) {
@@ -50,8 +30,6 @@ struct Levels21To25Test : ::testing::Test {
         f.Up();
     }
     const Sprite* Picture(const char* name) { return Named(name)->GetComponent<SpriteRenderer>()->sprite; }
-    int wrong() const { return play.controller->wrongVerdicts; }
-    bool won() const { return play.controller->_checkComplete; }
 };
 
 std::string Taps(const std::vector<std::string>& names) {
@@ -195,18 +173,6 @@ TEST_F(Levels21To25Test, Level23_ThreeCoinsThroughTheSlotThenATapBreaksThePiggyB
     EXPECT_EQ(wrong(), 0);
 }
 
-TEST_F(Levels21To25Test, Level23_TheHammerOnAnEmptyPiggyBankIsWrong) {
-    Open("Level_023");
-    Vec2 hammerAt = At(Named("Hammer"));
-    // It cannot be carried to the piggy bank either.
-    ASSERT_TRUE(Run(R"([{"press": "Hammer"}, {"drag": "Piggy"}, {"release": true}])"));
-    EXPECT_EQ(At(Named("Hammer")), hammerAt);
-    EXPECT_EQ(wrong(), 0);
-    ASSERT_TRUE(Run(R"([{"tap": "Hammer"}])"));
-    EXPECT_EQ(wrong(), 1);
-    EXPECT_FALSE(won());
-}
-
 TEST_F(Levels21To25Test, Level24_TheBirdSettlesOnlyOnceTheSnakeIsAwayFromTheNest) {
     struct Case {
         const char* what;
@@ -238,15 +204,27 @@ TEST_F(Levels21To25Test, Level24_TheBirdSettlesOnlyOnceTheSnakeIsAwayFromTheNest
     }
 }
 
-TEST_F(Levels21To25Test, Level24_PokingTheSnakeIsWrongAndTheBirdGoesNowhereByATap) {
-    Open("Level_024");
-    Vec2 birdAt = At(Named("Bird"));
-    ASSERT_TRUE(Run(R"([{"tap": "Bird"}])"));
-    EXPECT_EQ(At(Named("Bird")), birdAt);
-    EXPECT_EQ(wrong(), 0);
-    ASSERT_TRUE(Run(R"([{"tap": "Snake"}])"));
-    EXPECT_EQ(wrong(), 1);
-    EXPECT_FALSE(won());
+TEST_F(Levels21To25Test, Levels23And24_TheObviousTryMovesNothingAndThePokeIsWrong) {
+    struct Case {
+        const char* level;
+        const char* tried;  // steps that move nothing and say nothing
+        const char* still;
+        const char* poked;  // a tap on it is wrong
+    } cases[] = {
+        {"Level_023", R"([{"press": "Hammer"}, {"drag": "Piggy"}, {"release": true}])", "Hammer", "Hammer"},
+        {"Level_024", R"([{"tap": "Bird"}])", "Bird", "Snake"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Open(c.level);
+        Vec2 was = At(Named(c.still));
+        ASSERT_TRUE(Run(c.tried));
+        EXPECT_EQ(At(Named(c.still)), was);
+        EXPECT_EQ(wrong(), 0);
+        ASSERT_TRUE(Run(std::string(R"([{"tap": ")") + c.poked + "\"}]"));
+        EXPECT_EQ(wrong(), 1);
+        EXPECT_FALSE(won());
+    }
 }
 
 TEST_F(Levels21To25Test, Level25_OnlySOSExactlyBringsTheShipThoughTheKeypadTakesItInLowerCase) {
@@ -285,26 +263,13 @@ TEST_F(Levels21To25Test, Level25_TheShipComesAtTheNextReleaseEvenAfterTheWin) {
 
 // The piggy bank's rule on a bare fixture: whatever is let go over the slot goes in, a fourth coin too,
 // and the bank once pickable shows its broken picture on every release over it.
-TEST(PiggyBankTest, AnythingDroppedOnTheSlotGoesInAndTheThirdMakesTheBankPickable) {
-    PlayScene play;
-    play.Load({"levels/Piggy.json"});
-    play.Frames(2);
+TEST_F(Levels21To25Test, PiggyBank_AnythingDroppedOnTheSlotGoesInAndTheThirdMakesTheBankPickable) {
+    OpenFixture("levels/Piggy.json");
     auto* bank = play.engine->FindObjectOfType<LevelScript_23>();
     ASSERT_NE(bank, nullptr);
-    Object* piggy = play.engine->Find("Bank");
+    Object* piggy = Named("Bank");
     auto* picture = piggy->GetComponent<SpriteRenderer>();
     const Sprite* whole = picture->sprite;
-    auto drop = [&](const char* name) {
-        Object* o = play.engine->Find(name);
-        ASSERT_NE(o, nullptr) << name;
-        WorldFinger f{play};
-        Vec2 from = At(o), to = bank->slotPoint();
-        f.Down(from);
-        f.Move((from + to) * 0.5f);
-        f.Move(to);
-        f.Up();
-        play.Frames(1);
-    };
     struct Step {
         const char* dropped;
         int count;
@@ -312,7 +277,8 @@ TEST(PiggyBankTest, AnythingDroppedOnTheSlotGoesInAndTheThirdMakesTheBankPickabl
     } steps[] = {{"Key", 1, false}, {"CoinA", 2, false}, {"CoinB", 3, true}, {"CoinC", 4, true}};
     for (auto& s : steps) {
         SCOPED_TRACE(s.dropped);
-        drop(s.dropped);
+        DragTo(Named(s.dropped), bank->slotPoint());
+        play.Frames(1);
         EXPECT_EQ(play.Count(s.dropped), 0);
         EXPECT_EQ(bank->countCoin(), s.count);
         EXPECT_EQ(piggy->GetComponent<Collider2D>()->enabled, s.pickable);
