@@ -168,6 +168,29 @@ async function play(page, cdp, steps) {
   }
 }
 
+// Swipes the level grid up until level n's button is on the screen, then starts the level by touch;
+// false when the menu has no such level.
+async function startLevel(page, cdp, n) {
+  const button = `Level${n - 1}`;
+  for (let i = 0; i < 8; ++i) {
+    const b = await locate(page, button);
+    if (!b) break;
+    if (b.y > 150 && b.y < phone.height - 150) break;
+    await touch(cdp, 'touchStart', [{ x: phone.width / 2, y: 600 }]);
+    for (let k = 1; k <= 8; ++k) {
+      await touch(cdp, 'touchMove', [{ x: phone.width / 2, y: 600 - k * 40 }]);
+      await page.waitForTimeout(16);
+    }
+    await touch(cdp, 'touchEnd', []);
+    await page.waitForTimeout(300);
+  }
+  if (!(await locate(page, button))) return false;
+  await tap(page, cdp, button);
+  await until(page, `level ${n}`, (s) => s.scene === 'GamePlay' && s.level === n);
+  await page.waitForTimeout(300);  // the level's first frames
+  return true;
+}
+
 async function screenshot(cdp, name) {
   // CDP's capture is no user gesture, unlike page.screenshot(), so it cannot unlock the audio by itself.
   const { data } = await cdp.send('Page.captureScreenshot', { format: 'png' });
@@ -245,26 +268,10 @@ describe('web build', () => {
   test('the race is won with three fingers: two hold the monkey and the pony, one taps', async (t) => {
     const { context, page, cdp, errors } = await openPhone({ levelWin: 19, levelPlay: 18 });
     try {
-      // Swipe the level grid up until level 19's button is on the screen.
-      for (let i = 0; i < 6; ++i) {
-        const b = await locate(page, 'Level18');
-        if (!b) break;
-        if (b.y > 150 && b.y < phone.height - 150) break;
-        await touch(cdp, 'touchStart', [{ x: phone.width / 2, y: 600 }]);
-        for (let k = 1; k <= 8; ++k) {
-          await touch(cdp, 'touchMove', [{ x: phone.width / 2, y: 600 - k * 40 }]);
-          await page.waitForTimeout(16);
-        }
-        await touch(cdp, 'touchEnd', []);
-        await page.waitForTimeout(300);
-      }
-      if (!(await locate(page, 'Level18'))) {
+      if (!(await startLevel(page, cdp, 19))) {
         t.skip('the menu has no level 19 yet');
         return;
       }
-      await tap(page, cdp, 'Level18');
-      await until(page, 'level 19', (s) => s.scene === 'GamePlay' && s.level === 19);
-      await page.waitForTimeout(300);
       await tap(page, cdp, 'Btn_Race');
       // A runner is held by a finger that comes down within half a unit of its feet (the monkey) or of
       // the top of its head (the pony): half a picture from the middle the page reports.
@@ -291,6 +298,31 @@ describe('web build', () => {
       await until(page, 'the level-complete panel', (s) => s.complete, 5);
       await screenshot(cdp, 'level19-complete.png');
       await touch(cdp, 'touchEnd', []);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the lamp lights when two fingers rest on the two bare ends of its cut cable', async (t) => {
+    const { context, page, cdp, errors } = await openPhone({ levelWin: 22, levelPlay: 21 });
+    try {
+      if (!(await startLevel(page, cdp, 22))) {
+        t.skip('the menu has no level 22 yet');
+        return;
+      }
+      const left = { ...(await where(page, 'WireEndLeft')), id: 1 };
+      const right = { ...(await where(page, 'WireEndRight')), id: 2 };
+      // One finger alone, however long it rests, closes nothing.
+      await touch(cdp, 'touchStart', [left]);
+      await page.waitForTimeout(400);
+      assert.equal((await status(page)).complete, false, 'one finger won');
+      // The second finger comes down while the first still rests.
+      await touch(cdp, 'touchStart', [left, right]);
+      await until(page, 'the level-complete panel', (s) => s.complete, 5);
+      await touch(cdp, 'touchEnd', []);
+      assert.equal((await status(page)).wrong, 0);
+      await screenshot(cdp, 'level22-complete.png');
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
