@@ -113,7 +113,7 @@ void RabbitGame::CheckDone() {
     if (p.y <= kFallY) {
         c->EffectCheck(false, {0, 0}, true);
         _checkDone = true;
-        Invoke("InitLevel", kResetDelay);
+        Invoke<&RabbitGame::InitLevel>(kResetDelay);
     }
     if (_carrot && st::Vec2::Distance(p, _carrot->transform.position().xy()) <= kCarrotReach) {
         _checkDone = true;
