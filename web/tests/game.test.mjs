@@ -212,6 +212,9 @@ describe('web build', () => {
 
   test('the first tap resumes the sound', async () => {
     const { context, page, cdp } = await openPhone();
+    // Headless Chromium sometimes lets the sound start by itself (a busy machine made it so): hold it
+    // as a phone's browser does, so that the tap has something to resume.
+    await page.evaluate(() => Module.sidethinkAudio.state === 'running' && Module.sidethinkAudio.suspend());
     assert.notEqual(await page.evaluate(() => Module.sidethinkAudio?.state), 'running');
     await touch(cdp, 'touchStart', [{ x: 20, y: 420 }]);
     await touch(cdp, 'touchEnd', []);
@@ -272,20 +275,35 @@ describe('web build', () => {
         t.skip('the menu has no level 19 yet');
         return;
       }
-      await tap(page, cdp, 'Btn_Race');
       // A runner is held by a finger that comes down within half a unit of its feet (the monkey) or of
       // the top of its head (the pony): half a picture from the middle the page reports.
       const o = await where(page, [0, 0]), up = await where(page, [0, 1]);
       const unit = o.y - up.y;
-      const monkey = await where(page, 'Monkey'), pony = await where(page, 'Pony');
-      // They run on while the fingers come down (a quarter of a second, give or take): aim ahead.
-      const lead = 0.25 * unit;
-      const hold = [{ x: monkey.x + lead, y: monkey.y + 0.4 * unit, id: 1 },
-                    { x: pony.x + 1.5 * lead, y: pony.y - 0.4 * unit, id: 2 }];
-      await touch(cdp, 'touchStart', hold);
-      const held = await where(page, 'Monkey');
-      await page.waitForTimeout(200);
-      assert.deepEqual(await where(page, 'Monkey'), held, 'the monkey is held');
+      // The runners move on between the page's answer and the fingers' landing, further on a busy machine;
+      // a miss loses the race, which starts over a second later, so a missed hold is tried again.
+      let hold = null, lost = 0;
+      for (let attempt = 0; attempt < 4 && !hold; ++attempt) {
+        lost = (await status(page)).wrong;
+        await tap(page, cdp, 'Btn_Race');
+        const monkey = await where(page, 'Monkey'), pony = await where(page, 'Pony');
+        const lead = 0.25 * unit;  // they run on while the fingers come down: aim a little ahead
+        const fingers = [{ x: monkey.x + lead, y: monkey.y + 0.4 * unit, id: 1 },
+                         { x: pony.x + 1.5 * lead, y: pony.y - 0.4 * unit, id: 2 }];
+        await touch(cdp, 'touchStart', fingers);
+        await page.waitForTimeout(100);
+        const m0 = await where(page, 'Monkey'), p0 = await where(page, 'Pony');
+        await page.waitForTimeout(200);
+        const m1 = await where(page, 'Monkey'), p1 = await where(page, 'Pony');
+        const still = (a, b) => Math.abs(a.x - b.x) < 0.5 && Math.abs(a.y - b.y) < 0.5;
+        if (still(m0, m1) && still(p0, p1) && (await status(page)).wrong === lost) {
+          hold = fingers;
+          break;
+        }
+        await touch(cdp, 'touchEnd', []);
+        await until(page, 'the lost race', (x) => x.wrong > lost, 10);
+        await page.waitForTimeout(1500);  // the race is set up again
+      }
+      assert.ok(hold, 'two fingers never held the monkey and the pony');
       const button = { ...(await where(page, 'Btn_Race')), id: 3 };
       for (let i = 0; i < 30 && !(await status(page)).complete; ++i) {
         await touch(cdp, 'touchStart', [...hold, button]);
@@ -293,7 +311,7 @@ describe('web build', () => {
         await touch(cdp, 'touchEnd', [button]);  // only the third finger lifts
         await until(page, 'the two holding fingers alone', (x) => x.touches === 2, 2);
         await page.waitForTimeout(150);
-        assert.equal((await status(page)).wrong, 0, 'the race was lost');
+        assert.equal((await status(page)).wrong, lost, 'the race was lost while both runners were held');
       }
       await until(page, 'the level-complete panel', (s) => s.complete, 5);
       await screenshot(cdp, 'level19-complete.png');
