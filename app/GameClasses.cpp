@@ -40,6 +40,7 @@
 #include "shell/AdsManager.h"
 #include "shell/GameManager.h"
 #include "shell/KeyBonusLabel.h"
+#include "core/LocalText.h"
 #include "shell/MenuControl.h"
 #include "shell/btLevel.h"
 #include "shell/SoundManager.h"
@@ -61,6 +62,7 @@ void RegisterGameClasses() {
     btLevel::Register();
     GameManager::Register();
     KeyBonusLabel::Register();
+    LocalText::Register();
     AnswerManagers::Register();
     Cigarette::Register();
     RandomAnswers::Register();

@@ -38,6 +38,7 @@ void GameControllers::InitLevel(int Lv) {
     _stopDrag = false;
     if (UiControllers::Instance) UiControllers::Instance->UI_OnGamePlay();
     _checkFalse = _checkComplete = _checkDone = false;
+    winKept_ = false;
     wrongVerdicts = 0;
     if (Lv >= 0 && Lv < static_cast<int>(_ArrLevel.size())) {
         if (st::Object* level = _ArrLevel[static_cast<size_t>(Lv)].get())
@@ -53,6 +54,7 @@ void GameControllers::EffectCheck(bool check, st::Vec2 Pos, bool toWorld) {
     }
     if (check) {
         _checkComplete = true;
+        KeepWin();
         SpawnEffect(_effectRight, Pos);
         Invoke<&GameControllers::ProcessCompleteLv>(0.5f);
     } else {
@@ -71,15 +73,30 @@ void GameControllers::SpawnEffect(const st::Ref<st::Object>& effect, st::Vec2 po
     made->transform.SetLocalPosition({0, 0, 0});
 }
 
+// Saved at once: a player who quits at the complete panel keeps the win. The next-level button then
+// finds it kept and does not count it again.
+void GameControllers::KeepWin() {
+    st::SettingsStore& store = engine().settings();
+    int w = store.GetInt(KeySave::levelWin, 0);
+    if (_level >= w) {
+        store.SetInt(KeySave::levelWin, SavedPlus(w, 1));
+        store.Save();
+    }
+    winKept_ = true;
+}
+
 void GameControllers::ProcessCompleteLv() {
     if (UiControllers::Instance) UiControllers::Instance->UI_OnCompleteLv();
 }
 
 void GameControllers::Btn_OnPlay() {
+    // One press leaves: a second tap before the scene changes must not save or ask for an advert again.
+    if (leaving_) return;
+    leaving_ = true;
     st::SettingsStore& store = engine().settings();
     store.SetInt(KeySave::levelPlay, SavedPlus(_level, 1));
     int w = store.GetInt(KeySave::levelWin, 0);
-    if (_level >= w) store.SetInt(KeySave::levelWin, SavedPlus(w, 1));
+    if (_level >= w && !winKept_) store.SetInt(KeySave::levelWin, SavedPlus(w, 1));
     store.Save();
     engine().LoadScene("GamePlay");
     PlayClick();
@@ -119,9 +136,13 @@ void GameControllers::GetKey() {
     if (txtKey) txtKey->text = std::to_string(engine().settings().GetInt(KeySave::KeyHelp, KeySave::defaultKeys));
 }
 
+// Nothing is sold once the level is won: the tip panel would cover the complete panel and its Next, and
+// a skip would pay for a win already made.
+bool GameControllers::ShopClosed() const { return _checkComplete || skipPaid_ || leaving_; }
+
 void GameControllers::Btn_Tips() {
     // Once the answer is right a tip is worth nothing, and opening it would hide the way to the next level.
-    if (_checkComplete) return;
+    if (ShopClosed()) return;
     st::SettingsStore& store = engine().settings();
     int k = store.GetInt(KeySave::KeyHelp, KeySave::defaultKeys);
     if (k < 1) {
@@ -142,6 +163,7 @@ void GameControllers::Btn_Tips_Process() {
 }
 
 void GameControllers::ShowPanelskip() {
+    if (ShopClosed()) return;
     int k = engine().settings().GetInt(KeySave::KeyHelp, KeySave::defaultKeys);
     if (k < 2) {
         st::SetShown(panelsaltarsin, true);
@@ -154,7 +176,8 @@ void GameControllers::ShowPanelskip() {
 void GameControllers::Btn_Tips1() {
     st::SettingsStore& store = engine().settings();
     int k = store.GetInt(KeySave::KeyHelp, KeySave::defaultKeys);
-    if (k < 2) return;
+    if (ShopClosed() || k < 2) return;
+    skipPaid_ = true;  // a second press of the confirm in the 0.2 s before the skip pays nothing
     ButtonAnim();
     Invoke<&GameControllers::Btn_Tips_Process1>(0.2f);
     PlayClick();

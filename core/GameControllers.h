@@ -79,6 +79,8 @@ private:
     void Btn_OnPlay_Process();
     void Btn_Tips_Process();
     void Btn_Tips_Process1();
+    void KeepWin();
+    bool ShopClosed() const;
     void SpawnEffect(const st::Ref<st::Object>& effect, st::Vec2 pos);
     void PlayClick();
     void Scale(st::Object* _object, float size, float minSize, float maxSize);
@@ -86,5 +88,8 @@ private:
 
     st::Vec2 _mOffset;
     bool _checkCanDrag = false;
+    bool winKept_ = false;
+    bool skipPaid_ = false;  // the skip is bought; it leaves in a moment
+    bool leaving_ = false;   // the next level is asked for  // this level's win is already counted in "levelWin"
     st::Vec3 lastPos;
 };

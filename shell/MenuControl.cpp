@@ -59,6 +59,11 @@ void MenuControl::Start() {
     Listen(btLanguage2, [this] { ChoiceLanguage2(); });
     if (txtADS) authoredTxtADS_ = txtADS->text;
     GetLanguage();
+    // The switches are remembered across starts, so the markers show where they stand.
+    if (SoundManager* s = SoundManager::Instance.get()) {
+        MoveMarker(imChoiceMusic, s->isMusicOn() ? btOnMusic : btOffMusic);
+        MoveMarker(imChoiceSound, s->isSoundOn() ? btOnSound : btOffSound);
+    }
 }
 
 void MenuControl::Update() {

@@ -2,11 +2,14 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Registry.h"
+#include "engine/store/SettingsStore.h"
 
 void SoundManager::Awake() {
     if (!Instance) {
         Instance = this;
         engine().DontDestroyOnLoad(&gameObject());
+        isMusic = engine().settings().GetInt(kMusicKey, 1) != 0;
+        isSound = engine().settings().GetInt(kSoundKey, 1) != 0;
     } else if (Instance.get() != this) {
         engine().Destroy(&gameObject());
     }
@@ -18,11 +21,19 @@ void SoundManager::Start() {
 
 void SoundManager::ChangeIsSound(bool _vl) {
     isSound = _vl;
+    SaveSwitch(kSoundKey, _vl);
 }
 
 void SoundManager::ChangeIsMusic(bool _vl) {
     isMusic = _vl;
+    SaveSwitch(kMusicKey, _vl);
     PlayMusic();
+}
+
+void SoundManager::SaveSwitch(const std::string& key, bool on) {
+    st::SettingsStore& store = engine().settings();
+    store.SetInt(key, on ? 1 : 0);
+    store.Save();
 }
 
 void SoundManager::PlayClick() {

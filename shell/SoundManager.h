@@ -1,12 +1,18 @@
 #pragma once
 // The sound player: background music and the effects of every button. The first one made is kept across
-// scene loads; a later scene's copy removes itself, so the music runs on and the switches hold for the run.
+// scene loads; a later scene's copy removes itself, so the music runs on. The two switches are saved, so
+// a player who turned the music off does not hear it again at the next start.
+#include <string>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 
 class SoundManager : public st::Component {
   public:
     static inline st::Ref<SoundManager> Instance;
+    // Saved switches: 1 on, 0 off; missing reads as on.
+    static inline const std::string kMusicKey = "musicOn";
+    static inline const std::string kSoundKey = "soundOn";
 
     // Editor fields. The engine has one music channel and one effect channel; audSM is the clip the
     // music channel plays.
@@ -29,6 +35,7 @@ class SoundManager : public st::Component {
     static void Register();
 
   private:
+    void SaveSwitch(const std::string& key, bool on);
     bool isMusic = true;
     bool isSound = true;
 };

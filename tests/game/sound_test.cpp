@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellSupport.h"
+#include "TestSupport.h"
 #include "core/GameControllers.h"
 #include "core/KeySave.h"
 #include "shell/MenuControl.h"
@@ -79,12 +80,50 @@ TEST(SoundTest, TheClickOfSoundOnIsHeardAndTheClickOfSoundOffIsNot) {
     EXPECT_FALSE(shell.engine->audio().musicPlaying());
     EXPECT_EQ(shell.Played("click"), 2);
     EXPECT_EQ(menu->imChoiceMusic->transform.position(), menu->btOffMusic->transform().position());
-    // A new start of the application begins with both on.
+    // A fresh installation begins with both on.
     shell.Reset();
     shell.Load("Menu");
     shell.Frames(1);
     EXPECT_TRUE(shell.engine->audio().musicPlaying());
     EXPECT_EQ(shell.Played("click"), 1);
+}
+
+TEST(SoundTest, TheSwitchesAreRememberedAtTheNextStart) {
+    struct Case {
+        const char* steps;
+        bool music, sound;
+    } cases[] = {
+        {R"([])", true, true},
+        {R"([{"click": "BtnMusicOff"}])", false, true},
+        {R"([{"click": "BtnSoundOff"}])", true, false},
+        {R"([{"click": "BtnMusicOff"}, {"click": "BtnSoundOff"}, {"click": "BtnMusicOn"}])", true, false},
+    };
+    for (auto& c : cases) {
+        testing_support::TempDir dir;
+        EngineOptions options{"", dir / "settings.json", {720, 1280}};
+        Shell shell(options);
+        shell.Load("Menu");
+        shell.Frames(1);
+        shell.Run(R"([{"click": "BtnSettings"}])");
+        shell.Run(c.steps);
+        shell.Reset(options);  // the application is started again on the same settings file
+        shell.Load("Menu");
+        shell.Frames(1);
+        SoundManager& s = *SoundManager::Instance;
+        EXPECT_EQ(s.isMusicOn(), c.music) << c.steps;
+        EXPECT_EQ(s.isSoundOn(), c.sound) << c.steps;
+        EXPECT_EQ(shell.engine->audio().musicPlaying(), c.music) << c.steps;
+        EXPECT_EQ(shell.Played("click"), c.sound ? 1 : 0) << c.steps;  // the menu's opening click
+        MenuControl& menu = *MenuControl::Instance;
+        EXPECT_EQ(menu.imChoiceMusic->transform.position(),
+                  (c.music ? menu.btOnMusic : menu.btOffMusic)->transform().position())
+            << c.steps;
+        EXPECT_EQ(menu.imChoiceSound->transform.position(),
+                  (c.sound ? menu.btOnSound : menu.btOffSound)->transform().position())
+            << c.steps;
+        // The saved keys of progress are left as they were.
+        EXPECT_FALSE(shell.store().HasKey(KeySave::levelWin)) << c.steps;
+    }
 }
 
 TEST(SoundTest, ThePlayScreensButtonsClick) {

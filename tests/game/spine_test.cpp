@@ -181,6 +181,35 @@ TEST_F(SpineTest, NextLevelSavesTheProgress) {
     }
 }
 
+TEST_F(SpineTest, AWinIsKeptTheMomentItIsWonAndCountedOnce) {
+    struct Case {
+        int level, levelWin, wantAtWin, wantAfterNext;
+    } cases[] = {
+        {0, 0, 1, 1},  // fresh install
+        {2, 5, 5, 5},  // a replayed level
+        {3, 3, 4, 4},  // the first unwon level
+        {7, 3, 4, 4},  // started past the first unwon one: raised once, not again by Next
+    };
+    for (auto& c : cases) {
+        TempDir dir;
+        play.Reset({"", dir / "settings.json", {720, 1280}});
+        play.engine->settings().SetInt(KeySave::levelWin, c.levelWin);
+        std::vector<std::string> levels(8, "spine/Level_Fixture.json");
+        play.engine->settings().SetInt(KeySave::Language, 1);
+        play.Load(levels, c.level);
+        play.engine->settings().Save();
+        play.Frames(1);
+        gc->EffectCheck(true, {0, 0}, true);
+        // Quitting now: what is on disk is what the next start sees.
+        EXPECT_EQ(SettingsStore(dir / "settings.json").GetInt(KeySave::levelWin, -1), c.wantAtWin) << c.level;
+        play.Frames(30);
+        gc->Btn_OnPlay();
+        SettingsStore onDisk(dir / "settings.json");
+        EXPECT_EQ(onDisk.GetInt(KeySave::levelWin, -1), c.wantAfterNext) << c.level;
+        EXPECT_EQ(onDisk.GetInt(KeySave::levelPlay, -1), c.level + 1) << c.level;
+    }
+}
+
 TEST_F(SpineTest, AfterTheLastLevelThereIsNoLevelObject) {
     LogCapture log;
     Load(2);  // two fixture levels: index 2 is one past the last

@@ -1,0 +1,16 @@
+#pragma once
+// A caption of the play and menu screens in the chosen language: the label of its object shows `en` when
+// "Language" is 1 and `tr` otherwise, as the question texts do.
+#include <string>
+
+#include "engine/core/Engine.h"
+
+class LocalText : public st::Component {
+public:
+    std::string en;
+    std::string tr;
+    void Awake() override;
+    // Shows the text of the language now saved; the menu calls it after a language choice.
+    void Apply();
+    static void Register();
+};

@@ -1,0 +1,109 @@
+// Buying with keys in the play scene: what the buttons say they cost, the panel shown when the keys do not
+// suffice, nothing sold once the level is won, and a confirm that pays once however often it is pressed.
+#include <gtest/gtest.h>
+
+#include "ShellSupport.h"
+#include "core/GameControllers.h"
+#include "core/KeySave.h"
+#include "core/UiControllers.h"
+
+using namespace st;
+using shell_support::Shell;
+
+namespace {
+
+struct KeysInPlayTest : ::testing::Test {
+    Shell shell;
+    void Open(int keys, int language = 1) {
+        shell.store().SetInt(KeySave::KeyHelp, keys);
+        shell.store().SetInt(KeySave::Language, language);
+        shell.Load("GamePlay");
+        shell.Frames(1);
+    }
+    GameControllers& gc() { return *GameControllers::Instance; }
+    // "Panel/Child/Label": the first name is a shown object, the rest a path below it.
+    UiText* Label(const std::string& path) {
+        size_t slash = path.find('/');
+        Object* o = shell.engine->Find(path.substr(0, slash));
+        Transform* t = o ? o->transform.Find(path.substr(slash + 1)) : nullptr;
+        return t ? t->gameObject().GetComponent<UiText>() : nullptr;
+    }
+    int keys() { return shell.store().GetInt(KeySave::KeyHelp, 3); }
+};
+
+TEST_F(KeysInPlayTest, TheHintAndSkipButtonsShowTheirPrices) {
+    Open(3);
+    for (auto [path, price] : {std::pair{"BtnHint/Cost/TxtCost", "1"}, std::pair{"BtnSkip/Cost/TxtCost", "2"}}) {
+        UiText* label = Label(path);
+        ASSERT_NE(label, nullptr) << path;
+        EXPECT_EQ(label->text, price) << path;
+        EXPECT_TRUE(label->gameObject().activeInHierarchy()) << path;
+    }
+}
+
+TEST_F(KeysInPlayTest, TheNoKeysPanelSaysWhyAndLeadsToTheVideoOffer) {
+    struct Case {
+        int language;
+        const char* words;
+    } cases[] = {{1, "Not enough keys"}, {2, "Yeterli anahtar"}};
+    for (auto& c : cases) {
+        shell.Reset();
+        Open(0, c.language);
+        shell.Run(R"([{"click": "BtnHint"}])");
+        ASSERT_TRUE(shell.Shown("PanelNoKeys"));
+        UiText* words = Label("PanelNoKeys/TxtNoKeys");
+        ASSERT_NE(words, nullptr);
+        EXPECT_NE(words->text.find(c.words), std::string::npos) << words->text;
+        shell.Run(R"([{"click": "BtnWatch"}])");
+        EXPECT_FALSE(shell.Shown("PanelNoKeys"));
+        EXPECT_TRUE(shell.Shown("PanelVideos"));
+        EXPECT_EQ(keys(), 0);
+    }
+}
+
+// A right answer is followed by half a second before the complete panel: the buttons are still on screen.
+TEST_F(KeysInPlayTest, NothingIsSoldOnceTheLevelIsWon) {
+    struct Case {
+        const char* steps;
+    } cases[] = {
+        {R"([{"click": "BtnHint"}, {"wait": 0.3}])"},
+        {R"([{"click": "BtnSkip"}])"},
+    };
+    for (auto& c : cases) {
+        shell.Reset();
+        Open(3);
+        gc().EffectCheck(true, {0, 0}, true);
+        shell.Run(c.steps);
+        EXPECT_EQ(keys(), 3) << c.steps;
+        EXPECT_FALSE(shell.Shown("PanelTips")) << c.steps;
+        EXPECT_FALSE(shell.Shown("PanelSkip")) << c.steps;
+        EXPECT_FALSE(shell.Shown("PanelNoKeys")) << c.steps;
+        shell.Seconds(0.5f);
+        EXPECT_TRUE(shell.Shown("PanelCompleteLv")) << c.steps;
+        EXPECT_TRUE(shell.Shown("Btn_Next")) << c.steps;
+    }
+}
+
+TEST_F(KeysInPlayTest, TheSkipConfirmPaysOnceForAQuickDoublePress) {
+    Open(5);
+    shell.Run(R"([{"click": "BtnSkip"}, {"click": "BtnConfirm"}, {"click": "BtnConfirm"}])");
+    EXPECT_EQ(keys(), 3);
+    shell.Seconds(0.5f);
+    EXPECT_EQ(GameControllers::Instance->_level, 1);
+    EXPECT_EQ(shell.store().GetInt(KeySave::levelWin, 0), 1);
+    EXPECT_EQ(shell.store().GetInt(KeySave::levelPlay, 0), 1);
+}
+
+TEST_F(KeysInPlayTest, TwoPressesOfNextInOneFrameLeaveOnce) {
+    Open(3);
+    gc().EffectCheck(true, {0, 0}, true);
+    shell.Seconds(0.6f);
+    int requests = AdsManager::numLevelShow;
+    gc().Btn_OnPlay();
+    gc().Btn_OnPlay();
+    EXPECT_EQ(AdsManager::numLevelShow, requests + 1);
+    EXPECT_EQ(shell.store().GetInt(KeySave::levelPlay, 0), 1);
+    EXPECT_EQ(shell.store().GetInt(KeySave::levelWin, 0), 1);
+}
+
+}  // namespace
