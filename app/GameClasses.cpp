@@ -39,7 +39,9 @@
 #include "minigames/WireConnection.h"
 #include "shell/AdsManager.h"
 #include "shell/GameManager.h"
+#include "shell/InputHold.h"
 #include "shell/KeyBonusLabel.h"
+#include "shell/SoundCue.h"
 #include "core/LocalText.h"
 #include "shell/MenuControl.h"
 #include "shell/btLevel.h"
@@ -63,6 +65,8 @@ void RegisterGameClasses() {
     GameManager::Register();
     KeyBonusLabel::Register();
     LocalText::Register();
+    SoundCue::Register();
+    InputHold::Register();
     AnswerManagers::Register();
     Cigarette::Register();
     RandomAnswers::Register();

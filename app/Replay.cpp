@@ -102,6 +102,9 @@ bool ReplayRunner::Step(const json& s) {
     if (!s.is_object() || s.empty()) return Fail("a step is an object such as {\"tap\": \"Name\"}");
     st::Input& in = engine_.input();
     st::Vec2 at;
+    // A new touch waits, as a player does, until the screen coming in lets fingers through.
+    if (s.contains("press") || s.contains("tap") || s.contains("click") || s.contains("touches") || s.contains("pin"))
+        for (int i = FramesFor(5); i > 0 && in.held(); --i) Frames(1);
     if (s.contains("press")) {
         if (!Target(s["press"], at)) return false;
         finger_ = at;

@@ -160,6 +160,7 @@ void GameControllers::Btn_Tips() {
 void GameControllers::Btn_Tips_Process() {
     if (UiControllers::Instance) UiControllers::Instance->UI_OnShowTips();
     PlayClick();
+    if (SoundManager* s = SoundManager::Instance.get()) s->PlayAud(s->audHint);
 }
 
 void GameControllers::ShowPanelskip() {
@@ -181,6 +182,7 @@ void GameControllers::Btn_Tips1() {
     ButtonAnim();
     Invoke<&GameControllers::Btn_Tips_Process1>(0.2f);
     PlayClick();
+    if (SoundManager* s = SoundManager::Instance.get()) s->PlayAud(s->audSkip);
     store.SetInt(KeySave::KeyHelp, k - 2);
     store.Save();
     GetKey();

@@ -4,6 +4,7 @@
 #include "core/GameControllers.h"
 #include "core/KeySave.h"
 #include "core/QuestionManagers.h"
+#include "engine/store/SettingsStore.h"
 
 namespace {
 std::string Question(int number) { return FileControl::Instance ? FileControl::Instance->GetQuestion(number) : std::string(); }
@@ -36,6 +37,10 @@ void UiControllers::UI_OnCompleteLv() {
     st::SetShown(_panelGamePlay, false);
     st::SetShown(_panelTips, false);
     CanDrag_TxtQuestion(false);
+    if (txt_CompleteLevel) {
+        bool english = engine().settings().GetInt(KeySave::Language, 1) == 1;
+        txt_CompleteLevel->text = (english ? "Level " : "B\u00f6l\u00fcm ") + std::to_string(SavedPlus(Level(), 1));
+    }
 }
 
 void UiControllers::CanDrag_TxtQuestion(bool can) {
@@ -69,6 +74,7 @@ void UiControllers::Register() {
         .Field("txt_Question", &UiControllers::txt_Question)
         .Field("txt_Tips", &UiControllers::txt_Tips)
         .Field("_arrTextShowCountNum", &UiControllers::_arrTextShowCountNum)
+        .Field("txt_CompleteLevel", &UiControllers::txt_CompleteLevel)
         .Method("UI_OnGamePlay", &UiControllers::UI_OnGamePlay)
         .Method("UI_OnShowTips", &UiControllers::UI_OnShowTips)
         .Method("UI_OnCompleteLv", &UiControllers::UI_OnCompleteLv)

@@ -16,6 +16,7 @@ public:
     st::Ref<st::UiText> txt_Question;
     st::Ref<st::UiText> txt_Tips;
     std::vector<st::Ref<st::UiText>> _arrTextShowCountNum;
+    st::Ref<st::UiText> txt_CompleteLevel;  // "Level 3" on the complete panel
 
     void Awake() override;
     void UI_OnGamePlay();

@@ -8,6 +8,7 @@
 #include "engine/core/Registry.h"
 #include "engine/store/SettingsStore.h"
 #include "shell/MenuControl.h"
+#include "shell/SoundManager.h"
 
 void AdsManager::Awake() {
     if (!Instance) {
@@ -187,6 +188,7 @@ void AdsManager::BonuesVideosADS() {
     int k = store.GetInt(KeySave::KeyHelp, KeySave::defaultKeys);
     store.SetInt(KeySave::KeyHelp, SavedPlus(k, keyBonues));
     store.Save();
+    if (SoundManager* s = SoundManager::Instance.get()) s->PlayAud(s->audKey);
     const std::string& scene = engine().sceneName();
     if (scene == "Menu") {
         if (MenuControl::Instance) MenuControl::Instance->GetKeyHelp();

@@ -66,6 +66,10 @@ void SoundManager::Register() {
         .Field("musicLoop", &SoundManager::musicLoop)
         .Field("audClick", &SoundManager::audClick)
         .Field("audWin", &SoundManager::audWin)
+        .Field("audHint", &SoundManager::audHint)
+        .Field("audSkip", &SoundManager::audSkip)
+        .Field("audKey", &SoundManager::audKey)
+        .Field("audLock", &SoundManager::audLock)
         .Method("PlayClick", &SoundManager::PlayClick)
         .Method("PlayWin", &SoundManager::PlayWin)
         .Method("PlayMusic", &SoundManager::PlayMusic);

@@ -20,6 +20,11 @@ class SoundManager : public st::Component {
     bool musicLoop = true;
     const st::AudioClip* audClick = nullptr;
     const st::AudioClip* audWin = nullptr;
+    // What buying and earning keys and a locked level sound like.
+    const st::AudioClip* audHint = nullptr;
+    const st::AudioClip* audSkip = nullptr;
+    const st::AudioClip* audKey = nullptr;
+    const st::AudioClip* audLock = nullptr;
 
     void Awake() override;
     void Start() override;

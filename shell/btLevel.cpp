@@ -3,6 +3,7 @@
 #include "core/KeySave.h"
 #include "engine/core/Registry.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Ui.h"
 #include "shell/SoundManager.h"
 
 void btLevel::Start() {
@@ -25,6 +26,10 @@ void btLevel::ClickLevel() {
         store.SetInt(KeySave::levelPlay, numberLevel);
         store.Save();
         engine().LoadScene("GamePlay");
+    } else {
+        // A locked level says so: it shakes and rattles instead of opening.
+        if (auto* anim = gameObject().GetComponent<st::UiAnim>()) anim->Play("Shake");
+        if (SoundManager* s = SoundManager::Instance.get()) s->PlayAud(s->audLock);
     }
     if (SoundManager* s = SoundManager::Instance.get()) s->PlayAud(s->audClick);
 }

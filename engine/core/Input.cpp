@@ -73,9 +73,17 @@ void Input::BeginFrame() {
     // Fingers listed as ended last frame leave now.
     touches_.clear();
     pressed_ = released_ = false;
-    bool anyDown = std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.isNew; });
+    if (holds_ > 0) {
+        for (Finger& f : fingers_) f.swallowed = true;
+        primary_ = -1;  // a finger held across the start of a hold is dropped, not released
+    }
+    bool anyDown = std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.isNew && !f.swallowed; });
     for (auto it = fingers_.begin(); it != fingers_.end();) {
         Finger& f = *it;
+        if (f.swallowed) {
+            it = f.up ? fingers_.erase(it) : it + 1;
+            continue;
+        }
         Touch t{f.id, f.pos, f.pos - f.lastPos, TouchPhase::Stationary};
         if (f.isNew) {
             t.phase = TouchPhase::Began;

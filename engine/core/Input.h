@@ -66,6 +66,12 @@ public:
     bool KeyPressed(Key k) const;
     const std::string& text() const { return text_; }
     bool multiTouchEnabled = true;
+    // While any hold is on (a screen coming in), fingers are tracked but reported to nobody, and a finger
+    // that touched during a hold stays unreported until it is lifted: a double tap cannot reach the
+    // screen that the first tap opened.
+    void Hold() { ++holds_; }
+    void Release() { holds_ = holds_ > 0 ? holds_ - 1 : 0; }
+    bool held() const { return holds_ > 0; }
     // A text field has the keyboard: platforms then leave the keys that stand in for sensors to the text.
     // The UI answers through the hook (the runtime wires it); without one nothing has the keyboard.
     std::function<bool()> typingQuery;
@@ -78,12 +84,14 @@ private:
         bool isNew = true;
         bool up = false;
         bool canceled = false;
+        bool swallowed = false;  // touched during a hold
     };
     std::vector<Finger> fingers_;  // oldest first
     std::vector<Touch> touches_;
     bool pressed_ = false, held_ = false, released_ = false;
     Vec2 pointerPos_;
     int primary_ = -1;
+    int holds_ = 0;
     float pendingScroll_ = 0, scroll_ = 0;
     Vec3 acceleration_{0, -1, 0};
     DeviceOrientation reportedOrientation_ = DeviceOrientation::Unknown;

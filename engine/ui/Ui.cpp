@@ -1,6 +1,7 @@
 #include "engine/ui/Ui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -97,6 +98,7 @@ AnimClip FieldTraits<AnimClip>::Read(const Json& j, FieldReader& r) {
         else if (k == "scale") c.scale = FieldTraits<std::vector<float>>::Read(v, r);
         else if (k == "alpha") c.alpha = FieldTraits<std::vector<float>>::Read(v, r);
         else if (k == "rotation") c.rotation = FieldTraits<std::vector<float>>::Read(v, r);
+        else if (k == "loop") c.loop = FieldTraits<bool>::Read(v, r);
         else r.Fail("unknown key \"" + k + "\" in an animation state");
     }
     if (c.name.empty()) r.Fail("an animation state needs a name");
@@ -148,6 +150,11 @@ void UiAnim::Update() {
     if (!current_) return;
     elapsed_ += engine().deltaTime();
     float t = elapsed_ / current_->duration;
+    if (current_->loop) {
+        elapsed_ = std::fmod(elapsed_, current_->duration);
+        Apply(elapsed_ / current_->duration);
+        return;
+    }
     Apply(t);
     if (t >= 1) current_ = nullptr;
 }

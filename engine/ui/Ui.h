@@ -122,6 +122,7 @@ struct AnimClip {
     std::vector<float> scale;     // multipliers of the resting scale, spread evenly over the duration
     std::vector<float> alpha;     // multipliers of the resting alpha
     std::vector<float> rotation;  // degrees added about z
+    bool loop = false;            // starts over at its end: idle motion that runs until another state plays
 };
 template <>
 struct FieldTraits<AnimClip> {

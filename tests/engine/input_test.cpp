@@ -65,6 +65,46 @@ TEST(InputTest, ThePrimaryPointerIsTheFingerThatWentDownAlone) {
     EXPECT_EQ(in.primaryFingerId(), 3);
 }
 
+TEST(InputTest, AHoldHidesFingersUntilTheyAreLiftedEvenAfterItEnds) {
+    Input in;
+    in.Hold();
+    in.FingerDown(0, {10, 10});
+    in.BeginFrame();
+    EXPECT_FALSE(in.pointerPressed());
+    EXPECT_EQ(in.touchCount(), 0);
+    in.Release();
+    in.BeginFrame();  // the hold is over, but this finger touched during it
+    EXPECT_FALSE(in.pointerHeld());
+    EXPECT_EQ(in.touchCount(), 0);
+    in.FingerUp(0);
+    in.BeginFrame();
+    EXPECT_FALSE(in.pointerReleased());
+    in.FingerDown(1, {20, 20});  // a new touch after the hold counts
+    in.BeginFrame();
+    EXPECT_TRUE(in.pointerPressed());
+    EXPECT_EQ(in.pointerPosition(), (Vec2{20, 20}));
+}
+
+TEST(InputTest, AFingerHeldWhenAHoldStartsIsDroppedAndHoldsNest) {
+    Input in;
+    in.FingerDown(0, {10, 10});
+    in.BeginFrame();
+    ASSERT_TRUE(in.pointerHeld());
+    in.Hold();
+    in.Hold();
+    in.BeginFrame();
+    EXPECT_FALSE(in.pointerHeld());
+    EXPECT_FALSE(in.pointerReleased());
+    EXPECT_TRUE(in.held());
+    in.Release();
+    EXPECT_TRUE(in.held());  // the second hold is still on
+    in.Release();
+    in.Release();  // one too many: stays off
+    EXPECT_FALSE(in.held());
+    in.Hold();
+    EXPECT_TRUE(in.held());
+}
+
 TEST(InputTest, OrientationFollowsGravityUnlessReported) {
     struct Case {
         DeviceOrientation o;

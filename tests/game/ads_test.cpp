@@ -126,8 +126,10 @@ TEST_F(AdsTest, AFinishedVideoPaysInWhicheverSceneIsLoaded) {
         Open(c.scene, c.network);
         LogCapture log;
         shell.Run(c.steps);
+        shell.engine->audio().ClearPlayed();
         WatchToTheEnd();
         EXPECT_EQ(Keys(), 3 + ads->keyBonues) << c.scene << " " << c.network;
+        EXPECT_EQ(shell.Played("key"), 1) << c.scene << " " << c.network;  // the key earned is heard
         EXPECT_FALSE(shell.store().dirty());
         UiText* counter = std::string(c.scene) == "Menu" ? MenuControl::Instance->txtKey.get()
                                                          : GameControllers::Instance->txtKey.get();

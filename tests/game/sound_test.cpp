@@ -2,6 +2,8 @@
 // the click of the buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ShellSupport.h"
 #include "TestSupport.h"
 #include "core/GameControllers.h"
@@ -123,6 +125,40 @@ TEST(SoundTest, TheSwitchesAreRememberedAtTheNextStart) {
             << c.steps;
         // The saved keys of progress are left as they were.
         EXPECT_FALSE(shell.store().HasKey(KeySave::levelWin)) << c.steps;
+    }
+}
+
+// Each moment has its own sound, and every one goes through the effect channel's switch (the key earned
+// by a video: the advert tests).
+TEST(SoundTest, VerdictsTheWinPurchasesAndEarnedKeysSound) {
+    struct Case {
+        const char* name;
+        std::function<void(Shell&)> act;
+        const char* clip;
+    } cases[] = {
+        {"right", [](Shell&) { GameControllers::Instance->EffectCheck(true, {0, 0}, true); }, "right"},
+        {"wrong", [](Shell&) { GameControllers::Instance->EffectCheck(false, {0, 0}, true); }, "wrong"},
+        {"complete",
+         [](Shell& s) {
+             GameControllers::Instance->EffectCheck(true, {0, 0}, true);
+             s.Seconds(0.6f);
+         },
+         "win"},
+        {"hint", [](Shell& s) { s.Run(R"([{"click": "BtnHint"}, {"wait": 0.3}])"); }, "hint"},
+        {"skip", [](Shell& s) { s.Run(R"([{"click": "BtnSkip"}, {"click": "BtnConfirm"}])"); }, "skip"},
+    };
+    for (bool effectsOn : {true, false}) {
+        for (auto& c : cases) {
+            Shell shell;
+            shell.Load("GamePlay");
+            shell.Frames(1);
+            SoundManager::Instance->ChangeIsSound(effectsOn);
+            shell.engine->audio().ClearPlayed();
+            c.act(shell);
+            shell.Frames(1);
+            EXPECT_EQ(shell.Played(c.clip), effectsOn ? 1 : 0) << c.name;
+            if (!effectsOn) EXPECT_TRUE(shell.played().empty()) << c.name;
+        }
     }
 }
 

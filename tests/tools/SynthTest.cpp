@@ -111,6 +111,10 @@ TEST(Sounds, OneShotsHaveTheirLengthAndStartAndEndSilent) {
                                {"right.wav", kEffectRate, 0.4, 1.2},
                                {"wrong.wav", kEffectRate, 0.2, 0.7},
                                {"win.wav", kEffectRate, 1.0, 1.5},
+                               {"hint.wav", kEffectRate, 0.3, 1.0},
+                               {"skip.wav", kEffectRate, 0.2, 0.8},
+                               {"key.wav", kEffectRate, 0.3, 1.0},
+                               {"lock.wav", kEffectRate, 0.1, 0.5},
                                {"music.wav", kMusicRate, 16.0, 24.0}};
     auto all = AllSounds();
     ASSERT_EQ(all.size(), std::size(cases));

@@ -146,6 +146,80 @@ std::vector<float> MakeWin(int rate) {
     return s;
 }
 
+std::vector<float> MakeHint(int rate) {
+    // A light bulb coming on: a quick upward shimmer of three soft bells over a short bright swell.
+    Track track(0.7, rate, false);
+    const double notes[] = {84, 88, 91};  // C6, E6, G6
+    for (int i = 0; i < 3; ++i) track.Mix(Bell(NoteHz(notes[i]), 0.55, 0.16, rate), 0.05 * i, 0.55f);
+    std::vector<float> swell(size_t(0.3 * rate));
+    Osc tri(Shape::Triangle, NoteHz(96), rate);
+    for (size_t i = 0; i < swell.size(); ++i) {
+        double t = double(i) / rate;
+        swell[i] = float(std::sin(kPi * t / 0.3)) * tri.Next();
+    }
+    track.Mix(swell, 0.0, 0.08f);
+    auto& s = track.Samples();
+    FadeEdges(s, rate, 0, 0.08);
+    Normalize(s, 0.6f);
+    return s;
+}
+
+std::vector<float> MakeSkip(int rate) {
+    // A whoosh past the level: noise through a lowpass that sweeps up and back, with a small tick at the end.
+    const double seconds = 0.45;
+    std::vector<float> out(size_t(seconds * rate));
+    Noise noise(0x5eed02);
+    SvfLowpass lp(400, 0.8, rate);
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = double(i) / rate;
+        double x = t / seconds;
+        lp.SetCutoff(400 + 3600 * std::sin(kPi * std::min(1.0, x * 1.2)));
+        double env = std::sin(kPi * x);
+        out[i] = float(env * env) * lp.Process(noise.Next());
+    }
+    auto tick = Bell(NoteHz(91), 0.12, 0.03, rate);
+    for (size_t i = 0; i < tick.size() && i + size_t(0.3 * rate) < out.size(); ++i)
+        out[i + size_t(0.3 * rate)] += 0.35f * tick[i];
+    FadeEdges(out, rate, 0.002, 0.03);
+    Normalize(out, 0.55f);
+    return out;
+}
+
+std::vector<float> MakeKey(int rate) {
+    // A key earned: two bright coin-like strikes, B5 then E6, the second ringing longer.
+    Track track(0.8, rate, false);
+    track.Mix(Bell(NoteHz(83), 0.3, 0.07, rate), 0.0, 0.8f);
+    track.Mix(Bell(NoteHz(88), 0.7, 0.25, rate), 0.08, 1.0f);
+    track.Mix(Bell(NoteHz(100), 0.5, 0.12, rate), 0.08, 0.2f);
+    auto& s = track.Samples();
+    FadeEdges(s, rate, 0, 0.06);
+    Normalize(s, 0.65f);
+    return s;
+}
+
+std::vector<float> MakeLock(int rate) {
+    // A locked door rattled: two dull metallic clacks, the second lower.
+    Track track(0.3, rate, false);
+    auto clack = [rate](double hz, uint32_t seed) {
+        std::vector<float> out(size_t(0.09 * rate));
+        Noise noise(seed);
+        SvfLowpass lp(1800, 0.9, rate);
+        Osc body(Shape::Square, hz, rate);
+        for (size_t i = 0; i < out.size(); ++i) {
+            double t = double(i) / rate;
+            double env = std::min(1.0, t / 0.001) * std::exp(-t / 0.018);
+            out[i] = float(env) * lp.Process(0.6f * body.Next() + 0.5f * noise.Next());
+        }
+        return out;
+    };
+    track.Mix(clack(NoteHz(50), 0x5eed03), 0.0, 1.0f);
+    track.Mix(clack(NoteHz(45), 0x5eed04), 0.12, 0.85f);
+    auto& s = track.Samples();
+    FadeEdges(s, rate, 0.0005, 0.03);
+    Normalize(s, 0.55f);
+    return s;
+}
+
 std::vector<float> MakeMusic(int rate) {
     // 60 bpm, four bars of four beats: Fmaj7 | Dm7 | Bbmaj7 | Cadd9, then round again.
     const double beat = 1.0, bar = 4 * beat, length = 4 * bar;
@@ -183,6 +257,8 @@ std::vector<Sound> AllSounds() {
     return {
         {"click.wav", kEffectRate, MakeClick()}, {"right.wav", kEffectRate, MakeRight()},
         {"wrong.wav", kEffectRate, MakeWrong()}, {"win.wav", kEffectRate, MakeWin()},
+        {"hint.wav", kEffectRate, MakeHint()},   {"skip.wav", kEffectRate, MakeSkip()},
+        {"key.wav", kEffectRate, MakeKey()},     {"lock.wav", kEffectRate, MakeLock()},
         {"music.wav", kMusicRate, MakeMusic()},
     };
 }

@@ -18,6 +18,10 @@ std::vector<float> MakeClick(int rate = kEffectRate);
 std::vector<float> MakeRight(int rate = kEffectRate);
 std::vector<float> MakeWrong(int rate = kEffectRate);
 std::vector<float> MakeWin(int rate = kEffectRate);
+std::vector<float> MakeHint(int rate = kEffectRate);
+std::vector<float> MakeSkip(int rate = kEffectRate);
+std::vector<float> MakeKey(int rate = kEffectRate);
+std::vector<float> MakeLock(int rate = kEffectRate);
 // A seamless loop: the last sample runs straight on into the first.
 std::vector<float> MakeMusic(int rate = kMusicRate);
 

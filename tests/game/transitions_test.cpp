@@ -1,0 +1,95 @@
+// Screens coming in: the cover between scenes, the complete panel's entrance, and the fingers held off
+// meanwhile so a quick second tap cannot land on what the first one opened.
+#include <gtest/gtest.h>
+
+#include "ShellSupport.h"
+#include "core/GameControllers.h"
+#include "core/KeySave.h"
+#include "core/UiControllers.h"
+
+using namespace st;
+using shell_support::Shell;
+
+namespace {
+
+int Touches(Shell& shell) { return shell.Count("EffectTouch(Clone)"); }
+
+Vec2 ScreenOf(Shell& shell, const std::string& name) {
+    Object* o = shell.engine->Find(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o ? o->transform.position().xy() : Vec2{};
+}
+
+TEST(TransitionsTest, ADoubleTapOnNextDoesNotReachTheNextLevel) {
+    Shell shell;
+    shell.Load("GamePlay");
+    shell.Frames(2);
+    shell.Run(R"([{"tap": "Sun"}, {"expect": "complete"}])");  // level 1's answer
+    shell.Frames(30);                                          // the panel has come in
+    Vec2 next = ScreenOf(shell, "Btn_Next");
+    Input& in = shell.engine->input();
+    for (int tap = 0; tap < 2; ++tap) {  // two taps 2 frames apart: the second falls in the new scene
+        in.FingerDown(0, next);
+        shell.Frames(1);
+        in.FingerUp(0);
+        shell.Frames(1);
+    }
+    shell.Frames(2);
+    GameControllers& gc = *GameControllers::Instance;
+    EXPECT_EQ(gc._level, 1);
+    EXPECT_EQ(shell.store().GetInt(KeySave::levelPlay, 0), 1);
+    EXPECT_EQ(Touches(shell), 0);  // the second tap touched nothing
+    EXPECT_FALSE(gc._curentObject);
+    EXPECT_EQ(gc.wrongVerdicts, 0);
+    EXPECT_FALSE(gc._checkComplete);
+    EXPECT_TRUE(shell.Shown("Cover"));
+    // Once the level is in, the same tap is felt.
+    shell.Seconds(0.5f);
+    EXPECT_FALSE(shell.Shown("Cover"));
+    in.FingerDown(0, next);
+    shell.Frames(1);
+    in.FingerUp(0);
+    shell.Frames(1);
+    EXPECT_EQ(Touches(shell), 1);
+}
+
+TEST(TransitionsTest, TheCoverComesOnlyWithASceneChange) {
+    struct Case {
+        const char* first;
+        const char* then;
+    } cases[] = {{"Menu", "GamePlay"}, {"GamePlay", "Menu"}, {"GamePlay", "GamePlay"}};
+    for (auto& c : cases) {
+        Shell shell;
+        shell.Load(c.first);
+        shell.Frames(1);
+        EXPECT_FALSE(shell.Shown("Cover")) << c.first;  // the run's first screen has nothing to cover
+        EXPECT_FALSE(shell.engine->input().held()) << c.first;
+        shell.engine->LoadScene(c.then);
+        shell.Frames(2);
+        EXPECT_TRUE(shell.Shown("Cover")) << c.then;
+        EXPECT_TRUE(shell.engine->input().held()) << c.then;
+        shell.Seconds(0.45f);
+        EXPECT_FALSE(shell.Shown("Cover")) << c.then;
+        EXPECT_FALSE(shell.engine->input().held()) << c.then;
+    }
+}
+
+TEST(TransitionsTest, TheCompletePanelHoldsFingersWhileItComesIn) {
+    Shell shell;
+    shell.Load("GamePlay");
+    shell.Frames(1);
+    GameControllers::Instance->EffectCheck(true, {0, 0}, true);
+    shell.Seconds(0.5f);
+    ASSERT_TRUE(shell.Shown("PanelCompleteLv"));
+    EXPECT_TRUE(shell.engine->input().held());
+    Vec2 next = ScreenOf(shell, "Btn_Next");
+    shell.engine->input().FingerDown(0, next);
+    shell.Frames(1);
+    shell.engine->input().FingerUp(0);
+    shell.Frames(1);
+    EXPECT_EQ(shell.store().GetInt(KeySave::levelPlay, 0), 0);  // a tap still meant for the level
+    shell.Seconds(0.5f);
+    EXPECT_FALSE(shell.engine->input().held());
+}
+
+}  // namespace
