@@ -42,6 +42,7 @@
 #include "shell/InputHold.h"
 #include "shell/KeyBonusLabel.h"
 #include "shell/SoundCue.h"
+#include "core/LevelBackground.h"
 #include "core/LocalText.h"
 #include "shell/MenuControl.h"
 #include "shell/btLevel.h"
@@ -65,6 +66,8 @@ void RegisterGameClasses() {
     GameManager::Register();
     KeyBonusLabel::Register();
     LocalText::Register();
+    LevelBackground::Register();
+    Drift::Register();
     SoundCue::Register();
     InputHold::Register();
     AnswerManagers::Register();

@@ -95,6 +95,13 @@ void MenuControl::ShowProgress() {
     auto* content = parentLevel->GetComponent<st::UiRect>();
     if (!view || !content) return;
     if (auto* grid = parentLevel->GetComponent<st::UiGrid>()) grid->Arrange();
+    // A grid that fits its view has nothing to scroll: no bar then.
+    if (auto* viewRect = view->gameObject().GetComponent<st::UiRect>(); viewRect && scrollVertical) {
+        st::Vec2 clo, chi, vlo, vhi;
+        content->ScreenRect(clo, chi);
+        viewRect->ScreenRect(vlo, vhi);
+        scrollVertical->gameObject().SetActive(chi.y - clo.y > vhi.y - vlo.y + 0.5f);
+    }
     int index = std::clamp(MaxLevelWin, 0, parentLevel->transform.childCount() - 1);
     auto* cell = parentLevel->transform.GetChild(index)->gameObject().GetComponent<st::UiRect>();
     if (!cell) return;

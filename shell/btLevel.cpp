@@ -18,6 +18,15 @@ void btLevel::SetInforbtLevel(int _numberLevel, int _maxLevelWin) {
     if (imLock) imLock->SetActive(locked);
     if (imUnlock) imUnlock->SetActive(!locked);
     isUnlock = !locked;
+    // Won, open and locked read apart at a glance; the first unwon level breathes to say "play me".
+    isSolved = !locked && _numberLevel < _maxLevelWin;
+    if (imSolved) imSolved->SetActive(isSolved);
+    auto* tile = gameObject().GetComponent<st::UiImage>();
+    if (tile && isSolved && spriteSolved) tile->sprite = spriteSolved;
+    if (tile && locked && spriteLocked) tile->sprite = spriteLocked;
+    if (txtnumLevel && locked) txtnumLevel->color = st::Color{0.176f, 0.165f, 0.29f, 0.45f};
+    if (!locked && !isSolved)
+        if (auto* anim = gameObject().GetComponent<st::UiAnim>()) anim->Play("Breathe");
 }
 
 void btLevel::ClickLevel() {
@@ -42,5 +51,8 @@ void btLevel::Register() {
         .Field("Status", &btLevel::Status)
         .Field("imLock", &btLevel::imLock)
         .Field("imUnlock", &btLevel::imUnlock)
+        .Field("spriteSolved", &btLevel::spriteSolved)
+        .Field("spriteLocked", &btLevel::spriteLocked)
+        .Field("imSolved", &btLevel::imSolved)
         .Method("ClickLevel", &btLevel::ClickLevel);
 }

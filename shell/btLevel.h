@@ -10,7 +10,12 @@ class btLevel : public st::Component {
     int Status = 0;
     st::Ref<st::Object> imLock;
     st::Ref<st::Object> imUnlock;
+    // How the three states look: won, open (the tile's own picture) and locked.
+    const st::Sprite* spriteSolved = nullptr;
+    const st::Sprite* spriteLocked = nullptr;
+    st::Ref<st::Object> imSolved;  // badge on a won level
     bool isUnlock = true;
+    bool isSolved = false;
     int numberLevel = 0;
 
     void Start() override;

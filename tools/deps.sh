@@ -3,7 +3,7 @@
 # Usage: tools/deps.sh [build|test|web]
 set -euo pipefail
 need=(cmake ninja-build g++ pkg-config libsdl2-dev libbox2d-dev nlohmann-json3-dev libstb-dev
-      libgles-dev libegl-dev librsvg2-bin fonts-dejavu-core zlib1g-dev)
+      libgles-dev libegl-dev librsvg2-bin fonts-dejavu-core fonts-comfortaa zlib1g-dev)
 need+=(libpng-dev)  # the desktop streams atlas pages into textures
 case "${1:-build}" in
   test) need+=(libgtest-dev libgmock-dev googletest libbenchmark-dev python3)

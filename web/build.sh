@@ -52,6 +52,8 @@ python3 "$root/web/charset.py" "$root/data" >"$stage/charset.txt"
 pyftsubset "$host/assets/fonts/DejaVuSans.ttf" --text-file="$stage/charset.txt" --layout-features='*' \
   --output-file="$stage/assets/fonts/DejaVuSans.ttf"
 cp "$host/assets/fonts/DejaVuSans.LICENSE.txt" "$stage/assets/fonts/" 2>/dev/null || true
+# The title picture is set in Comfortaa: its licence goes along with the picture.
+cp "$host/assets/fonts/Comfortaa.LICENSE.txt" "$stage/assets/fonts/" 2>/dev/null || true
 rm "$stage/charset.txt"
 for wav in "$host"/assets/sounds/*.wav; do
   name=$(basename "$wav" .wav)

@@ -63,6 +63,12 @@ struct DesktopTest : ::testing::Test {
             }
         return n;
     }
+    // The play scene with a fixture level and its backdrop hidden, so what nothing covers reads as the
+    // clear colour.
+    void LoadPlay() {
+        play.Load({"desktop/Level_Star.json"});
+        if (Object* bg = play.engine->Find("Background")) bg->SetActive(false);
+    }
     Vec2 Center(const char* name) {
         Object* o = play.engine->Find(name);
         EXPECT_NE(o, nullptr) << name;
@@ -73,7 +79,7 @@ struct DesktopTest : ::testing::Test {
 };
 
 TEST_F(DesktopTest, PlayScreenShowsTheLevelLabelButtonsAndTheLevelWhereTheLayoutPutsThem) {
-    play.Load({"desktop/Level_Star.json"});
+    LoadPlay();
     play.Frames(2);
     // Level 1's shipped question sits just below the label; these checks are about the label alone.
     play.ui->txt_Question->text.clear();
@@ -105,7 +111,7 @@ TEST_F(DesktopTest, PlayScreenShowsTheLevelLabelButtonsAndTheLevelWhereTheLayout
 }
 
 TEST_F(DesktopTest, RightVerdictShowsTheEffectAndThenTheLevelCompletePanel) {
-    play.Load({"desktop/Level_Star.json"});
+    LoadPlay();
     play.Frames(2);
     Vec2 panelSide{225 - 170, 400};  // inside the complete panel's left part, clear of its star and button
     Shoot("before.png");
@@ -133,6 +139,90 @@ TEST_F(DesktopTest, RightVerdictShowsTheEffectAndThenTheLevelCompletePanel) {
             green += p.g > p.r + 50 && p.g > p.b + 50;
         }
     EXPECT_GT(green, 21 * 21 / 3);
+
+    // The level is dimmed around the card and covered under it: its star is gone.
+    Rgb corner = At(10, 10), clear = At(10, 790);
+    for (Rgb d : {corner, clear}) EXPECT_LT(d.r + d.g + d.b, 120);
+    Rgb star = At(225, 400 - 160);
+    EXPECT_FALSE(star.r > 200 && star.g > 150 && star.b < 120);
+    // The words and the level number are written in ink on the card.
+    for (const char* name : {"TxtComplete", "TxtCompleteLevel"}) {
+        Object* o = play.engine->Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        Vec2 lo, hi;
+        o->GetComponent<UiRect>()->ScreenRect(lo, hi);
+        int ink = 0;
+        for (int y = int(lo.y); y < int(hi.y); y += 2)
+            for (int x = int(lo.x); x < int(hi.x); x += 2) {
+                Rgb p = At(float(x), float(y));
+                ink += p.r < 140 && p.g < 140;
+            }
+        EXPECT_GT(ink, 20) << name;
+    }
+}
+
+// Half way through its entrance the card is smaller than at rest: it moves in.
+TEST_F(DesktopTest, TheCompletePanelComesInWithMotion) {
+    LoadPlay();
+    play.Frames(2);
+    play.controller->EffectCheck(true, {0, 0}, true);
+    play.Frames(31);  // the panel is shown and its entrance has begun
+    ASSERT_TRUE(play.Shown(play.ui->_panelCompleteLv));
+    Shoot("entering.png");
+    auto creamRow = [&](float y) {
+        int n = 0;
+        for (int x = 0; x < W; ++x) {
+            Rgb p = At(float(x), y);
+            n += p.r > 240 && p.g > 230 && p.b > 200;
+        }
+        return n;
+    };
+    int entering = creamRow(400);
+    play.Frames(40);
+    Shoot("rested.png");
+    int rested = creamRow(400);
+    EXPECT_GT(rested, 300);
+    EXPECT_LT(entering, rested - 40);
+}
+
+TEST_F(DesktopTest, ANewScreenComesInFromBehindACover) {
+    LoadPlay();
+    play.Frames(2);
+    Shoot("level.png");
+    Rgb star = At(225, 400 - 160);
+    ASSERT_TRUE(star.r > 200 && star.g > 150 && star.b < 120);
+    play.controller->Btn_Reload();
+    play.Frames(2);  // the scene has changed: the cover is up
+    if (Object* bg = play.engine->Find("Background")) bg->SetActive(false);
+    Shoot("cover.png");
+    Rgb covered = At(225, 400 - 160);
+    EXPECT_LT(covered.r + covered.g + covered.b, 200);  // the cover's ink over everything
+    Rgb top = At(225, 780);
+    EXPECT_LT(top.r + top.g + top.b, 200);
+    play.Frames(30);
+    Shoot("uncovered.png");
+    EXPECT_FALSE(play.engine->Find("Cover"));
+    EXPECT_GT(WhiteIn({0, 700}, {W, 800}), 100);  // the label and the buttons show again
+}
+
+TEST_F(DesktopTest, TheMenuShowsWonOpenAndLockedLevelsInTheirOwnColours) {
+    play.engine->settings().SetInt("levelWin", 2);
+    ASSERT_TRUE(play.engine->LoadSceneNow("Menu"));
+    play.Frames(2);
+    Shoot("menu.png");
+    // A spot of each tile's face, clear of its number and icon.
+    auto Face = [&](const char* name) {
+        Object* o = play.engine->Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        Vec2 lo, hi;
+        o->GetComponent<UiRect>()->ScreenRect(lo, hi);
+        return At(lo.x + (hi.x - lo.x) * 0.15f, lo.y + (hi.y - lo.y) * 0.55f);
+    };
+    Rgb won = Face("Level0"), open = Face("Level2"), locked = Face("Level3");
+    EXPECT_TRUE(won.g > won.r + 50 && won.g > won.b + 50) << won.r << " " << won.g << " " << won.b;
+    EXPECT_TRUE(open.b > open.g + 50 && open.r > open.g + 20) << open.r << " " << open.g << " " << open.b;
+    EXPECT_TRUE(std::abs(locked.r - locked.g) < 30 && std::abs(locked.b - locked.g) < 50 && locked.g > 130)
+        << locked.r << " " << locked.g << " " << locked.b;
 }
 
 TEST_F(DesktopTest, ResizingRelaysTheScreenAndFramesStillDraw) {

@@ -54,7 +54,10 @@ TEST_F(MenuTest, AFirstRunOpensOnlyLevelOneAtTheTopOfTheGrid) {
         EXPECT_EQ(b->isUnlock, i == 0);
         EXPECT_EQ(b->imLock->activeSelf(), i != 0);
         EXPECT_EQ(b->imUnlock->activeSelf(), i == 0);
-        EXPECT_EQ(b->transform().localScale(), (Vec3{1, 1, 1}));
+        if (i == 0)  // the open level breathes about its resting scale of 1
+            EXPECT_NEAR(b->transform().localScale().x, 1, 0.08);
+        else
+            EXPECT_EQ(b->transform().localScale(), (Vec3{1, 1, 1}));
     }
     EXPECT_EQ(menu->txtKey->text, "3");
     EXPECT_EQ(menu->txtSound->text, "Sound");
@@ -128,6 +131,62 @@ TEST_F(MenuTest, AnUnlockedButtonStartsItsLevelAndALockedOneOnlyClicks) {
     shell.Frames(1);
     ASSERT_TRUE(GameControllers::Instance);
     EXPECT_EQ(GameControllers::Instance->_level, 1);
+}
+
+TEST_F(MenuTest, WonOpenAndLockedLevelsLookApart) {
+    shell.store().SetInt(KeySave::levelWin, 2);
+    Open(6);
+    struct Case {
+        int index;
+        const char* tile;
+        bool star, lock, breathes;
+    } cases[] = {
+        {0, "level_tile_solved", true, false, false}, {1, "level_tile_solved", true, false, false},
+        {2, "level_tile", false, false, true},        {3, "level_tile_locked", false, true, false},
+        {5, "level_tile_locked", false, true, false},
+    };
+    for (auto& c : cases) {
+        btLevel* b = Button(c.index);
+        ASSERT_NE(b, nullptr) << c.index;
+        auto* image = b->gameObject().GetComponent<UiImage>();
+        ASSERT_TRUE(image && image->sprite) << c.index;
+        EXPECT_EQ(image->sprite->name, c.tile) << c.index;
+        EXPECT_EQ(b->imSolved->activeSelf(), c.star) << c.index;
+        EXPECT_EQ(b->imLock->activeSelf(), c.lock) << c.index;
+        EXPECT_EQ(b->gameObject().GetComponent<UiAnim>()->playing(), c.breathes) << c.index;
+    }
+    // The one open level keeps breathing: something moves while the player chooses.
+    Vec3 before = Button(2)->transform().localScale();
+    shell.Seconds(0.4f);
+    EXPECT_NE(Button(2)->transform().localScale(), before);
+}
+
+TEST_F(MenuTest, ALockedLevelShakesAndRattles) {
+    shell.store().SetInt(KeySave::levelWin, 0);
+    Open(4);
+    shell.engine->audio().ClearPlayed();
+    shell.Run(R"([{"click": "Level3"}])");
+    EXPECT_EQ(shell.Played("lock"), 1);
+    auto* anim = Button(3)->gameObject().GetComponent<UiAnim>();
+    EXPECT_TRUE(anim->playing());
+    EXPECT_NE(Button(3)->transform().localEulerAngles().z, 0.f);
+    shell.Seconds(0.5f);
+    EXPECT_FALSE(anim->playing());
+    EXPECT_EQ(Button(3)->transform().localEulerAngles().z, 0.f);  // back to rest
+    shell.Run(R"([{"click": "Level0"}])");
+    EXPECT_EQ(shell.Played("lock"), 1);  // an open level does not rattle
+}
+
+TEST_F(MenuTest, TheScrollBarShowsOnlyWhenTheGridScrolls) {
+    struct Case {
+        int levels;
+        bool bar;
+    } cases[] = {{3, false}, {12, false}, {15, true}, {40, true}};
+    for (auto& c : cases) {
+        shell.Reset();
+        Open(c.levels);
+        EXPECT_EQ(menu->scrollVertical->gameObject().activeSelf(), c.bar) << c.levels;
+    }
 }
 
 TEST_F(MenuTest, DraggingOverTheGridScrollsItInsteadOfStartingALevel) {

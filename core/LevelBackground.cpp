@@ -1,0 +1,50 @@
+#include "core/LevelBackground.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameControllers.h"
+#include "core/KeySave.h"
+#include "engine/core/Registry.h"
+#include "engine/store/SettingsStore.h"
+
+void LevelBackground::Start() {
+    int level = GameControllers::Instance ? GameControllers::Instance->_level
+                                          : engine().settings().GetInt(KeySave::levelPlay, 0);
+    auto* sr = gameObject().GetComponent<st::SpriteRenderer>();
+    if (const st::Sprite* s = For(level); sr && s) sr->sprite = s;
+}
+
+const st::Sprite* LevelBackground::For(int level) const {
+    if (backgrounds.empty()) return nullptr;
+    int per = std::max(1, levelsPerBackground);
+    int group = std::clamp(level / per, 0, static_cast<int>(backgrounds.size()) - 1);
+    return backgrounds[static_cast<size_t>(group)];
+}
+
+void LevelBackground::Register() {
+    st::ClassRegistry::Get()
+        .Add<LevelBackground>("LevelBackground")
+        .Field("backgrounds", &LevelBackground::backgrounds)
+        .Field("levelsPerBackground", &LevelBackground::levelsPerBackground);
+}
+
+void Drift::Start() {
+    rest_ = transform().localPosition();
+    t_ = phase * period;
+}
+
+void Drift::Update() {
+    if (period <= 0) return;
+    t_ = std::fmod(t_ + engine().deltaTime(), period);
+    float a = 2 * 3.14159265f * t_ / period;
+    transform().SetLocalPosition({rest_.x + amplitude.x * std::sin(a), rest_.y + amplitude.y * std::sin(2 * a), rest_.z});
+}
+
+void Drift::Register() {
+    st::ClassRegistry::Get()
+        .Add<Drift>("Drift")
+        .Field("amplitude", &Drift::amplitude)
+        .Field("period", &Drift::period)
+        .Field("phase", &Drift::phase);
+}
