@@ -1,11 +1,13 @@
-// Screens coming in: the cover between scenes, the complete panel's entrance, and the fingers held off
-// meanwhile so a quick second tap cannot land on what the first one opened.
+// Screens coming in and moving: the cover between scenes, the complete panel's entrance, the fingers held
+// off meanwhile so a quick second tap cannot land on what the first one opened, and the play screen's
+// backdrop, one for each group of levels, with lights that drift while the player thinks.
 #include <gtest/gtest.h>
 
 #include "ShellSupport.h"
 #include "core/GameControllers.h"
 #include "core/KeySave.h"
 #include "core/UiControllers.h"
+#include "engine/render/SpriteRenderer.h"
 
 using namespace st;
 using shell_support::Shell;
@@ -90,6 +92,40 @@ TEST(TransitionsTest, TheCompletePanelHoldsFingersWhileItComesIn) {
     EXPECT_EQ(shell.store().GetInt(KeySave::levelPlay, 0), 0);  // a tap still meant for the level
     shell.Seconds(0.5f);
     EXPECT_FALSE(shell.engine->input().held());
+}
+
+TEST(BackdropTest, EachGroupOfFiveLevelsHasItsOwnBackdrop) {
+    struct Case {
+        int level;
+        const char* sprite;
+    } cases[] = {{0, "bg_play_1"},  {4, "bg_play_1"},  {5, "bg_play_2"}, {9, "bg_play_2"},
+                 {10, "bg_play_3"}, {15, "bg_play_4"}, {19, "bg_play_4"}, {60, "bg_play_4"}};
+    for (auto& c : cases) {
+        Shell shell;
+        shell.store().SetInt(KeySave::levelPlay, c.level);
+        shell.Load("GamePlay");
+        shell.Frames(1);
+        Object* bg = shell.engine->Find("Background");
+        ASSERT_NE(bg, nullptr);
+        auto* sr = bg->GetComponent<SpriteRenderer>();
+        ASSERT_TRUE(sr && sr->sprite) << c.level;
+        EXPECT_EQ(sr->sprite->name, c.sprite) << c.level;
+    }
+}
+
+TEST(BackdropTest, ItsLightsDriftAndComeBackRound) {
+    Shell shell;
+    shell.Load("GamePlay");
+    shell.Frames(1);
+    Object* glow = shell.engine->Find("Glow1");
+    ASSERT_NE(glow, nullptr);
+    Vec3 start = glow->transform.localPosition();
+    shell.Seconds(2);
+    Vec3 later = glow->transform.localPosition();
+    EXPECT_GT(Vec3(later.x - start.x, later.y - start.y, 0).Length(), 0.1f);
+    shell.Seconds(9);  // one round of its 11 s
+    Vec3 round = glow->transform.localPosition();
+    EXPECT_LT(Vec3(round.x - start.x, round.y - start.y, 0).Length(), 0.05f);
 }
 
 }  // namespace
