@@ -191,10 +191,11 @@ void MenuControl::ChoiceLanguage2() {
     MoveMarker(imChoiceLanguage, btLanguage2);
     store.Save();
     PlayClick();
-    if (txtSound) txtSound->text = "ses";
-    if (txtMusic) txtMusic->text = "m\u00fczik";
-    if (txtLanguage) txtLanguage->text = "dil";
-    if (txtADS) txtADS->text = "1 Anahtar almak i\u00e7in videolar\u0131 izleyin";
+    // Cased as the first language's captions are.
+    if (txtSound) txtSound->text = "Ses";
+    if (txtMusic) txtMusic->text = "M\u00fczik";
+    if (txtLanguage) txtLanguage->text = "Dil";
+    if (txtADS) txtADS->text = "1 anahtar almak i\u00e7in videolar\u0131 izleyin";
 }
 
 void MenuControl::GetKeyHelp() {

@@ -235,9 +235,9 @@ TEST_F(MenuTest, TheSavedLanguageIsAppliedAndWrittenBack) {
     } cases[] = {
         {std::nullopt, 1, "Sound", "Music", "Language", "Watch a video to get 1 key"},
         {1, 1, "Sound", "Music", "Language", "Watch a video to get 1 key"},
-        {2, 2, "ses", "m\u00fczik", "dil", "1 Anahtar almak i\u00e7in videolar\u0131 izleyin"},
-        {0, 2, "ses", "m\u00fczik", "dil", "1 Anahtar almak i\u00e7in videolar\u0131 izleyin"},
-        {7, 2, "ses", "m\u00fczik", "dil", "1 Anahtar almak i\u00e7in videolar\u0131 izleyin"},
+        {2, 2, "Ses", "M\u00fczik", "Dil", "1 anahtar almak i\u00e7in videolar\u0131 izleyin"},
+        {0, 2, "Ses", "M\u00fczik", "Dil", "1 anahtar almak i\u00e7in videolar\u0131 izleyin"},
+        {7, 2, "Ses", "M\u00fczik", "Dil", "1 anahtar almak i\u00e7in videolar\u0131 izleyin"},
     };
     for (auto& c : cases) {
         shell.Reset();
