@@ -233,6 +233,37 @@ TEST(LevelScript8Test, TheOwlWakesWhenTheSunIsLetGoBelowFiveUnderItsParent) {
     }
 }
 
+TEST(Level8Test, TheSkyFollowsTheSunFromDayThroughSunsetToNight) {
+    PlayScene play;
+    play.Load({}, 7);
+    play.Frames(2);
+    Object* sun = play.engine->Find("Sun");
+    ASSERT_NE(sun, nullptr);
+    auto alpha = [&](const char* name) { return play.engine->Find(name)->GetComponent<SpriteRenderer>()->color.a; };
+    struct Case {
+        float localY;
+        bool day, dusk, stars;
+    } cases[] = {
+        {-1.0f, true, false, false},  // where the level starts: broad day, not night
+        {1.0f, true, false, false},   // dragged higher
+        {-3.6f, false, true, false},  // low over the hills
+        {-5.0f, false, false, true},  // down at the horizon
+        {-6.5f, false, false, true},
+    };
+    for (auto& c : cases) {
+        sun->transform.SetLocalPosition({0, c.localY, 0});
+        play.Frames(1);
+        EXPECT_EQ(alpha("SkyDay") > 0.9f, c.day) << c.localY;
+        EXPECT_EQ(alpha("SkyDusk") > 0.5f, c.dusk) << c.localY;
+        EXPECT_EQ(alpha("Stars") > 0.9f, c.stars) << c.localY;
+    }
+    // Raised again, the day comes back.
+    sun->transform.SetLocalPosition({0, -1, 0});
+    play.Frames(1);
+    EXPECT_GT(alpha("SkyDay"), 0.9f);
+    EXPECT_LT(alpha("Stars"), 0.1f);
+}
+
 TEST(Level8Test, TheHorizonIsWhereTheSunCountsAsSet) {
     // The level puts the sun's parent five units above the hills' line, so the drop is "below the horizon".
     PlayScene play;
