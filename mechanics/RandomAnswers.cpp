@@ -12,7 +12,7 @@ void RandomAnswers::Update() {
     GameControllers* c = GameControllers::Instance.get();
     if (!c || !c->_checkFalse) return;
     c->_checkFalse = false;
-    Invoke<&RandomAnswers::InIt>(0.5f);
+    Invoke<&RandomAnswers::InIt>(reshuffleDelay);
 }
 
 void RandomAnswers::InIt() {
@@ -50,6 +50,7 @@ void RandomAnswers::Register() {
     st::ClassRegistry::Get()
         .Add<RandomAnswers>("RandomAnswers")
         .Field("_listAnswer", &RandomAnswers::_listAnswer)
+        .Field("reshuffleDelay", &RandomAnswers::reshuffleDelay)
         .Method("InIt", &RandomAnswers::InIt)
         .Method("RandomPos", &RandomAnswers::RandomPos);
 }

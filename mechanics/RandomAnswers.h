@@ -9,6 +9,9 @@
 class RandomAnswers : public st::Component {
   public:
     st::Ref<st::Object> _listAnswer;
+    // Seconds from a wrong verdict to the new arrangement. A level whose answers sit under the wrong
+    // effect waits until the effect has gone, so nothing moves under the player's eyes and finger.
+    float reshuffleDelay = 0.5f;
     std::vector<int> _tempRd;       // entry i: the child put on place i
     std::vector<st::Vec2> _arrPos;  // entry i: where child i stood at the last InIt
 

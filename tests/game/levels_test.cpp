@@ -233,6 +233,26 @@ TEST(LevelScript8Test, TheOwlWakesWhenTheSunIsLetGoBelowFiveUnderItsParent) {
     }
 }
 
+TEST(Level10Test, TheCardsMoveOnlyOnceTheWrongEffectHasGone) {
+    PlayScene play;
+    play.Load({}, 9);
+    play.Frames(2);
+    Object* shark = play.engine->Find("Shark");
+    ASSERT_NE(shark, nullptr);
+    Tapper{play}.On("Goldfish");  // a wrong answer
+    ASSERT_EQ(play.controller->wrongVerdicts, 1);
+    Vec3 before = shark->transform.position();
+    int effectGone = -1, moved = -1;
+    for (int frame = 0; frame < 120 && moved < 0; ++frame) {
+        play.Frames(1);
+        if (effectGone < 0 && play.Count("EffectWrong(Clone)") == 0) effectGone = frame;
+        if (shark->transform.position() != before) moved = frame;
+    }
+    ASSERT_GE(effectGone, 0);
+    ASSERT_GE(moved, 0) << "a wrong answer still reshuffles the cards";
+    EXPECT_GE(moved, effectGone);
+}
+
 TEST(Level8Test, TheSkyFollowsTheSunFromDayThroughSunsetToNight) {
     PlayScene play;
     play.Load({}, 7);
