@@ -49,6 +49,17 @@ TEST(FrameTimeOverlayTest, LabelSpansTheScreenAtHeightMinus200InRed) {
     ASSERT_EQ(list.texts().size(), 1u);
     EXPECT_EQ(list.texts()[0].text, o.text());
     EXPECT_EQ(list.texts()[0].color, (Color{1, 0, 0, 1}));
+    // On a band of the phone frame that fills the label's rectangle, under the text.
+    ASSERT_FALSE(list.items().empty());
+    const DrawItem& band = list.items()[0];
+    EXPECT_EQ(band.kind, DrawKind::Quad);
+    Vec2 min, size;
+    float font;
+    FrameTimeOverlay::Rect(list.screenSize(), min, size, font);
+    EXPECT_EQ(band.corners[0], min);
+    EXPECT_EQ(band.corners[2], min + size);
+    EXPECT_GT(band.color.a, 0.5f);
+    EXPECT_EQ(list.items().back().kind, DrawKind::Text);
 }
 
 }  // namespace
