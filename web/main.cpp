@@ -62,6 +62,7 @@ EMSCRIPTEN_KEEPALIVE const char* st_web_status() {
          {"complete", LevelComplete()},
          {"wrong", GameControllers::Instance ? GameControllers::Instance->wrongVerdicts : 0},
          {"touches", e.input().touchCount()},
+         {"held", e.input().held()},
          {"maxTouches", g_maxTouches},
          {"acceleration", {a.x, a.y, a.z}},
          {"orientation", st::OrientationName(e.input().orientation())},

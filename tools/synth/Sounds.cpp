@@ -1,6 +1,7 @@
 #include "tools/synth/Sounds.h"
 
 #include <cmath>
+#include <utility>
 
 #include "tools/synth/Synth.h"
 
@@ -74,6 +75,13 @@ std::vector<float> Bass(double hz, double held, int rate) {
     return out;
 }
 
+// The last touches of every one-shot: its edges faded, then brought to its peak.
+std::vector<float> Finish(std::vector<float> s, int rate, double fadeIn, double fadeOut, float peak) {
+    FadeEdges(s, rate, fadeIn, fadeOut);
+    Normalize(s, peak);
+    return s;
+}
+
 }  // namespace
 
 std::vector<float> MakeClick(int rate) {
@@ -91,9 +99,7 @@ std::vector<float> MakeClick(int rate) {
         double hiss = lp.Process(noise.Next()) * std::exp(-t / 0.003);
         out[i] = float(tone + 0.5 * hiss);
     }
-    FadeEdges(out, rate, 0.0008, 0.01);
-    Normalize(out, 0.5f);
-    return out;
+    return Finish(std::move(out), rate, 0.0008, 0.01, 0.5f);
 }
 
 std::vector<float> MakeRight(int rate) {
@@ -101,10 +107,7 @@ std::vector<float> MakeRight(int rate) {
     Track track(0.9, rate, false);
     track.Mix(Bell(NoteHz(81), 0.8, 0.22, rate), 0.0, 0.8f);
     track.Mix(Bell(NoteHz(88), 0.78, 0.32, rate), 0.11, 1.0f);
-    auto& s = track.Samples();
-    FadeEdges(s, rate, 0, 0.05);
-    Normalize(s, 0.7f);
-    return s;
+    return Finish(track.Samples(), rate, 0, 0.05, 0.7f);
 }
 
 std::vector<float> MakeWrong(int rate) {
@@ -126,10 +129,7 @@ std::vector<float> MakeWrong(int rate) {
     };
     track.Mix(pulse(NoteHz(45), 0.13), 0.0, 1.0f);   // A2
     track.Mix(pulse(NoteHz(41), 0.18), 0.21, 1.0f);  // F2
-    auto& s = track.Samples();
-    FadeEdges(s, rate, 0, 0.02);
-    Normalize(s, 0.6f);
-    return s;
+    return Finish(track.Samples(), rate, 0, 0.02, 0.6f);
 }
 
 std::vector<float> MakeWin(int rate) {
@@ -140,10 +140,7 @@ std::vector<float> MakeWin(int rate) {
     track.Mix(Bell(NoteHz(88), 0.85, 0.45, rate), 0.4, 0.8f);
     track.Mix(Bell(NoteHz(91), 0.8, 0.45, rate), 0.43, 0.5f);
     for (double n : {60.0, 64.0, 67.0}) track.Mix(Keys(NoteHz(n), 0.5, rate), 0.4, 0.22f);
-    auto& s = track.Samples();
-    FadeEdges(s, rate, 0, 0.15);
-    Normalize(s, 0.7f);
-    return s;
+    return Finish(track.Samples(), rate, 0, 0.15, 0.7f);
 }
 
 std::vector<float> MakeHint(int rate) {
@@ -158,10 +155,7 @@ std::vector<float> MakeHint(int rate) {
         swell[i] = float(std::sin(kPi * t / 0.3)) * tri.Next();
     }
     track.Mix(swell, 0.0, 0.08f);
-    auto& s = track.Samples();
-    FadeEdges(s, rate, 0, 0.08);
-    Normalize(s, 0.6f);
-    return s;
+    return Finish(track.Samples(), rate, 0, 0.08, 0.6f);
 }
 
 std::vector<float> MakeSkip(int rate) {
@@ -180,9 +174,7 @@ std::vector<float> MakeSkip(int rate) {
     auto tick = Bell(NoteHz(91), 0.12, 0.03, rate);
     for (size_t i = 0; i < tick.size() && i + size_t(0.3 * rate) < out.size(); ++i)
         out[i + size_t(0.3 * rate)] += 0.35f * tick[i];
-    FadeEdges(out, rate, 0.002, 0.03);
-    Normalize(out, 0.55f);
-    return out;
+    return Finish(std::move(out), rate, 0.002, 0.03, 0.55f);
 }
 
 std::vector<float> MakeKey(int rate) {
@@ -191,10 +183,7 @@ std::vector<float> MakeKey(int rate) {
     track.Mix(Bell(NoteHz(83), 0.3, 0.07, rate), 0.0, 0.8f);
     track.Mix(Bell(NoteHz(88), 0.7, 0.25, rate), 0.08, 1.0f);
     track.Mix(Bell(NoteHz(100), 0.5, 0.12, rate), 0.08, 0.2f);
-    auto& s = track.Samples();
-    FadeEdges(s, rate, 0, 0.06);
-    Normalize(s, 0.65f);
-    return s;
+    return Finish(track.Samples(), rate, 0, 0.06, 0.65f);
 }
 
 std::vector<float> MakeLock(int rate) {
@@ -214,10 +203,7 @@ std::vector<float> MakeLock(int rate) {
     };
     track.Mix(clack(NoteHz(50), 0x5eed03), 0.0, 1.0f);
     track.Mix(clack(NoteHz(45), 0x5eed04), 0.12, 0.85f);
-    auto& s = track.Samples();
-    FadeEdges(s, rate, 0.0005, 0.03);
-    Normalize(s, 0.55f);
-    return s;
+    return Finish(track.Samples(), rate, 0.0005, 0.03, 0.55f);
 }
 
 std::vector<float> MakeMusic(int rate) {

@@ -94,6 +94,8 @@ const touch = (cdp, type, points) =>
   cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i + 1 })) });
 
 async function where(page, target) {
+  // A screen coming in holds fingers off for a moment; a player waits for it, and so do the taps here.
+  await until(page, 'the screen to let fingers through', (s) => !s.held);
   const p = await locate(page, target);
   assert.ok(p, `no target ${JSON.stringify(target)} on the page`);
   return p;
