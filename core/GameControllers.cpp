@@ -141,7 +141,6 @@ void GameControllers::GetKey() {
 bool GameControllers::ShopClosed() const { return _checkComplete || skipPaid_ || leaving_; }
 
 void GameControllers::Btn_Tips() {
-    // Once the answer is right a tip is worth nothing, and opening it would hide the way to the next level.
     if (ShopClosed()) return;
     st::SettingsStore& store = engine().settings();
     int k = store.GetInt(KeySave::KeyHelp, KeySave::defaultKeys);

@@ -1,7 +1,7 @@
 #include "shell/InputHold.h"
 
 #include "engine/core/Registry.h"
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 
 void InputHold::Awake() {
     if (onSceneChangeOnly && engine().frameCount() == 0) {

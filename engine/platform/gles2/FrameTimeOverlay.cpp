@@ -28,8 +28,8 @@ void FrameTimeOverlay::AddTo(DrawList& list) const {
     Vec2 min, size;
     float font;
     Rect(list.screenSize(), min, size, font);
-    // A strip of the desktop's phone frame rather than bare text over the game: an ink band with a thin
-    // light edge, the readout in red on it.
+    // An ink band with a thin light edge under the red readout: a part of the frame, not text dropped on
+    // the game.
     list.AddQuad(min, min + size, {0.176f, 0.165f, 0.29f, 0.78f});
     list.AddQuad({min.x, min.y + size.y - 1}, min + size, {1, 1, 1, 0.25f});
     list.AddText(text_, {min.x + size.y * 0.5f, min.y}, {size.x - size.y * 0.5f, size.y}, font, TextAlign::TopLeft,
