@@ -93,15 +93,18 @@ const kOrientationGravity = {
 const touch = (cdp, type, points) =>
   cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i + 1 })) });
 
+// A screen coming in holds fingers off for a moment; a player waits for it before touching, and so do the
+// taps and replay steps here (aiming alone does not wait: a timed aim must stay quick).
+const settled = (page) => until(page, 'the screen to let fingers through', (s) => !s.held);
+
 async function where(page, target) {
-  // A screen coming in holds fingers off for a moment; a player waits for it, and so do the taps here.
-  await until(page, 'the screen to let fingers through', (s) => !s.held);
   const p = await locate(page, target);
   assert.ok(p, `no target ${JSON.stringify(target)} on the page`);
   return p;
 }
 
 async function tap(page, cdp, target) {
+  await settled(page);
   const p = await where(page, target);
   await touch(cdp, 'touchStart', [p]);
   await page.waitForTimeout(60);
@@ -114,6 +117,7 @@ async function play(page, cdp, steps) {
   let finger = null;
   for (const [i, step] of steps.entries()) {
     const at = `step ${i + 1} ${JSON.stringify(step)}`;
+    if (['press', 'tap', 'click', 'touches'].some((k) => k in step)) await settled(page);
     if ('press' in step) {
       finger = await where(page, step.press);
       await touch(cdp, 'touchStart', [finger]);
@@ -311,7 +315,8 @@ describe('web build', () => {
         await touch(cdp, 'touchStart', [...hold, button]);
         await page.waitForTimeout(50);
         await touch(cdp, 'touchEnd', [button]);  // only the third finger lifts
-        await until(page, 'the two holding fingers alone', (x) => x.touches === 2, 2);
+        // Once won, the complete panel coming in holds every finger off: none is reported then.
+        await until(page, 'the two holding fingers alone', (x) => x.touches === 2 || x.complete, 2);
         await page.waitForTimeout(150);
         assert.equal((await status(page)).wrong, lost, 'the race was lost while both runners were held');
       }
