@@ -1,5 +1,7 @@
-// A small static server for the built site, on the loopback address only.
+// A small static server for the built site, on the loopback address only. Files built with .br and .gz
+// twins beside them go out precompressed to browsers that take that encoding.
 // Usage: node web/serve.mjs SITE_DIR [PORT]  (port 0 or none: any free port). Prints the address.
+//        node web/serve.mjs --free PORT      prints PORT, or the next free port after it, or fails.
 import { createServer } from 'node:http';
 import { createReadStream, statSync } from 'node:fs';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -7,7 +9,31 @@ import { extname, join, normalize, resolve, sep } from 'node:path';
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json', '.txt': 'text/plain; charset=utf-8',
 };
+// Best first.
+const kEncodings = [['br', '.br'], ['gzip', '.gz']];
+const kPortsTried = 20;
+
+function fileSize(file) {
+  try {
+    const st = statSync(file);
+    return st.isFile() ? st.size : -1;
+  } catch {
+    return -1;
+  }
+}
+
+// The encodings a request accepts ("gzip, deflate, br", q=0 refusing one).
+function accepted(header) {
+  const out = new Set();
+  for (const part of String(header || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) out.add(name);
+  }
+  return out;
+}
 
 export function serve(dir, port = 0) {
   const root = resolve(dir);
@@ -26,22 +52,31 @@ export function serve(dir, port = 0) {
       res.writeHead(403).end();
       return;
     }
-    let size;
-    try {
-      const st = statSync(file);
-      if (!st.isFile()) throw new Error('not a file');
-      size = st.size;
-    } catch {
+    let size = fileSize(file);
+    if (size < 0) {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
       return;
     }
-    res.writeHead(200, {
+    const headers = {
       'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
-      'Content-Length': size,
       'Cache-Control': 'no-cache',
-    });
+      Vary: 'Accept-Encoding',
+    };
+    let send = file;
+    const take = accepted(req.headers['accept-encoding']);
+    for (const [name, suffix] of kEncodings) {
+      const n = take.has(name) ? fileSize(file + suffix) : -1;
+      if (n >= 0) {
+        send = file + suffix;
+        size = n;
+        headers['Content-Encoding'] = name;
+        break;
+      }
+    }
+    headers['Content-Length'] = size;
+    res.writeHead(200, headers);
     if (req.method === 'HEAD') res.end();
-    else createReadStream(file).pipe(res);
+    else createReadStream(send).pipe(res);
   });
   return new Promise((ok, fail) => {
     server.once('error', fail);
@@ -49,12 +84,54 @@ export function serve(dir, port = 0) {
   });
 }
 
-if (import.meta.url === `file://${process.argv[1]}`) {
-  const [dir, port] = process.argv.slice(2);
-  if (!dir) {
-    console.error('usage: node serve.mjs SITE_DIR [PORT]');
+function portFree(port) {
+  return new Promise((ok) => {
+    const s = createServer();
+    s.once('error', () => ok(false));
+    s.listen(port, '127.0.0.1', () => s.close(() => ok(true)));
+  });
+}
+
+// The port asked for, else the next free one of a few after it; null when all are taken.
+export async function freePort(port) {
+  for (let p = port; p < port + kPortsTried && p <= 65535; ++p) if (await portFree(p)) return p;
+  return null;
+}
+
+function usage() {
+  console.error('usage: node serve.mjs SITE_DIR [PORT] | node serve.mjs --free PORT');
+  process.exit(2);
+}
+
+function portArg(text) {
+  const port = Number(text || 0);
+  if (!Number.isInteger(port) || port < 0 || port > 65535) {
+    console.error(`not a port: ${text}`);
     process.exit(2);
   }
-  const { url } = await serve(dir, Number(port || 0));
-  console.log(`Sidethink is served at ${url} (Ctrl+C stops)`);
+  return port;
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const [first, second] = process.argv.slice(2);
+  if (!first) usage();
+  if (first === '--free') {
+    const port = portArg(second);
+    const p = port === 0 ? 0 : await freePort(port);
+    if (p === null) {
+      console.error(`ports ${port} to ${port + kPortsTried - 1} are all in use: pass another port`);
+      process.exit(1);
+    }
+    if (p !== port) console.error(`port ${port} is in use: using ${p}`);
+    console.log(p);
+  } else {
+    const port = portArg(second);
+    try {
+      const { url } = await serve(first, port);
+      console.log(`Sidethink is served at ${url} (Ctrl+C stops)`);
+    } catch (e) {
+      console.error(e.code === 'EADDRINUSE' ? `port ${port} is in use: pass another port` : `cannot serve: ${e.message}`);
+      process.exit(1);
+    }
+  }
 }

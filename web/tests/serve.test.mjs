@@ -1,0 +1,87 @@
+// The local server: precompressed twins by the request's Accept-Encoding, types, and busy ports.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { request } from 'node:http';
+import { createServer } from 'node:net';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { freePort, serve } from '../serve.mjs';
+
+let dir, server, url;
+
+before(async () => {
+  dir = mkdtempSync(join(tmpdir(), 'sidethink-serve-'));
+  writeFileSync(join(dir, 'game.wasm'), 'raw');
+  writeFileSync(join(dir, 'game.wasm.gz'), 'gzip!');
+  writeFileSync(join(dir, 'game.wasm.br'), 'brotli');
+  writeFileSync(join(dir, 'only.js'), 'plain js');
+  writeFileSync(join(dir, 'only.js.gz'), 'gz');
+  writeFileSync(join(dir, 'index.html'), '<!doctype html>');
+  ({ server, url } = await serve(dir));
+});
+
+after(() => {
+  server?.close();
+  rmSync(dir, { recursive: true, force: true });
+});
+
+function get(path, headers = {}, method = 'GET') {
+  return new Promise((ok, fail) => {
+    const req = request(new URL(path, url), { method, headers }, (res) => {
+      let body = '';
+      res.on('data', (c) => (body += c));
+      res.on('end', () => ok({ status: res.statusCode, headers: res.headers, body }));
+    });
+    req.on('error', fail);
+    req.end();
+  });
+}
+
+test('each request gets the best encoding it accepts, with the type of the file itself', async () => {
+  const cases = [
+    ['/game.wasm', 'gzip, deflate, br', 'br', 'brotli', 'application/wasm'],
+    ['/game.wasm', 'gzip', 'gzip', 'gzip!', 'application/wasm'],
+    ['/game.wasm', 'br;q=0, gzip', 'gzip', 'gzip!', 'application/wasm'],
+    ['/game.wasm', '', undefined, 'raw', 'application/wasm'],
+    ['/game.wasm', 'identity', undefined, 'raw', 'application/wasm'],
+    ['/only.js', 'gzip, br', 'gzip', 'gz', 'text/javascript; charset=utf-8'],
+    ['/', 'gzip, br', undefined, '<!doctype html>', 'text/html; charset=utf-8'],
+  ];
+  for (const [path, accept, encoding, body, type] of cases) {
+    const r = await get(path, accept ? { 'Accept-Encoding': accept } : {});
+    const what = `${path} with "${accept}"`;
+    assert.equal(r.status, 200, what);
+    assert.equal(r.headers['content-encoding'], encoding, what);
+    assert.equal(r.body, body, what);
+    assert.equal(r.headers['content-type'], type, what);
+    assert.equal(r.headers['content-length'], String(Buffer.byteLength(body)), what);
+    assert.equal(r.headers.vary, 'Accept-Encoding', what);
+  }
+});
+
+test('a HEAD answers with the headers of the encoded file and no body', async () => {
+  const r = await get('/game.wasm', { 'Accept-Encoding': 'br' }, 'HEAD');
+  assert.equal(r.headers['content-encoding'], 'br');
+  assert.equal(r.headers['content-length'], '6');
+  assert.equal(r.body, '');
+});
+
+test('missing files and paths outside the site are refused', async () => {
+  assert.equal((await get('/none.js', { 'Accept-Encoding': 'gzip' })).status, 404);
+  assert.equal((await get('/..%2F..%2Fetc%2Fpasswd')).status, 403);
+  assert.equal((await get('/%E0%A4%A')).status, 400);
+});
+
+test('a busy port gives the next free one', async () => {
+  const blocker = createServer();
+  await new Promise((ok) => blocker.listen(0, '127.0.0.1', ok));
+  const busy = blocker.address().port;
+  try {
+    const p = await freePort(busy);
+    assert.ok(p > busy && p < busy + 20, `got ${p} for busy ${busy}`);
+    await assert.rejects(serve(dir, busy), { code: 'EADDRINUSE' });
+  } finally {
+    blocker.close();
+  }
+});
