@@ -17,9 +17,15 @@ void Log::Write(LogLevel level, std::string_view text) {
         g_capture->lines_.push_back({level, std::string(text)});
         echo = g_capture->echo_;
     }
-    if (echo)
-        std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "", static_cast<int>(text.size()),
-                     text.data());
+    if (!echo) return;
+#ifdef __EMSCRIPTEN__
+    // The page shows stdout as console.log and stderr as console.error: each line at its own level.
+    std::FILE* to = level == LogLevel::Error ? stderr : stdout;
+#else
+    std::FILE* to = stderr;
+#endif
+    std::fprintf(to, "%s%.*s\n", level == LogLevel::Error ? "error: " : "", static_cast<int>(text.size()),
+                 text.data());
 }
 
 LogCapture::LogCapture(bool echo) : echo_(echo), previous_(g_capture) { g_capture = this; }
