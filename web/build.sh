@@ -1,13 +1,29 @@
 #!/usr/bin/env bash
 # Builds the browser version into build/web (or the folder given): the asset tools and assets natively,
 # Box2D with Emscripten from Debian's source package, then the game. Prints the site folder last.
-# Needs only Debian's archive; nothing it fetches lands in the repository.
+# Needs only Debian's archive; nothing it fetches lands in the repository. A rebuild with nothing changed
+# does no work: the encodes are deterministic and only a changed payload relinks.
+# Usage: web/build.sh [-j JOBS] [OUT_DIR]   (JOBS defaults to the cores this process may use)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=${1:-$root/build/web}
+jobs=$(nproc)
+out=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -j) jobs=${2:-}; shift 2 || { echo "web/build.sh: -j needs a number" >&2; exit 2; } ;;
+    -j*) jobs=${1#-j}; shift ;;
+    --jobs=*) jobs=${1#--jobs=}; shift ;;
+    -h|--help) sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -*) echo "web/build.sh: unknown option $1" >&2; exit 2 ;;
+    *) [ -z "$out" ] || { echo "web/build.sh: one output folder only" >&2; exit 2; }; out=$1; shift ;;
+  esac
+done
+case "$jobs" in
+  ''|*[!0-9]*|0) echo "web/build.sh: the job count must be a positive number, not '$jobs'" >&2; exit 2 ;;
+esac
+out=${out:-$root/build/web}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-jobs=$(nproc)
 "$root/tools/deps.sh" web
 # Emscripten's optimiser needs Debian's node modules (acorn).
 export NODE_PATH=/usr/share/nodejs
@@ -57,11 +73,12 @@ cp "$host/assets/fonts/Comfortaa.LICENSE.txt" "$stage/assets/fonts/" 2>/dev/null
 rm "$stage/charset.txt"
 for wav in "$host"/assets/sounds/*.wav; do
   name=$(basename "$wav" .wav)
-  # The music loops long enough to matter most; a click is shorter than OGG's own overhead.
+  # The music loops long enough to matter most; a click is shorter than OGG's own overhead. A fixed
+  # stream serial keeps the bytes the same from build to build.
   case "$name" in
-    music) oggenc -Q -q 1 -o "$stage/assets/sounds/$name.ogg" "$wav" ;;
+    music) oggenc -Q -s 1 -q 1 -o "$stage/assets/sounds/$name.ogg" "$wav" ;;
     click) cp "$wav" "$stage/assets/sounds/" ;;
-    *) oggenc -Q -q 3 -o "$stage/assets/sounds/$name.ogg" "$wav" ;;
+    *) oggenc -Q -s 1 -q 3 -o "$stage/assets/sounds/$name.ogg" "$wav" ;;
   esac
 done
 # Only a changed payload relinks the page.
@@ -76,5 +93,5 @@ game=$out/game
 # CI turns warnings into errors for the native compiler; clang here warns about more of the same code.
 env -u CI emcmake cmake -S "$root" -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DSIDETHINK_WEB=ON \
   -DSIDETHINK_TESTS=OFF -DSIDETHINK_BENCH=OFF -DSIDETHINK_WEB_DEPS="$deps" -DSIDETHINK_WEB_PAYLOAD="$payload" >/dev/null
-cmake --build "$game" -j "$jobs" --target sidethink_web
+cmake --build "$game" -j "$jobs" --target sidethink_site
 echo "$game/site"
