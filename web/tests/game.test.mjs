@@ -1,6 +1,6 @@
 // The web build in Debian's Chromium, driven like a phone: touches through CDP, motion through sensor
 // overrides. SIDETHINK_SITE names the built site (web/build.sh prints it); Chromium comes from PATH.
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
@@ -49,7 +49,7 @@ async function openPhone(settings = null) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  watchConsole(page, errors);
   page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.status()} ${r.url()}`); });
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setSensorOverrideEnabled', { enabled: true, type: 'accelerometer' });
@@ -59,8 +59,46 @@ async function openPhone(settings = null) {
   return { context, page, cdp, errors };
 }
 
+// ---- console levels: every error line and every unexpected warning fails the test that opened the page ----
+// Warnings the browser itself gives for what the page does on purpose.
+const kExpectedWarnings = [
+  /AudioContext was not allowed to start/,  // made at load, resumed on the first tap
+  /ScriptProcessorNode is deprecated/,
+  /GPU stall due to ReadPixels/,  // CDP's screenshots on SwiftShader
+  /Automatic fallback to software WebGL/,
+];
+const consoleFaults = [];
+function watchConsole(page, errors) {
+  consoleFaults.push(errors);
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+    else if (m.type() === 'warning' && !kExpectedWarnings.some((w) => w.test(m.text()))) errors.push(`warning: ${m.text()}`);
+  });
+}
+afterEach(() => {
+  const seen = consoleFaults.flat();
+  consoleFaults.length = 0;
+  assert.deepEqual(seen, [], 'error or unexpected warning lines on the console');
+});
+// ---- end of console levels ----
+
+// Polled through CDP, which is no user gesture: a page.evaluate() before the sound is made would let it
+// start without a tap and hide an autoplay fault.
 async function waitReady(page) {
-  await page.waitForFunction(() => document.body.dataset.ready === '1', null, { timeout: 30000 });
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const end = Date.now() + 30000;
+    for (;;) {
+      const { result } = await cdp.send('Runtime.evaluate', {
+        expression: "document.body && document.body.dataset.ready === '1'", returnByValue: true,
+      });
+      if (result.value === true) return;
+      assert.ok(Date.now() < end, 'the menu did not come up within 30 s');
+      await new Promise((ok) => setTimeout(ok, 50));
+    }
+  } finally {
+    await cdp.detach();
+  }
 }
 
 // Reads the game through the page's read-only hooks.
@@ -410,3 +448,105 @@ describe('web build', () => {
     await context.close();
   });
 });
+
+// ---- the page's habits: download budget, encodings, a hidden page, console levels ----
+const kMB = 1024 * 1024;
+
+// What crossed the wire, per file, until the menu could be touched.
+async function openCounting() {
+  const context = await browser.newContext({
+    viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.deviceScaleFactor,
+    isMobile: true, hasTouch: true,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  watchConsole(page, errors);
+  const wire = new Map();
+  page.on('response', async (r) => {
+    const h = await r.allHeaders();
+    wire.set(new URL(r.url()).pathname, { encoding: h['content-encoding'], bytes: Number(h['content-length'] || 0) });
+  });
+  await page.goto(url);
+  await waitReady(page);
+  return { context, page, errors, wire: new Map(wire) };
+}
+
+// The page as a browser's tab going to the background and back.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
+describe('web build: download, a hidden page and the console', () => {
+  test('before the menu at most 2 MB arrive compressed, and the whole game is at most 8 MB', async () => {
+    const { context, wire } = await openCounting();
+    try {
+      for (const name of ['/sidethink.wasm', '/sidethink.js', '/sidethink.data'])
+        assert.ok(['br', 'gzip'].includes(wire.get(name)?.encoding), `${name} arrives compressed`);
+      const before = [...wire.values()].reduce((n, f) => n + f.bytes, 0);
+      assert.ok(before <= 2 * kMB, `${(before / kMB).toFixed(2)} MB before the menu`);
+    } finally {
+      await context.close();
+    }
+    // The whole site as gzip sends it (each file's .gz twin where there is one).
+    const { readdirSync, statSync } = await import('node:fs');
+    let whole = 0;
+    const walk = (dir) => {
+      for (const name of readdirSync(dir)) {
+        const file = join(dir, name);
+        if (statSync(file).isDirectory()) walk(file);
+        else if (!/\.(br|gz)$/.test(name) && !name.startsWith('.'))
+          whole += statSync(existsSync(file + '.gz') ? file + '.gz' : file).size;
+      }
+    };
+    walk(site);
+    assert.ok(whole <= 8 * kMB, `${(whole / kMB).toFixed(2)} MB for the whole game`);
+  });
+
+  test('a hidden page saves and stops its frames and sound; shown again, both go on', async () => {
+    const { context, page, cdp } = await openPhone();
+    try {
+      await touch(cdp, 'touchStart', [{ x: 20, y: 420 }]);
+      await touch(cdp, 'touchEnd', []);
+      await page.waitForFunction(() => Module.sidethinkAudio.state === 'running', null, { timeout: 5000 });
+      await setHidden(page, true);
+      await page.waitForFunction(() => Module.sidethinkAudio.state === 'suspended', null, { timeout: 5000 });
+      const f = (await status(page)).frame;
+      await page.waitForTimeout(400);
+      assert.equal((await status(page)).frame, f, 'no frames while hidden');
+      assert.ok(await page.evaluate(() => localStorage.getItem('sidethink-settings')), 'saved on hiding');
+      await setHidden(page, false);
+      await page.waitForFunction(() => Module.sidethinkAudio.state === 'running', null, { timeout: 5000 });
+      await until(page, 'frames again', (s) => s.frame > f + 5);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a page hidden before any tap stays silent when shown', async () => {
+    const { context, page } = await openPhone();
+    try {
+      await setHidden(page, true);
+      await setHidden(page, false);
+      await page.waitForTimeout(200);
+      assert.notEqual(await page.evaluate(() => Module.sidethinkAudio.state), 'running');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the game\'s information lines reach the console as log lines', async () => {
+    const { context, page } = await openPhone();
+    try {
+      const lines = [];
+      page.on('console', (m) => lines.push([m.type(), m.text()]));
+      await page.keyboard.press('Escape');  // the back key on the menu: a tab cannot close, it says so
+      await page.waitForTimeout(300);
+      assert.deepEqual(lines.filter(([, t]) => /quit asked/.test(t)).map(([type]) => type), ['log']);
+    } finally {
+      await context.close();
+    }
+  });
+});
+// ---- end of the page's habits ----

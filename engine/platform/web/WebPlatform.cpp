@@ -83,6 +83,18 @@ EM_JS(void, st_web_audio_start, (int16_t* buffer, int frames), {
     ['touchend', 'mouseup', 'keydown'].forEach(function(t) { window.addEventListener(t, unlock, true); });
 });
 
+// A hidden page is silent; showing it again plays on only if the sound was playing before.
+EM_JS(void, st_web_audio_pause, (int hidden), {
+    var ctx = Module['sidethinkAudio'];
+    if (!ctx) return;
+    if (hidden) {
+        ctx['sidethinkWasRunning'] = ctx.state === 'running';
+        if (ctx.state === 'running') ctx.suspend();
+    } else if (ctx['sidethinkWasRunning']) {
+        ctx.resume();
+    }
+});
+
 EM_JS(void, st_web_open_url, (const char* url), {
     window.open(UTF8ToString(url), '_blank', 'noopener');
 });
@@ -128,7 +140,7 @@ EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* e, void* user) {
     return EM_FALSE;
 }
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
-    if (e->hidden) Of(user).SaveNow();  // a phone may drop a hidden tab without another event
+    Of(user).Visibility(e->hidden != 0);
     return EM_FALSE;
 }
 const char* OnUnload(int, const void*, void* user) {
@@ -270,6 +282,19 @@ void WebPlatform::Motion(const void* event) {
         {static_cast<float>(-x / kGravity), static_cast<float>(-y / kGravity), static_cast<float>(-z / kGravity)});
     sensors_.ClearBadge();
     engine_->input().SetOrientation(DeviceOrientation::Unknown);  // derived from gravity
+}
+
+void WebPlatform::Visibility(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    if (hidden) {
+        SaveNow();  // a phone may drop a hidden tab without another event
+        emscripten_pause_main_loop();
+    } else {
+        last_ = -1;  // the time away is no frame
+        emscripten_resume_main_loop();
+    }
+    st_web_audio_pause(hidden);
 }
 
 void WebPlatform::SaveNow() {

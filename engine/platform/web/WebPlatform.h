@@ -39,12 +39,15 @@ public:
     void Key(const void* event);
     void Motion(const void* event);
     void SaveNow();
+    // A hidden page saves, stops its frames and its sound; shown again, both go on.
+    void Visibility(bool hidden);
 
 private:
     void Relayout();
 
     WebLayout layout_;
     double last_ = -1;
+    bool hidden_ = false;
 };
 
 }  // namespace st
