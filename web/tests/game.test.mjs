@@ -504,6 +504,43 @@ describe('web build: download, a hidden page and the console', () => {
     assert.ok(whole <= 8 * kMB, `${(whole / kMB).toFixed(2)} MB for the whole game`);
   });
 
+  test('the loading bar counts the wasm, the script and the data, and is full only at the menu', async () => {
+    const context = await browser.newContext({ viewport: { width: phone.width, height: phone.height }, isMobile: true, hasTouch: true });
+    try {
+      // Each change of the bar, with which of the three files had fully arrived by then.
+      await context.addInitScript(() => {
+        window.barLog = [];
+        new MutationObserver(() => {
+          const fill = document.getElementById('fill');
+          if (!fill) return;
+          const done = performance.getEntriesByType('resource').filter((e) => /sidethink\.(wasm|js|data)$/.test(e.name));
+          window.barLog.push({ width: parseFloat(fill.style.width) || 0, arrived: done.length, ready: document.body.dataset.ready === '1' });
+        }).observe(document, { subtree: true, attributes: true, attributeFilter: ['style'] });
+      });
+      const page = await context.newPage();
+      const errors = [];
+      watchConsole(page, errors);
+      const cdp = await context.newCDPSession(page);
+      // A slow line (about 4 Mbit/s), so that the files arrive in many pieces.
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: 500000, uploadThroughput: 100000 });
+      await page.goto(url);
+      await waitReady(page);
+      const log = await page.evaluate(() => window.barLog);
+      const widths = log.map((e) => e.width);
+      assert.deepEqual(widths, [...widths].sort((a, b) => a - b), 'the bar never goes back');
+      assert.ok(new Set(widths).size >= 5, `the bar moves in steps as bytes arrive: ${widths.join(' ')}`);
+      for (const e of log) {
+        if (e.width >= 100) assert.ok(e.ready, 'full only when the menu is up');
+        if (e.arrived < 3) assert.ok(e.width <= 90, `${e.width}% with ${e.arrived} of 3 files arrived`);
+      }
+      assert.equal(widths.at(-1), 100);
+      assert.equal(await page.locator('#loading').isVisible(), false);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('a hidden page saves and stops its frames and sound; shown again, both go on', async () => {
     const { context, page, cdp } = await openPhone();
     try {

@@ -1,22 +1,24 @@
-// Writes NAME.gz and NAME.br beside each page file that compresses, for a server to send as they are.
-// Usage: node web/compress.mjs SITE_DIR. Deterministic (no times or names in the output), and a twin
-// whose bytes would not change is left alone.
+// Finishes the built site: the page from web/shell.html with the sizes of the files it loads written in
+// (its loading bar counts bytes against them), and NAME.gz and NAME.br beside each file that compresses,
+// for a server to send as they are. Usage: node web/site.mjs SHELL_HTML SITE_DIR.
+// Deterministic (no times or names in the output); a file whose bytes would not change is left alone.
 import { existsSync, readFileSync, readdirSync, statSync, unlinkSync, writeFileSync } from 'node:fs';
 import { extname, join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 const kCompressible = new Set(['.html', '.js', '.wasm', '.data', '.json', '.webmanifest', '.txt']);
+const kLoaded = ['sidethink.wasm', 'sidethink.js', 'sidethink.data'];
 
 function writeIfChanged(file, bytes) {
   if (existsSync(file) && readFileSync(file).equals(bytes)) return;
   writeFileSync(file, bytes);
 }
 
-function walk(dir) {
+function compress(dir) {
   for (const name of readdirSync(dir)) {
     const file = join(dir, name);
     if (statSync(file).isDirectory()) {
-      walk(file);
+      compress(file);
       continue;
     }
     if (!kCompressible.has(extname(name))) continue;
@@ -35,9 +37,23 @@ function walk(dir) {
   }
 }
 
-const [site] = process.argv.slice(2);
-if (!site) {
-  console.error('usage: node compress.mjs SITE_DIR');
+const [shell, site] = process.argv.slice(2);
+if (!shell || !site) {
+  console.error('usage: node site.mjs SHELL_HTML SITE_DIR');
   process.exit(2);
 }
-walk(site);
+const sizes = {};
+for (const name of kLoaded) {
+  if (!existsSync(join(site, name))) {
+    console.error(`site.mjs: ${name} is missing from ${site}`);
+    process.exit(1);
+  }
+  sizes[name] = statSync(join(site, name)).size;
+}
+const page = readFileSync(shell, 'utf8');
+if (!page.includes('/*SIZES*/{}')) {
+  console.error(`site.mjs: ${shell} has no /*SIZES*/{} for the loaded files' sizes`);
+  process.exit(1);
+}
+writeIfChanged(join(site, 'index.html'), Buffer.from(page.replace('/*SIZES*/{}', JSON.stringify(sizes))));
+compress(site);
