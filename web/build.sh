@@ -81,17 +81,34 @@ for wav in "$host"/assets/sounds/*.wav; do
     *) oggenc -Q -s 1 -q 3 -o "$stage/assets/sounds/$name.ogg" "$wav" ;;
   esac
 done
-# Only a changed payload relinks the page.
-if [ -d "$payload" ] && diff -rq "$payload" "$stage" >/dev/null 2>&1; then
+# Each level's atlas pages go in a package of their own (levels/NNN), fetched after the menu is up.
+mkdir -p "$stage/levels"
+for png in "$stage"/assets/atlas/Level_[0-9][0-9][0-9]_*.png; do
+  [ -e "$png" ] || continue
+  name=$(basename "$png")
+  n=${name:6:3}
+  mkdir -p "$stage/levels/$n"
+  mv "$png" "$stage/levels/$n/"
+done
+# Only a changed payload relinks the page and repacks the levels (the packer stamps a random id).
+packs=$out/levelpacks
+if [ -d "$payload" ] && [ -d "$packs" ] && diff -rq "$payload" "$stage" >/dev/null 2>&1; then
   rm -rf "$stage"
 else
   rm -rf "$payload" && mv "$stage" "$payload"
+  rm -rf "$packs" && mkdir -p "$packs"
+  for dir in "$payload"/levels/*/; do
+    [ -d "$dir" ] || continue
+    n=$(basename "$dir")
+    (cd "$packs" && python3 /usr/share/emscripten/tools/file_packager.py "level_$n.data" \
+       --preload "${dir%/}@/assets/atlas" --js-output="level_$n.js" >/dev/null)
+  done
 fi
 
 # 4. The game itself.
 game=$out/game
 # CI turns warnings into errors for the native compiler; clang here warns about more of the same code.
 env -u CI emcmake cmake -S "$root" -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DSIDETHINK_WEB=ON \
-  -DSIDETHINK_TESTS=OFF -DSIDETHINK_BENCH=OFF -DSIDETHINK_WEB_DEPS="$deps" -DSIDETHINK_WEB_PAYLOAD="$payload" >/dev/null
+  -DSIDETHINK_TESTS=OFF -DSIDETHINK_BENCH=OFF -DSIDETHINK_WEB_DEPS="$deps" -DSIDETHINK_WEB_PAYLOAD="$payload" -DSIDETHINK_WEB_LEVELS="$packs" >/dev/null
 cmake --build "$game" -j "$jobs" --target sidethink_site
 echo "$game/site"

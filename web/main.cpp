@@ -33,6 +33,13 @@ EM_JS(void, st_web_ready, (), {
     if (Module['sidethinkReady']) Module['sidethinkReady']();
 });
 
+// 1 when the level's own package (its atlas pages) is in the file system; else the page fetches it
+// first and shows a short wait.
+EM_JS(int, st_web_level_wait, (int level), {
+    var wait = Module['sidethinkLevelWait'];
+    return wait ? wait(level) : 1;
+});
+
 void Frame(void*) {
     g_platform->Step(emscripten_get_now() / 1000.0);
     g_maxTouches = std::max(g_maxTouches, g_engine->input().touchCount());
@@ -101,6 +108,11 @@ int main() {
     g_engine = new st::Engine(options);
     g_platform = new st::WebPlatform;
     if (!g_platform->Open(*g_engine, "/assets")) return 1;
+    // A level starts only once its package has arrived; the menu plays on meanwhile.
+    g_engine->sceneReady = [](const std::string& scene) {
+        if (scene != "GamePlay") return true;
+        return st_web_level_wait(g_engine->settings().GetInt(KeySave::levelPlay, 0) + 1) != 0;
+    };
     if (!g_engine->LoadSceneNow("Menu")) return 1;
     emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
     return 0;

@@ -51,9 +51,15 @@ for (const name of kLoaded) {
   sizes[name] = statSync(join(site, name)).size;
 }
 const page = readFileSync(shell, 'utf8');
-if (!page.includes('/*SIZES*/{}')) {
-  console.error(`site.mjs: ${shell} has no /*SIZES*/{} for the loaded files' sizes`);
+if (!page.includes('/*SIZES*/{}') || !page.includes('/*LEVELS*/[]')) {
+  console.error(`site.mjs: ${shell} has no /*SIZES*/{} or /*LEVELS*/[] to fill in`);
   process.exit(1);
 }
-writeIfChanged(join(site, 'index.html'), Buffer.from(page.replace('/*SIZES*/{}', JSON.stringify(sizes))));
+// The level packages there are, by number (levels/level_NNN.js), for the page to fetch in order.
+const levelDir = join(site, 'levels');
+const levels = existsSync(levelDir)
+  ? readdirSync(levelDir).map((n) => /^level_(\d+)\.js$/.exec(n)).filter(Boolean).map((m) => Number(m[1])).sort((a, b) => a - b)
+  : [];
+writeIfChanged(join(site, 'index.html'), Buffer.from(page.replace('/*SIZES*/{}', JSON.stringify(sizes))
+  .replace('/*LEVELS*/[]', JSON.stringify(levels))));
 compress(site);

@@ -218,6 +218,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
 
 void Engine::ChangeScene() {
     if (!pendingScene_) return;
+    if (sceneReady && !sceneReady(*pendingScene_)) return;
     std::string name = std::move(*pendingScene_);
     pendingScene_.reset();
     LoadSceneNow(name);

@@ -105,6 +105,9 @@ public:
     void OpenUrl(const std::string& url);
     // The game asks to end (the back key); the platform's hook ends the loop, the flag stays for others.
     std::function<void()> onQuit;
+    // Whether a scene asked for may load now (a browser may still be fetching what it shows). A scene
+    // kept waiting stays asked for and is tried again after the next frame.
+    std::function<bool(const std::string&)> sceneReady;
     void Quit();
     bool quitRequested() const { return quitRequested_; }
 

@@ -287,6 +287,27 @@ TEST_F(FrameTest, SceneChangeHappensAtTheEndOfTheFrameAndKeepsPersistentObjects)
     EXPECT_NE(engine.Find("Controller"), nullptr);
 }
 
+TEST_F(FrameTest, AWaitingSceneStaysAskedForUntilItIsReady) {
+    ASSERT_TRUE(engine.LoadSceneNow("Menu"));
+    bool ready = false;
+    std::vector<std::string> asked;
+    engine.sceneReady = [&](const std::string& name) {
+        asked.push_back(name);
+        return ready;
+    };
+    engine.LoadScene("GamePlay");
+    Frame();
+    Frame();
+    EXPECT_EQ(engine.sceneName(), "Menu");  // the old scene plays on meanwhile
+    EXPECT_EQ(engine.Find("Controller"), nullptr);
+    ready = true;
+    Frame();
+    EXPECT_EQ(engine.sceneName(), "GamePlay");
+    EXPECT_EQ(asked, (std::vector<std::string>{"GamePlay", "GamePlay", "GamePlay"}));
+    Frame();
+    EXPECT_EQ(asked.size(), 3u);  // nothing asked for, nothing asked
+}
+
 TEST_F(FrameTest, DeltaTimeIsCapped) {
     engine.Frame(5.f);
     EXPECT_FLOAT_EQ(engine.deltaTime(), 1.f / 3.f);

@@ -3,7 +3,7 @@
 import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -535,6 +535,55 @@ describe('web build: download, a hidden page and the console', () => {
         if (e.arrived < 3) assert.ok(e.width <= 90, `${e.width}% with ${e.arrived} of 3 files arrived`);
       }
       assert.equal(widths.at(-1), 100);
+      assert.equal(await page.locator('#loading').isVisible(), false);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the level packages come after the menu, in level order, and all arrive', async () => {
+    const { context, page } = await openPhone();
+    try {
+      const packs = readdirSync(join(site, 'levels')).filter((n) => /^level_\d+\.js$/.test(n)).map((n) => parseInt(n.slice(6), 10));
+      assert.ok(packs.length >= 10, 'a package for each level with pages');
+      await page.waitForFunction((n) => Module.sidethinkLevelsArrived().length === n, packs.length, { timeout: 30000 });
+      const order = await page.evaluate(() => performance.getEntriesByType('resource')
+        .filter((e) => /levels\/level_\d+\.js$/.test(e.name)).map((e) => parseInt(e.name.match(/level_(\d+)/)[1], 10)));
+      assert.deepEqual(order, [...packs].sort((a, b) => a - b));
+      const menuAt = await page.evaluate(() => performance.getEntriesByType('resource')
+        .find((e) => /sidethink\.data$/.test(e.name)).responseEnd);
+      const firstPack = await page.evaluate(() => performance.getEntriesByType('resource')
+        .find((e) => /levels\/level_/.test(e.name)).startTime);
+      assert.ok(firstPack > menuAt, 'no level package before the menu\'s own data');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a level whose package has not arrived waits with a note, then starts whole', async () => {
+    const context = await browser.newContext({
+      viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.deviceScaleFactor,
+      isMobile: true, hasTouch: true,
+    });
+    try {
+      // Level 1's pages are held back until the test lets them through.
+      let release;
+      const held = new Promise((ok) => (release = ok));
+      await context.route(/levels\/level_001\.data$/, async (route) => { await held; await route.continue(); });
+      const page = await context.newPage();
+      const errors = [];
+      watchConsole(page, errors);
+      page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.status()} ${r.url()}`); });
+      const cdp = await context.newCDPSession(page);
+      await page.goto(url);
+      await waitReady(page);
+      await tap(page, cdp, 'Level0');
+      await page.waitForTimeout(500);
+      assert.equal((await status(page)).scene, 'Menu', 'the menu stays while level 1 is on its way');
+      assert.match(await page.locator('#what').textContent(), /level 1/);
+      assert.equal(await page.locator('#loading').isVisible(), true);
+      release();
+      await until(page, 'level 1', (s) => s.scene === 'GamePlay' && s.level === 1, 10);
       assert.equal(await page.locator('#loading').isVisible(), false);
     } finally {
       await context.close();
