@@ -40,8 +40,28 @@ EM_JS(int, st_web_level_wait, (int level), {
     return wait ? wait(level) : 1;
 });
 
+// A short buzz on a verdict where the browser offers it: one tap for right, two for wrong.
+EM_JS(void, st_web_vibrate, (int right), {
+    if (navigator['vibrate']) navigator['vibrate'](right ? [40] : [60, 60, 60]);
+});
+
+bool LevelComplete();
+
+// Verdicts seen by the page: a new wrong one, or the level turning complete.
+void BuzzVerdicts() {
+    static int wrong = 0;
+    static bool complete = false;
+    int w = GameControllers::Instance ? GameControllers::Instance->wrongVerdicts : 0;
+    bool c = LevelComplete();
+    if (w > wrong) st_web_vibrate(0);
+    if (c && !complete) st_web_vibrate(1);
+    wrong = w;
+    complete = c;
+}
+
 void Frame(void*) {
     g_platform->Step(emscripten_get_now() / 1000.0);
+    BuzzVerdicts();
     g_maxTouches = std::max(g_maxTouches, g_engine->input().touchCount());
     if (g_engine->frameCount() == 2) st_web_ready();  // the menu has been drawn
 }

@@ -590,6 +590,33 @@ describe('web build: download, a hidden page and the console', () => {
     }
   });
 
+  test('a wrong verdict buzzes twice and a right one once, where the phone can buzz', async (t) => {
+    const replayFile = join(repo, 'data', 'replays', 'Level_001.json');
+    const replay = JSON.parse(readFileSync(replayFile, 'utf8'));
+    if (!replay.wrong) {
+      t.skip('level 1 has no wrong replay');
+      return;
+    }
+    const { context, page, cdp } = await openPhone();
+    try {
+      await page.evaluate(() => {
+        window.buzzes = [];
+        navigator.vibrate = (p) => { window.buzzes.push(p); return true; };
+      });
+      await tap(page, cdp, 'Level0');
+      await until(page, 'level 1', (s) => s.scene === 'GamePlay' && s.level === 1, 10);
+      await page.waitForTimeout(300);
+      await play(page, cdp, replay.wrong);
+      await page.waitForFunction(() => window.buzzes.length === 1, null, { timeout: 3000 });
+      await page.waitForTimeout(1500);  // the wrong verdict's own time
+      await play(page, cdp, replay.solve);
+      await page.waitForFunction(() => window.buzzes.length === 2, null, { timeout: 5000 });
+      assert.deepEqual(await page.evaluate(() => window.buzzes), [[60, 60, 60], [40]]);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('a hidden page saves and stops its frames and sound; shown again, both go on', async () => {
     const { context, page, cdp } = await openPhone();
     try {
