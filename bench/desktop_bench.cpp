@@ -2,31 +2,18 @@
 // the first presented menu frame, a drawn play-screen frame, and peak memory against a bare SDL2 + GL
 // program.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <string>
-#include <thread>
-#include <vector>
 
 #include "app/GameClasses.h"
+#include "bench/Spawn.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 
-extern char** environ;
-
 namespace {
 
-void UseOffscreenWithoutADisplay() {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-}
+using bench::Run;
+using bench::Settings;
+using bench::Spawn;
+using bench::UseOffscreenWithoutADisplay;
 
 st::DesktopOptions Options() {
     st::DesktopOptions o;
@@ -76,45 +63,6 @@ void DrawPlayScreenFrame(benchmark::State& state) {
     state.counters["draw_calls"] = platform.renderer().drawCalls();
 }
 BENCHMARK(DrawPlayScreenFrame)->Unit(benchmark::kMillisecond);
-
-struct Run {
-    double seconds = 0;
-    long maxRssKb = 0;
-    int status = -1;
-};
-
-Run Spawn(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    Run r;
-    auto t0 = std::chrono::steady_clock::now();
-    pid_t pid;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return r;
-    // The child's own high-water mark, read while it runs: the rusage of a spawned child also counts the
-    // parent's memory it started from, since the kernel keeps the old peak across exec.
-    int status = 0;
-    std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
-    for (;;) {
-        if (std::FILE* f = std::fopen(statusFile.c_str(), "r")) {
-            char line[256];
-            while (std::fgets(line, sizeof line, f))
-                if (std::strncmp(line, "VmHWM:", 6) == 0)
-                    r.maxRssKb = std::max(r.maxRssKb, std::atol(line + 6));
-            std::fclose(f);
-        }
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string Settings() {
-    return (std::filesystem::temp_directory_path() / "sidethink-bench-settings.json").string();
-}
 
 // The shipped binary from exec to exit after its first menu frame (an upper bound of cold start).
 void ProcessStartToFirstFrameAndExit(benchmark::State& state) {

@@ -45,14 +45,18 @@ void ChainPoses(const Object& o, std::vector<Pose>& out) {
     for (const Object* a = &o; a; a = a->parentObject()) out.push_back({a, a->transform.version()});
 }
 
-// Compares without building a list: this runs for every body before every query.
-bool SamePoses(const Object& o, const std::vector<Pose>& poses) {
+// Whether the object is shown, and (when it is) whether its chain of poses is as recorded: one walk up the
+// parents without building a list, since this runs for every body before every query.
+bool ShownAndPlacedAsBefore(const Object& o, const std::vector<Pose>& poses, bool& same) {
     size_t i = 0;
+    same = true;
     for (const Object* a = &o; a; a = a->parentObject(), ++i) {
-        if (i >= poses.size()) return false;
-        if (poses[i].object != a || poses[i].version != a->transform.version()) return false;
+        if (!a->activeSelf()) return false;
+        if (same && (i >= poses.size() || poses[i].object != a || poses[i].version != a->transform.version()))
+            same = false;
     }
-    return i == poses.size();
+    if (i != poses.size()) same = false;
+    return true;
 }
 
 // 2 x 2 linear map from the collider's space to the body's frame (scale, mirror turns, skew).
@@ -295,13 +299,14 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     // Brings one body in step with its object; null when the object is gone.
     Object* Sync(Entry& e) {
         Object* o = e.raw;
-        bool active = o->activeInHierarchy();
+        bool placedAsBefore = false;
+        bool active = ShownAndPlacedAsBefore(*o, e.poses, placedAsBefore);
         if (active != e.active) {
             e.body->SetEnabled(active);
             e.active = active;
         }
         if (!active) return o;
-        if (!e.placed || !SamePoses(*o, e.poses)) {
+        if (!e.placed || !placedAsBefore) {
             Place(e, *o);
             ChainPoses(*o, e.poses);
         }
@@ -411,9 +416,7 @@ void PhysicsWorld::OnObjectsDestroyed() {
     impl_->RemoveDead();
 }
 
-std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance,
-                                                   int layerMask) {
-    std::vector<RaycastHit2D> hits;
+void PhysicsWorld::ForEachAt(Vec2 origin, int layerMask, const PointVisitor& visit) {
     const uint32_t mask = static_cast<uint32_t>(layerMask);
     const b2Vec2 p = B2(origin);
     // One pass brings each body in step and tests the origin against it; the entries are in creation order,
@@ -430,9 +433,20 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, 
             if (p.x < box.lowerBound.x || p.x > box.upperBound.x || p.y < box.lowerBound.y ||
                 p.y > box.upperBound.y)
                 continue;
-            if (f->TestPoint(p)) hits.push_back({shape.collider, origin, 0});
+            if (f->TestPoint(p) && !visit(*shape.raw, *o)) return;
         }
     }
+}
+
+std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance,
+                                                   int layerMask) {
+    std::vector<RaycastHit2D> hits;
+    const b2Vec2 p = B2(origin);
+    const uint32_t mask = static_cast<uint32_t>(layerMask);
+    ForEachAt(origin, layerMask, [&](Collider2D& c, Object&) {
+        hits.push_back({&c, origin, 0});
+        return true;
+    });
     float len = direction.Length();
     if (len <= 0 || distance <= 0) return hits;
 

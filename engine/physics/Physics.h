@@ -63,6 +63,10 @@ class PhysicsWorld {
     // (colliders containing the origin at distance 0), ties in creation order.
     std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction = {}, float distance = kInfinity,
                                          int layerMask = kDefaultRaycastLayers);
+    // The colliders containing `origin` in RaycastAll's order, without gathering them: `visit` gets each
+    // with its object and returns false to stop.
+    using PointVisitor = std::function<bool(Collider2D&, Object&)>;
+    void ForEachAt(Vec2 origin, int layerMask, const PointVisitor& visit);
     // The first of RaycastAll, or an empty hit.
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction = {}, float distance = kInfinity,
                          int layerMask = kDefaultRaycastLayers);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace st {
@@ -16,33 +17,62 @@ SpriteRenderer* RendererOf(const Object& o, const ClassInfo& renderer) {
         if (&c->classInfo() == &renderer) return static_cast<SpriteRenderer*>(c.get());
     return o.GetComponent<SpriteRenderer>();
 }
+
+// The running best of the pick rule, fed the hits in order.
+struct OrderedBest {
+    int layer = INT_MAX, order = INT_MAX;
+    bool any = false;
+    // True when this hit is now the choice.
+    bool Offer(const SpriteRenderer& r) {
+        int l = r.sortingLayerID();
+        if (!any || l < layer || (l == layer && r.sortingOrder > order)) {
+            any = true;
+            layer = l;
+            order = r.sortingOrder;
+            return true;
+        }
+        return false;
+    }
+};
+
+// Looked up per pick, not kept: registering the class anew replaces its entry.
+const ClassInfo& RendererClass() {
+    return ClassRegistry::Get().Of(typeid(SpriteRenderer), "SpriteRenderer");
+}
 }  // namespace
 
 size_t SpriteOrderedChoice(const std::vector<RaycastHit2D>& hits) {
-    if (hits.empty()) return 0;
-    const ClassInfo& renderer = ClassRegistry::Get().Of(typeid(SpriteRenderer), "SpriteRenderer");
-    int bestLayer = INT_MAX, bestOrder = INT_MAX;
+    const ClassInfo& renderer = RendererClass();
+    OrderedBest best;
     size_t chosen = 0;
     for (size_t i = 0; i < hits.size(); ++i) {
         Object* o = hits[i].gameObject();
         SpriteRenderer* r = o ? RendererOf(*o, renderer) : nullptr;
         if (!r) break;
-        int layer = r->sortingLayerID();
-        if (layer < bestLayer) {
-            bestLayer = layer;
-            bestOrder = r->sortingOrder;
-            chosen = i;
-        } else if (layer == bestLayer && r->sortingOrder > bestOrder) {
-            bestOrder = r->sortingOrder;
-            chosen = i;
-        }
+        if (best.Offer(*r)) chosen = i;
     }
     return chosen;
 }
 
 RaycastHit2D PickSpriteOrdered(PhysicsWorld& physics, Vec2 origin, Vec2 direction, float distance, int layerMask) {
-    std::vector<RaycastHit2D> hits = physics.RaycastAll(origin, direction, distance, layerMask);
-    return hits.empty() ? RaycastHit2D{} : hits[SpriteOrderedChoice(hits)];
+    if (direction.Length() > 0 && distance > 0) {
+        std::vector<RaycastHit2D> hits = physics.RaycastAll(origin, direction, distance, layerMask);
+        return hits.empty() ? RaycastHit2D{} : hits[SpriteOrderedChoice(hits)];
+    }
+    // A point: the rule runs over the hits as the query finds them, with nothing gathered or sorted.
+    const ClassInfo& renderer = RendererClass();
+    OrderedBest best;
+    Collider2D* chosen = nullptr;
+    physics.ForEachAt(origin, layerMask, [&](Collider2D& c, Object& o) {
+        SpriteRenderer* r = RendererOf(o, renderer);
+        if (!r) {
+            if (!chosen) chosen = &c;
+            return false;
+        }
+        if (best.Offer(*r)) chosen = &c;
+        return true;
+    });
+    return chosen ? RaycastHit2D{chosen, origin, 0} : RaycastHit2D{};
 }
 
 void PointerNotices::Pointers() {

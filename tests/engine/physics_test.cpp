@@ -167,6 +167,24 @@ TEST(PhysicsQueries, AllHitsInCreationOrderWithLayerMask) {
     EXPECT_FALSE(w.engine.physics().Raycast({5, 5}));
 }
 
+TEST(PhysicsQueries, VisitingAPointGoesInQueryOrderAndStopsWhenAsked) {
+    World w;
+    w.Box("A", {0, 0, 0});
+    w.Box("B", {0.2f, 0, 0});
+    w.Box("C", {-0.2f, 0, 0});
+    for (size_t stopAfter : {size_t{1}, size_t{2}, size_t{3}}) {
+        std::vector<std::string> seen;
+        w.engine.physics().ForEachAt({0, 0}, st::PhysicsWorld::kDefaultRaycastLayers,
+                                     [&](st::Collider2D& c, st::Object& o) {
+                                         EXPECT_EQ(&c.gameObject(), &o);
+                                         seen.push_back(o.name);
+                                         return seen.size() < stopAfter;
+                                     });
+        std::vector<std::string> all = {"A", "B", "C"};
+        EXPECT_EQ(seen, std::vector<std::string>(all.begin(), all.begin() + static_cast<long>(stopAfter)));
+    }
+}
+
 TEST(PhysicsQueries, SkipsDisabledHiddenAndDestroyed) {
     World w;
     st::Object* disabled = w.Box("Disabled", {0, 0, 0});

@@ -1,0 +1,102 @@
+// Frame cost of the shipped game against a bare 2D program (a clear, 60 textured 64 x 64 sprites and a
+// line of text), each its own process, 720 x 1280, 120 unpaced frames from start to exit, under Mesa's
+// software GL (SDL's offscreen driver when there is no display). The programs run one after another,
+// interleaved over several rounds; each figure is the median over rounds of the ratio to the bare
+// program's time in the same round. Counters:
+//   menu, level_N (the play screen of level N): whole runs, start to exit
+//   complete: the level-complete panel, per frame (the replay that opens it timed out of the figure)
+//   startup: process start to the first presented frame and exit, against the bare program's
+//   memory: the highest peak resident memory of the game's runs against the bare program's
+// SIDETHINK_BENCH_ROUNDS sets the rounds (default 3).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/Spawn.h"
+
+namespace {
+
+constexpr const char* kSize = "720x1280";
+
+std::vector<int> BuiltLevels() {
+    std::vector<int> levels;
+    for (auto& f : std::filesystem::directory_iterator(SIDETHINK_DATA "/levels")) {
+        std::string name = f.path().filename().string();
+        int n = 0;
+        if (std::sscanf(name.c_str(), "Level_%d.json", &n) == 1 && n > 0) levels.push_back(n);
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+std::vector<std::string> Game(std::vector<std::string> extra, int frames) {
+    std::vector<std::string> a = {SIDETHINK_BINARY, "--size", kSize, "--frames", std::to_string(frames),
+                                  "--settings", bench::Settings()};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+}
+
+std::vector<std::string> Bare(int frames) {
+    return {SIDETHINK_BARE_GL, std::to_string(frames), "sprites", kSize};
+}
+
+void FrameCostAgainstBare2D(benchmark::State& state) {
+    bench::UseOffscreenWithoutADisplay();
+    int rounds = 3;
+    if (const char* r = std::getenv("SIDETHINK_BENCH_ROUNDS")) rounds = std::max(1, std::atoi(r));
+    const std::vector<int> levels = BuiltLevels();
+    // The demo level that opens the complete panel: the first with a replay.
+    const int panelLevel = levels.empty() ? 1 : levels.front();
+    std::map<std::string, std::vector<double>> ratios;
+    long bareKb = 0, gameKb = 0;
+    bool failed = false;
+    auto run = [&](std::vector<std::string> args) {
+        bench::Run r = bench::Spawn(std::move(args));
+        if (r.status != 0) failed = true;
+        return r;
+    };
+    for (auto _ : state) {
+        for (int round = 0; round < rounds && !failed; ++round) {
+            bench::Run bare = run(Bare(120));
+            bench::Run bareStart = run(Bare(1));
+            bench::Run bareNone = run(Bare(0));
+            bareKb = std::max(bareKb, bare.maxRssKb);
+            auto whole = [&](const std::string& name, bench::Run g) {
+                ratios[name].push_back(g.seconds / bare.seconds);
+                gameKb = std::max(gameKb, g.maxRssKb);
+            };
+            whole("menu", run(Game({}, 120)));
+            bench::Run start = run(Game({}, 1));
+            ratios["startup"].push_back(start.seconds / bareStart.seconds);
+            for (int n : levels) whole("level_" + std::to_string(n), run(Game({"--level", std::to_string(n)}, 120)));
+            // The panel's 120 frames: a replay to the panel plus 120 frames, less the replay alone.
+            std::vector<std::string> demo = {"--level", std::to_string(panelLevel), "--demo"};
+            bench::Run toPanel = run(Game(demo, 1)), onPanel = run(Game(demo, 121));
+            gameKb = std::max(gameKb, onPanel.maxRssKb);
+            double barePerFrames = std::max(1e-6, bare.seconds - bareNone.seconds);
+            ratios["complete"].push_back((onPanel.seconds - toPanel.seconds) / barePerFrames);
+        }
+    }
+    if (failed) {
+        state.SkipWithError("a program failed");
+        return;
+    }
+    for (auto& [name, v] : ratios) state.counters[name] = Median(v);
+    state.counters["memory"] = bareKb ? static_cast<double>(gameKb) / static_cast<double>(bareKb) : 0;
+    state.counters["bare_kb"] = static_cast<double>(bareKb);
+}
+BENCHMARK(FrameCostAgainstBare2D)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
