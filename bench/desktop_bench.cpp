@@ -44,12 +44,12 @@ void ColdStartToFirstMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(ColdStartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A whole frame of the play screen through GL: list, vertices, draw calls, present.
-void DrawPlayScreenFrame(benchmark::State& state) {
+// A whole frame of a screen through GL: list, vertices, draw calls, present.
+void DrawFrame(benchmark::State& state, const char* scene) {
     UseOffscreenWithoutADisplay();
     RegisterGameClasses();
     st::Engine engine(st::EngineOptions{"", "", {450, 800}});
-    engine.LoadSceneNow("GamePlay");
+    engine.LoadSceneNow(scene);
     st::DesktopPlatform platform;
     if (!platform.Open(engine, Options())) {
         state.SkipWithError("no window");
@@ -62,7 +62,11 @@ void DrawPlayScreenFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = platform.renderer().drawCalls();
 }
+void DrawPlayScreenFrame(benchmark::State& state) { DrawFrame(state, "GamePlay"); }
 BENCHMARK(DrawPlayScreenFrame)->Unit(benchmark::kMillisecond);
+
+void DrawMenuFrame(benchmark::State& state) { DrawFrame(state, "Menu"); }
+BENCHMARK(DrawMenuFrame)->Unit(benchmark::kMillisecond);
 
 // The shipped binary from exec to exit after its first menu frame (an upper bound of cold start).
 void ProcessStartToFirstFrameAndExit(benchmark::State& state) {

@@ -284,12 +284,14 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, r)));
 
-    const auto& items = list.items();
     // Clip rectangles are in the list's pixels; the framebuffer may have more of them.
     Vec2 listSize = list.screenSize();
     float sx = listSize.x > 0 ? static_cast<float>(width) / listSize.x : 1;
     float sy = listSize.y > 0 ? static_cast<float>(height) / listSize.y : 1;
-    for (const DrawBatch& b : list.batches()) {
+    Plan(list);
+    const auto& items = list.items();
+    for (size_t m = 0; m < planned_; ++m) {
+        const Merged& b = plan_[m];
         if (b.clip.on) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(std::floor(b.clip.min.x * sx)),
@@ -301,26 +303,90 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
         }
         textBatch_ = b.kind == DrawKind::Text;
         glBindTexture(GL_TEXTURE_2D, TextureFor(list, b.texture));
-        for (int i = b.first; i < b.first + b.count; ++i) {
-            const DrawItem& d = items[static_cast<size_t>(i)];
-            if (d.kind == DrawKind::Quad) {
-                // Atlas v runs up; the uploaded page's rows run down.
-                EmitQuad(d.corners, d.u0, (1 - d.v0) * tScale_, d.u1, (1 - d.v1) * tScale_, d.color);
-            } else if (d.kind == DrawKind::Line) {
-                Vec2 a = d.corners[0], e = d.corners[1], dir = e - a;
-                float len = dir.Length();
-                if (len <= 0) continue;
-                Vec2 n{-dir.y / len * d.width * 0.5f, dir.x / len * d.width * 0.5f};
-                Vec2 c[4] = {a - n, e - n, e + n, a + n};
-                EmitQuad(c, 0, 0, 1, 1, d.color);
-            } else if (d.text >= 0) {
-                EmitText(list.texts()[static_cast<size_t>(d.text)]);
-            }
-        }
+        for (int i : b.items) EmitItem(list, items[static_cast<size_t>(i)]);
         if (textBatch_) glBindTexture(GL_TEXTURE_2D, glyphTex_);
         Flush();
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::EmitItem(const DrawList& list, const DrawItem& d) {
+    if (d.kind == DrawKind::Quad) {
+        // Atlas v runs up; the uploaded page's rows run down.
+        EmitQuad(d.corners, d.u0, (1 - d.v0) * tScale_, d.u1, (1 - d.v1) * tScale_, d.color);
+    } else if (d.kind == DrawKind::Line) {
+        Vec2 a = d.corners[0], e = d.corners[1], dir = e - a;
+        float len = dir.Length();
+        if (len <= 0) return;
+        Vec2 n{-dir.y / len * d.width * 0.5f, dir.x / len * d.width * 0.5f};
+        Vec2 c[4] = {a - n, e - n, e + n, a + n};
+        EmitQuad(c, 0, 0, 1, 1, d.color);
+    } else if (d.text >= 0) {
+        EmitText(list.texts()[static_cast<size_t>(d.text)]);
+    }
+}
+
+void GlRenderer::Box::Add(const Box& o) {
+    if (o.x1 < o.x0) return;
+    if (x1 < x0) {
+        *this = o;
+        return;
+    }
+    x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0), x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+}
+
+GlRenderer::Box GlRenderer::BoxOf(const DrawList& list, const DrawItem& d) {
+    Box b;
+    auto add = [&](Vec2 p, float r) { b.Add({p.x - r, p.y - r, p.x + r, p.y + r}); };
+    // A pixel past the geometry on every side: rounding never lets an item touch what its box leaves out.
+    if (d.kind == DrawKind::Quad) {
+        for (const Vec2& c : d.corners) add(c, 1);
+    } else if (d.kind == DrawKind::Line) {
+        add(d.corners[0], d.width * 0.5f + 1), add(d.corners[1], d.width * 0.5f + 1);
+    } else if (d.text >= 0) {
+        // Text may overflow its rectangle: the glyphs as placed decide.
+        const DrawText& text = list.texts()[static_cast<size_t>(d.text)];
+        if (!glyphs_.loaded() || text.fontSize < 1) return b;
+        layout_.Layout(text.text, glyphs_.Metrics(text.fontSize), text.size, text.align, text.wrap);
+        for (const PlacedGlyph& pg : layout_.glyphs()) {
+            const Glyph* g = glyphs_.Get(pg.codepoint, text.fontSize);
+            if (!g) return {-1e30f, -1e30f, 1e30f, 1e30f};  // the cache is full: it stays in its place
+            float x = text.min.x + pg.pen.x, y = text.min.y + pg.pen.y;
+            b.Add({x + g->x0 - 1, y + std::min(g->y0, g->y1) - 1, x + g->x1 + 1, y + std::max(g->y0, g->y1) + 1});
+        }
+    }
+    return b;
+}
+
+void GlRenderer::Plan(DrawList& list) {
+    // How far back an item looks for a draw to join: enough for a screen of buttons.
+    constexpr size_t kLookBack = 64;
+    planned_ = 0;
+    const auto& items = list.items();
+    for (const DrawBatch& batch : list.batches()) {
+        for (int i = batch.first; i < batch.first + batch.count; ++i) {
+            const DrawItem& d = items[static_cast<size_t>(i)];
+            Box box = BoxOf(list, d);
+            size_t target = planned_;
+            for (size_t m = planned_; m > 0 && planned_ - m < kLookBack; --m) {
+                const Merged& p = plan_[m - 1];
+                if (p.kind == batch.kind && p.texture == batch.texture && p.clip == batch.clip) {
+                    target = m - 1;
+                    break;
+                }
+                if (p.box.Overlaps(box)) break;
+            }
+            if (target == planned_) {
+                if (plan_.size() <= planned_) plan_.emplace_back();
+                Merged& fresh = plan_[planned_++];
+                fresh.kind = batch.kind, fresh.texture = batch.texture, fresh.clip = batch.clip;
+                fresh.box = {};
+                fresh.items.clear();
+            }
+            plan_[target].box.Add(box);
+            plan_[target].items.push_back(i);
+        }
+    }
 }
 
 void GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {

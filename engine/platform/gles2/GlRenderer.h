@@ -55,7 +55,29 @@ class GlRenderer {
     Page LoadPage(const DrawTexture& t);
     void EmitQuad(const Vec2 c[4], float u0, float t0, float u1, float t1, Color color);
     void EmitText(const DrawText& text);
+    void EmitItem(const DrawList& list, const DrawItem& d);
     void Flush();
+
+    // The pixels an item may touch, for telling which items can trade places.
+    struct Box {
+        float x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // empty
+        bool Overlaps(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+        void Add(const Box& o);
+    };
+    Box BoxOf(const DrawList& list, const DrawItem& d);
+    // Draws of one texture, clip and kind, in the list's order within each. An item joins the latest
+    // earlier draw it could share when nothing drawn in between covers any pixel of it, so the picture
+    // is the list's picture with fewer binds and draw calls.
+    struct Merged {
+        DrawKind kind;
+        int texture;
+        ClipRect clip;
+        Box box;
+        std::vector<int> items;
+    };
+    void Plan(DrawList& list);
+    std::vector<Merged> plan_;
+    size_t planned_ = 0;
 
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0;
     int uScreen_ = -1, uTex_ = -1;
