@@ -225,6 +225,37 @@ TEST_F(DesktopTest, TheMenuShowsWonOpenAndLockedLevelsInTheirOwnColours) {
         << locked.r << " " << locked.g << " " << locked.b;
 }
 
+// Items of one texture share a draw call across others only where that cannot change a pixel.
+TEST_F(DesktopTest, SharedTextureItemsMergeAcrossOthersOnlyWhereNothingOverlaps) {
+    struct Case {
+        const char* name;
+        Vec2 lastMin;  // the third item: plain green, after a dot between it and the plain red first
+        int drawCalls;
+        Rgb atOverlap;  // at (105, 105): inside the dot, and inside the green when it overlaps
+    };
+    const Case cases[] = {
+        {"apart: the green joins the red's call", {300, 300}, 2, {255, 255, 255}},
+        {"over the dot: it stays after it", {95, 95}, 3, {0, 255, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        list.AddQuad({10, 10}, {50, 50}, {1, 0, 0, 1});
+        list.AddQuad({90, 90}, {120, 120}, {1, 1, 1, 1}, kDotTexture);
+        list.AddQuad(c.lastMin, c.lastMin + Vec2{40, 40}, {0, 1, 0, 1});
+        platform.renderer().Draw(list, W, H);
+        EXPECT_EQ(platform.renderer().drawCalls(), c.drawCalls);
+        platform.Capture(pixels);
+        Rgb red = At(30, 30), mid = At(105, 105), green = At(c.lastMin.x + 5, c.lastMin.y + 5);
+        EXPECT_EQ(red.r, 255);
+        EXPECT_EQ(red.g, 0);
+        EXPECT_EQ(mid.r, c.atOverlap.r);
+        EXPECT_EQ(mid.g, c.atOverlap.g);
+        EXPECT_EQ(green.g, 255);
+        EXPECT_EQ(green.r, 0);
+    }
+}
+
 TEST_F(DesktopTest, ResizingRelaysTheScreenAndFramesStillDraw) {
     play.Load({"desktop/Level_Star.json"});
     play.Frames(1);
