@@ -171,7 +171,8 @@ GlRenderer::Page GlRenderer::LoadPage(const DrawTexture& t) {
     int used = atlas.pages[static_cast<size_t>(t.page)].usedHeight;
     unsigned tex = MakeTexture(1, 1, GL_RGBA, nullptr, true);
     int w = 0, h = 0, rows = 0;
-    if (!PngTexture::Upload(path, used, w, h, rows)) {
+    Page page;
+    if (!PngTexture::Upload(path, used, w, h, rows, &page.opaque)) {
         // Interlaced or odd files: decoded whole.
         int n = 0;
         unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
@@ -183,9 +184,14 @@ GlRenderer::Page GlRenderer::LoadPage(const DrawTexture& t) {
         rows = used > 0 && used < h ? used : h;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        page.opaque.Start(w, rows);
+        page.opaque.AddRows(px, 0, rows);
         stbi_image_free(px);
     }
-    return {tex, static_cast<float>(h) / static_cast<float>(rows)};
+    page.tex = tex;
+    page.tScale = static_cast<float>(h) / static_cast<float>(rows);
+    page.width = w, page.height = h;
+    return page;
 }
 
 unsigned GlRenderer::TextureFor(const DrawList& list, int texture) {
@@ -199,6 +205,7 @@ unsigned GlRenderer::TextureFor(const DrawList& list, int texture) {
     if (!p.tex && !p.failed) {
         p = LoadPage(list.textures()[i]);
         p.failed = p.tex == 0;
+        if (p.failed) p.opaque = {};
     }
     if (!p.tex) return white_;
     tScale_ = p.tScale;
@@ -263,11 +270,8 @@ void GlRenderer::Flush() {
 void GlRenderer::Draw(DrawList& list, int width, int height) {
     drawCalls_ = 0;
     glViewport(0, 0, width, height);
-    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_);
     glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
@@ -290,8 +294,17 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
     float sy = listSize.y > 0 ? static_cast<float>(height) / listSize.y : 1;
     Plan(list);
     const auto& items = list.items();
+    // Nothing of the clear would show under an opaque picture over the whole screen drawn first.
+    if (planned_ == 0 || !CoversScreen(plan_[0], items, listSize)) {
+        glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     for (size_t m = 0; m < planned_; ++m) {
         const Merged& b = plan_[m];
+        if (b.opaque)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
         if (b.clip.on) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(std::floor(b.clip.min.x * sx)),
@@ -358,19 +371,51 @@ GlRenderer::Box GlRenderer::BoxOf(const DrawList& list, const DrawItem& d) {
     return b;
 }
 
+bool GlRenderer::DrawsOpaque(const DrawList& list, const DrawItem& d, const Box& box, float screenArea) {
+    // Small pictures cost little to blend and would only split their batch.
+    if (d.kind != DrawKind::Quad || d.texture < 0 || Byte(d.color.a) != 255) return false;
+    if ((box.x1 - box.x0) * (box.y1 - box.y0) < screenArea / 16) return false;
+    TextureFor(list, d.texture);  // loads the page and its opaque cells
+    const Page& p = pages_[static_cast<size_t>(d.texture)];
+    if (!p.tex) return false;
+    // A texel more on every side: linear filtering reads the neighbours of the edge texels.
+    float w = static_cast<float>(p.width), h = static_cast<float>(p.height);
+    int x0 = static_cast<int>(std::floor(std::min(d.u0, d.u1) * w)) - 1;
+    int x1 = static_cast<int>(std::ceil(std::max(d.u0, d.u1) * w)) + 1;
+    int y0 = static_cast<int>(std::floor((1 - std::max(d.v0, d.v1)) * h)) - 1;
+    int y1 = static_cast<int>(std::ceil((1 - std::min(d.v0, d.v1)) * h)) + 1;
+    return p.opaque.Opaque(x0, y0, x1, y1);
+}
+
+bool GlRenderer::CoversScreen(const Merged& first, const std::vector<DrawItem>& items, Vec2 screen) {
+    if (!first.opaque || first.clip.on || first.items.empty() || screen.x <= 0 || screen.y <= 0) return false;
+    const DrawItem& d = items[static_cast<size_t>(first.items.front())];
+    const Vec2* c = d.corners;
+    // Upright and over every pixel.
+    bool upright = (c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x) ||
+                   (c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y);
+    float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+    float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
+    return upright && x0 <= 0 && y0 <= 0 && x1 >= screen.x && y1 >= screen.y;
+}
+
 void GlRenderer::Plan(DrawList& list) {
     // How far back an item looks for a draw to join: enough for a screen of buttons.
     constexpr size_t kLookBack = 64;
     planned_ = 0;
     const auto& items = list.items();
+    Vec2 screen = list.screenSize();
+    float screenArea = screen.x * screen.y;
     for (const DrawBatch& batch : list.batches()) {
         for (int i = batch.first; i < batch.first + batch.count; ++i) {
             const DrawItem& d = items[static_cast<size_t>(i)];
             Box box = BoxOf(list, d);
+            bool opaque = screenArea > 0 && DrawsOpaque(list, d, box, screenArea);
             size_t target = planned_;
             for (size_t m = planned_; m > 0 && planned_ - m < kLookBack; --m) {
                 const Merged& p = plan_[m - 1];
-                if (p.kind == batch.kind && p.texture == batch.texture && p.clip == batch.clip) {
+                if (p.kind == batch.kind && p.texture == batch.texture && p.clip == batch.clip &&
+                    p.opaque == opaque) {
                     target = m - 1;
                     break;
                 }
@@ -380,6 +425,7 @@ void GlRenderer::Plan(DrawList& list) {
                 if (plan_.size() <= planned_) plan_.emplace_back();
                 Merged& fresh = plan_[planned_++];
                 fresh.kind = batch.kind, fresh.texture = batch.texture, fresh.clip = batch.clip;
+                fresh.opaque = opaque;
                 fresh.box = {};
                 fresh.items.clear();
             }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/gles2/GlyphCache.h"
+#include "engine/platform/gles2/PngTexture.h"
 #include "engine/render/Atlas.h"
 #include "engine/draw/DrawList.h"
 #include "engine/render/TextLayout.h"
@@ -49,10 +50,13 @@ class GlRenderer {
         unsigned tex = 0;
         float tScale = 1;  // page height over the uploaded rows
         bool failed = false;
+        int width = 0, height = 0;  // the file's
+        OpaqueCells opaque;
     };
     // Binds nothing; sets tScale_ for the quads that follow.
     unsigned TextureFor(const DrawList& list, int texture);
     Page LoadPage(const DrawTexture& t);
+
     void EmitQuad(const Vec2 c[4], float u0, float t0, float u1, float t1, Color color);
     void EmitText(const DrawText& text);
     void EmitItem(const DrawList& list, const DrawItem& d);
@@ -65,17 +69,22 @@ class GlRenderer {
         void Add(const Box& o);
     };
     Box BoxOf(const DrawList& list, const DrawItem& d);
+    // A picture to draw without blending: big, fully opaque in colour and in every texel it samples.
+    bool DrawsOpaque(const DrawList& list, const DrawItem& d, const Box& box, float screenArea);
     // Draws of one texture, clip and kind, in the list's order within each. An item joins the latest
     // earlier draw it could share when nothing drawn in between covers any pixel of it, so the picture
     // is the list's picture with fewer binds and draw calls.
     struct Merged {
         DrawKind kind;
         int texture;
+        bool opaque;
         ClipRect clip;
         Box box;
         std::vector<int> items;
     };
     void Plan(DrawList& list);
+    // Whether the first draw is one opaque upright picture over the whole screen.
+    static bool CoversScreen(const Merged& first, const std::vector<DrawItem>& items, Vec2 screen);
     std::vector<Merged> plan_;
     size_t planned_ = 0;
 

@@ -7,15 +7,33 @@
 
 namespace st {
 
+// Which cells of 8 x 8 texels of a page are wholly opaque, gathered while its rows go up: pictures that
+// cover nothing see-through can be drawn without blending.
+class OpaqueCells {
+  public:
+    static constexpr int kCell = 8;
+    void Start(int width, int rows);
+    // `count` rows of `width` RGBA texels from row `first` (top row 0).
+    void AddRows(const uint8_t* rgba, int first, int count);
+    // True when every texel of [x0, x1) x [y0, y1) (top row 0) is inside the page and opaque.
+    bool Opaque(int x0, int y0, int x1, int y1) const;
+
+  private:
+    int width_ = 0, rows_ = 0, columns_ = 0;
+    std::vector<uint8_t> cells_;  // 1 while every texel seen in the cell is opaque
+};
+
 class PngTexture {
   public:
     // Uploads the top `maxRows` rows (all when 0) of the PNG as RGBA into the texture bound to
-    // GL_TEXTURE_2D. False when the file is unreadable or interlaced; width and height are the file's.
-    static bool Upload(const std::string& path, int maxRows, int& width, int& height, int& uploadedRows);
+    // GL_TEXTURE_2D, noting its opaque cells in `opaque` when given. False when the file is unreadable or
+    // interlaced; width and height are the file's.
+    static bool Upload(const std::string& path, int maxRows, int& width, int& height, int& uploadedRows,
+                       OpaqueCells* opaque = nullptr);
 
   private:
     static bool Read(const char* path, int maxRows, int& width, int& height, int& rows,
-                     std::vector<uint8_t>& strip);
+                     std::vector<uint8_t>& strip, OpaqueCells* opaque);
 };
 
 }  // namespace st

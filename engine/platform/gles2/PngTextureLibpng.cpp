@@ -12,14 +12,15 @@ namespace {
 constexpr int kStrip = 64;  // rows per upload
 }
 
-bool PngTexture::Upload(const std::string& path, int maxRows, int& width, int& height, int& rows) {
+bool PngTexture::Upload(const std::string& path, int maxRows, int& width, int& height, int& rows,
+                        OpaqueCells* opaque) {
     std::vector<uint8_t> strip;
-    return Read(path.c_str(), maxRows, width, height, rows, strip);
+    return Read(path.c_str(), maxRows, width, height, rows, strip, opaque);
 }
 
 // Plain locals only below the setjmp: libpng reports errors by jumping back here.
 bool PngTexture::Read(const char* path, int maxRows, int& width, int& height, int& rows,
-                      std::vector<uint8_t>& strip) {
+                      std::vector<uint8_t>& strip, OpaqueCells* opaque) {
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -57,10 +58,12 @@ bool PngTexture::Read(const char* path, int maxRows, int& width, int& height, in
     strip.resize(static_cast<size_t>(w) * 4 * kStrip);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (opaque) opaque->Start(width, rows);
     for (int y = 0; y < rows; y += kStrip) {
         int n = rows - y < kStrip ? rows - y : kStrip;
         for (int r = 0; r < n; ++r) png_read_row(png, strip.data() + static_cast<size_t>(r) * w * 4, nullptr);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, n, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+        if (opaque) opaque->AddRows(strip.data(), y, n);
     }
     // The rows below the used part are never read.
     png_destroy_read_struct(&png, &info, nullptr);

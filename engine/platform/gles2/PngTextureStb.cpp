@@ -18,7 +18,8 @@
 
 namespace st {
 
-bool PngTexture::Upload(const std::string& path, int maxRows, int& width, int& height, int& rows) {
+bool PngTexture::Upload(const std::string& path, int maxRows, int& width, int& height, int& rows,
+                        OpaqueCells* opaque) {
     auto bytes = Resources::ReadFile(path);
     if (!bytes) return false;
     int w = 0, h = 0, n = 0;
@@ -30,10 +31,14 @@ bool PngTexture::Upload(const std::string& path, int maxRows, int& width, int& h
     rows = maxRows > 0 && maxRows < h ? maxRows : h;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (opaque) {
+        opaque->Start(w, rows);
+        opaque->AddRows(pixels, 0, rows);
+    }
     stbi_image_free(pixels);
     return true;
 }
 
-bool PngTexture::Read(const char*, int, int&, int&, int&, std::vector<uint8_t>&) { return false; }
+bool PngTexture::Read(const char*, int, int&, int&, int&, std::vector<uint8_t>&, OpaqueCells*) { return false; }
 
 }  // namespace st
