@@ -7,7 +7,8 @@
 //   complete: the level-complete panel, per frame (the replay that opens it timed out of the figure)
 //   startup: process start to the first presented frame and exit, against the bare program's
 //   memory: the highest peak resident memory of the game's runs against the bare program's
-// SIDETHINK_BENCH_ROUNDS sets the rounds (default 3).
+// SIDETHINK_BENCH_ROUNDS sets the rounds (default 3); SIDETHINK_BENCH_GAME another game binary to time
+// (another build, for a before-and-after), with this build's data.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,7 +43,8 @@ double Median(std::vector<double> v) {
 }
 
 std::vector<std::string> Game(std::vector<std::string> extra, int frames) {
-    std::vector<std::string> a = {SIDETHINK_BINARY, "--size", kSize, "--frames", std::to_string(frames),
+    const char* other = std::getenv("SIDETHINK_BENCH_GAME");
+    std::vector<std::string> a = {other && *other ? other : SIDETHINK_BINARY, "--size", kSize, "--frames", std::to_string(frames),
                                   "--settings", bench::Settings()};
     a.insert(a.end(), extra.begin(), extra.end());
     return a;
