@@ -7,8 +7,8 @@
 //   complete: the level-complete panel, per frame (the replay that opens it timed out of the figure)
 //   startup: process start to the first presented frame and exit, against the bare program's
 //   memory: the highest peak resident memory of the game's runs against the bare program's
-// SIDETHINK_BENCH_ROUNDS sets the rounds (default 3); SIDETHINK_BENCH_GAME another game binary to time
-// (another build, for a before-and-after), with this build's data.
+// SIDETHINK_BENCH_ROUNDS sets the rounds (default 3). SIDETHINK_BENCH_BASELINE names another build of the
+// game to time in the same rounds, for a before-and-after on a busy machine: its figures come as base_*.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,9 +42,8 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-std::vector<std::string> Game(std::vector<std::string> extra, int frames) {
-    const char* other = std::getenv("SIDETHINK_BENCH_GAME");
-    std::vector<std::string> a = {other && *other ? other : SIDETHINK_BINARY, "--size", kSize, "--frames", std::to_string(frames),
+std::vector<std::string> Game(const std::string& binary, std::vector<std::string> extra, int frames) {
+    std::vector<std::string> a = {binary, "--size", kSize, "--frames", std::to_string(frames),
                                   "--settings", bench::Settings()};
     a.insert(a.end(), extra.begin(), extra.end());
     return a;
@@ -75,20 +74,27 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
             bench::Run bareStart = run(Bare(1));
             bench::Run bareNone = run(Bare(0));
             bareKb = std::max(bareKb, bare.maxRssKb);
-            auto whole = [&](const std::string& name, bench::Run g) {
-                ratios[name].push_back(g.seconds / bare.seconds);
-                gameKb = std::max(gameKb, g.maxRssKb);
-            };
-            whole("menu", run(Game({}, 120)));
-            bench::Run start = run(Game({}, 1));
-            ratios["startup"].push_back(start.seconds / bareStart.seconds);
-            for (int n : levels) whole("level_" + std::to_string(n), run(Game({"--level", std::to_string(n)}, 120)));
-            // The panel's 120 frames: a replay to the panel plus 120 frames, less the replay alone.
-            std::vector<std::string> demo = {"--level", std::to_string(panelLevel), "--demo"};
-            bench::Run toPanel = run(Game(demo, 1)), onPanel = run(Game(demo, 121));
-            gameKb = std::max(gameKb, onPanel.maxRssKb);
-            double barePerFrames = std::max(1e-6, bare.seconds - bareNone.seconds);
-            ratios["complete"].push_back((onPanel.seconds - toPanel.seconds) / barePerFrames);
+            std::vector<std::pair<std::string, std::string>> builds = {{"", SIDETHINK_BINARY}};
+            if (const char* base = std::getenv("SIDETHINK_BENCH_BASELINE"); base && *base)
+                builds.push_back({"base_", base});
+            for (const auto& [prefix, binary] : builds) {
+                const bool own = prefix.empty();
+                auto whole = [&](const std::string& name, bench::Run g) {
+                    ratios[prefix + name].push_back(g.seconds / bare.seconds);
+                    if (own) gameKb = std::max(gameKb, g.maxRssKb);
+                };
+                whole("menu", run(Game(binary, {}, 120)));
+                bench::Run start = run(Game(binary, {}, 1));
+                ratios[prefix + "startup"].push_back(start.seconds / bareStart.seconds);
+                for (int n : levels)
+                    whole("level_" + std::to_string(n), run(Game(binary, {"--level", std::to_string(n)}, 120)));
+                // The panel's 120 frames: a replay to the panel plus 120 frames, less the replay alone.
+                std::vector<std::string> demo = {"--level", std::to_string(panelLevel), "--demo"};
+                bench::Run toPanel = run(Game(binary, demo, 1)), onPanel = run(Game(binary, demo, 121));
+                if (own) gameKb = std::max(gameKb, onPanel.maxRssKb);
+                double barePerFrames = std::max(1e-6, bare.seconds - bareNone.seconds);
+                ratios[prefix + "complete"].push_back((onPanel.seconds - toPanel.seconds) / barePerFrames);
+            }
         }
     }
     if (failed) {
