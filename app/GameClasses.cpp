@@ -14,8 +14,10 @@
 #include "mechanics/Cigarette.h"
 #include "mechanics/CountNumber.h"
 #include "mechanics/FindObjects.h"
+#include "mechanics/Nivel_Manzanas.h"
 #include "mechanics/OnWrongVerdict.h"
 #include "mechanics/RandomAnswers.h"
+#include "mechanics/ShakeControl.h"
 #include "mechanics/TapWhenEnlarged.h"
 #include "levels/LevelScript_11.h"
 #include "levels/LevelScript_14.h"
@@ -31,6 +33,7 @@
 #include "levels/LevelScript_23.h"
 #include "levels/LevelScript_24.h"
 #include "levels/LevelScript_25.h"
+#include "levels/LevelScript_28.h"
 #include "minigames/Tictactoe.h"
 #include "minigames/AutoSpriteSlicer.h"
 #include "minigames/RabbitGame.h"
@@ -85,6 +88,7 @@ void RegisterGameClasses() {
     LevelScript_23::Register();
     LevelScript_24::Register();
     LevelScript_25::Register();
+    LevelScript_28::Register();
     Tictactoe::Register();
     OnWrongVerdict::Register();
     BtnProcess_1::Register();
@@ -93,6 +97,8 @@ void RegisterGameClasses() {
     BtnProcess_4::Register();
     CountNumber::Register();
     FindObjects::Register();
+    ShakeControl::Register();
+    Nivel_Manzanas::Register();
     LevelScript_11::Register();
     LevelScript_14::Register();
     TapWhenEnlarged::Register();
