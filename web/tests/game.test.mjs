@@ -392,6 +392,30 @@ describe('web build', () => {
     }
   });
 
+  test('the apples fall from the tree when the phone is shaken, and the three finds win', async (t) => {
+    const { context, page, cdp, errors } = await openPhone({ levelWin: 30, levelPlay: 29 });
+    try {
+      if (!(await startLevel(page, cdp, 30))) {
+        t.skip('the menu has no level 30 yet');
+        return;
+      }
+      const solve = JSON.parse(readFileSync(join(repo, 'data', 'replays', 'Level_030.json'), 'utf8')).solve;
+      const shake = solve.findIndex((step) => 'shake' in step);
+      assert.ok(shake >= 0, 'the replay shakes the phone');
+      assert.equal(await locate(page, 'AppleLeft'), null, 'no apple before the shake');
+      // Device motion arrives at the sensor's own pace; a jolt it happens to miss is shaken again.
+      for (let i = 0; i < 5 && !(await locate(page, 'AppleLeft')); ++i) await play(page, cdp, [solve[shake]]);
+      assert.ok(await locate(page, 'AppleLeft'), 'the shake brought the apples down');
+      await play(page, cdp, solve.slice(shake + 1));
+      await until(page, 'the level-complete panel', (s) => s.complete, 5);
+      await screenshot(cdp, 'level30-complete.png');
+      assert.equal((await status(page)).wrong, 0);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('a rewarded video watched to the end pays its key (no threads in the browser)', async () => {
     const { context, page, cdp, errors } = await openPhone();
     const keys = (await status(page)).settings.KeyHelp ?? 3;
