@@ -8,6 +8,7 @@
 #include "core/GameControllers.h"
 #include "core/UiControllers.h"
 #include "engine/core/JsonNumber.h"
+#include "engine/core/Random.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/SensorKeys.h"
 #include "engine/render/SpriteRenderer.h"
@@ -176,6 +177,12 @@ bool ReplayRunner::Step(const json& s) {
             shake.Step(in);
             Frames(1);
         }
+    } else if (s.contains("seed")) {
+        // The random layouts from here on, as with --seed: a replay that restarts its level then meets
+        // the same shuffle every time.
+        uint64_t seed = 0;
+        if (!StepNumber(s, "seed", uint64_t{0}, UINT64_MAX, seed)) return Fail("\"seed\" needs a whole number 0 or above");
+        st::Random::Seed(seed);
     } else if (s.contains("wait")) {
         float seconds = 0;
         if (!StepNumber(s, "wait", 0.f, kMaxStepSeconds, seconds))
