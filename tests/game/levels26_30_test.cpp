@@ -6,12 +6,17 @@
 #include "mechanics/AnswerManagers.h"
 #include "mechanics/Nivel_Manzanas.h"
 #include "mechanics/ShakeControl.h"
+#include "minigames/AutoSpriteSlicer.h"
+#include "minigames/RabbitGame.h"
+#include "minigames/WhackAMole.h"
 
 using namespace st;
 using testing_support::PlayScene;
 using testing_support::WorldFinger;
 
 namespace {
+
+Vec2 At(const Object* o) { return o->transform.position().xy(); }
 
 struct Levels26To30 : ::testing::Test {
     PlayScene play;
@@ -113,6 +118,78 @@ TEST_F(Levels26To30, TheQuestionTextDraggedUnderTheButterflyMakesItsTapWin) {
     ASSERT_TRUE(Run(R"([{"press": "TxtQuestion"}, {"drag": [0, -2]}, {"release": true}, {"tap": "Butterfly"}])"));
     EXPECT_TRUE(won());
     EXPECT_EQ(wrong(), 3);
+}
+
+TEST_F(Levels26To30, SlidingPiecesGlideIntoTheGapAndTheFramedPictureIsNoAnswer) {
+    Open("Level_026");
+    auto* slicer = play.engine->FindObjectOfType<AutoSpriteSlicer>();
+    ASSERT_NE(slicer, nullptr);
+    ASSERT_TRUE(Run(R"([{"tap": "Guide"}])"));
+    EXPECT_EQ(wrong(), 1) << "looking at the finished picture is not putting it together";
+    // The piece just left of the gap starts as piece 00, by the deal.
+    Vec2 gap = slicer->emptyCell();
+    Object* next = nullptr;
+    play.engine->ForEachObject([&](Object& o) {
+        if (o.activeInHierarchy() && Vec2::Distance(o.transform.position().xy(), gap - Vec2{slicer->cellSize().x, 0}) < 0.01f &&
+            o.transform.parent() && o.transform.parent()->gameObject().GetComponent<AutoSpriteSlicer>())
+            next = &o;
+    });
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->name, "00");
+    Vec2 from = At(next);
+    WorldFinger f{play};
+    f.Tap(from);
+    play.Frames(2);
+    float halfway = Vec2::Distance(At(next), from);
+    EXPECT_GT(halfway, 0.01f) << "it has started to move";
+    EXPECT_LT(halfway, slicer->cellSize().x - 0.01f) << "it slides, it does not jump";
+    play.Frames(15);
+    EXPECT_LT(Vec2::Distance(At(next), gap), 1e-4f);
+    EXPECT_FALSE(won());
+}
+
+TEST_F(Levels26To30, TheMoleDodgesEveryTapAndIsCaughtOnlyWhenCarriedToTheHammer) {
+    Open("Level_027");
+    auto* mole = play.engine->FindObjectOfType<WhackAMole>();
+    ASSERT_NE(mole, nullptr);
+    for (int i = 0; i < 6; ++i) {
+        int hole = mole->hole();
+        ASSERT_TRUE(Run(R"([{"wait": 0.4}, {"tap": "Mole"}])"));
+        EXPECT_NE(mole->hole(), hole) << "tap " << i;
+    }
+    EXPECT_FALSE(won());
+    EXPECT_EQ(wrong(), 0) << "a dodged tap costs nothing";
+    ASSERT_TRUE(Run(R"([{"wait": 0.4}, {"press": "Mole"}, {"drag": [-1.8, -3.0], "seconds": 0.4}, {"release": true}])"));
+    EXPECT_FALSE(won()) << "let go away from the hammer";
+    ASSERT_TRUE(Run(R"([{"tap": "Hammer"}])"));
+    EXPECT_EQ(wrong(), 1);
+    ASSERT_TRUE(Run(R"([{"wait": 0.4}, {"press": "Mole"}, {"drag": "Hammer", "seconds": 0.5}, {"release": true}])"));
+    EXPECT_TRUE(won());
+}
+
+TEST_F(Levels26To30, TheRabbitWalkingIntoTheGapFallsAndStartsAgainButAJumpFromTheEdgeCrosses) {
+    struct Case {
+        const char* steps;
+        int wrong;
+        bool across;  // on the far side of the gap afterwards
+    } cases[] = {
+        {R"([{"press": "Btn_Next"}, {"wait": 3}, {"release": true}, {"wait": 0.6}])", 1, false},
+        {R"([{"press": "Btn_Jump"}, {"wait": 0.1}, {"release": true}, {"wait": 1.5}])", 0, false},
+        {R"([{"press": "Btn_Next"}, {"wait": 1.2}, {"release": true}, {"press": "Btn_Jump"}, {"wait": 0.1},
+             {"release": true}, {"press": "Btn_Next"}, {"wait": 1.4}, {"release": true}, {"wait": 0.5}])", 0, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        Open("Level_029");
+        auto* game = play.engine->FindObjectOfType<RabbitGame>();
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(Run(c.steps));
+        EXPECT_EQ(wrong(), c.wrong);
+        Vec2 rabbit = At(Named("Rabbit"));
+        EXPECT_EQ(rabbit.x > Named("GroundRight")->transform.position().x - 1.2f, c.across) << rabbit.x;
+        if (c.wrong) EXPECT_LT(Vec2::Distance(rabbit, game->startPosition()), 0.1f) << "back at the start";
+        EXPECT_FALSE(won());
+    }
 }
 
 }  // namespace
