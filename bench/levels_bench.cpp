@@ -2,7 +2,7 @@
 // a frame of level 1, five pictures and nothing moving.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 
 #include "app/GameClasses.h"
@@ -38,10 +38,17 @@ struct Played {
     bool ready() const { return controller && !controller->_ArrLevel.empty(); }
 };
 
+// This thread's processor time: the machine may be busy with other work, which wall time would count.
+double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 double MicrosPerFrame(st::Engine& engine, int frames) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = ThreadMicros();
     for (int i = 0; i < frames; ++i) engine.Frame(kFrame);
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / frames;
+    return (ThreadMicros() - t0) / frames;
 }
 
 void LevelFrame(benchmark::State& state, const char* level, const char* hold) {
@@ -52,20 +59,23 @@ void LevelFrame(benchmark::State& state, const char* level, const char* hold) {
         state.SkipWithError((std::string(level) + " is not in this build").c_str());
         return;
     }
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = ThreadMicros();
     int64_t frames = 0;
     for (auto _ : state) {
         played.engine.Frame(kFrame);
         ++frames;
     }
-    double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
-                static_cast<double>(frames);
+    double us = (ThreadMicros() - t0) / static_cast<double>(frames);
     state.counters["frame_us"] = us;
     state.counters["floor_us"] = floorUs;
     state.counters["x_floor"] = us / floorUs;
 }
 
+BENCHMARK_CAPTURE(LevelFrame, SlidingPicture_26, "Level_026", "00");
+BENCHMARK_CAPTURE(LevelFrame, Mole_27, "Level_027", "Mole");
 BENCHMARK_CAPTURE(LevelFrame, Butterfly_28, "Level_028", "Butterfly");
+// Walking right: into the gap, a fall, back to the start, and on again.
+BENCHMARK_CAPTURE(LevelFrame, Rabbit_29, "Level_029", "Btn_Next");
 BENCHMARK_CAPTURE(LevelFrame, Apples_30, "Level_030", "Tree");
 
 }  // namespace
