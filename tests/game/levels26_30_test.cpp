@@ -148,6 +148,29 @@ TEST_F(Levels26To30, SlidingPiecesGlideIntoTheGapAndTheFramedPictureIsNoAnswer) 
     EXPECT_FALSE(won());
 }
 
+TEST_F(Levels26To30, ASeededRestartDealsTheSamePictureEveryTime) {
+    auto deal = [&](int seed) {
+        Open("Level_026");
+        ReplayRunner run(*play.engine);
+        EXPECT_TRUE(run.Run(nlohmann::json::parse(R"([{"seed": )" + std::to_string(seed) + "}]"))) << run.error();
+        // The level again, in the same scene.
+        play.engine->Destroy(play.controller->_objectLevel.get());
+        play.controller->InitLevel(0);
+        play.Frames(2);
+        std::string where;
+        for (const char* n : {"00", "01", "02", "10", "11", "12", "20", "21"}) {
+            Object* o = play.engine->Find(n);
+            if (!o) return std::string("no piece ") + n;
+            Vec2 p = At(o);
+            where += std::to_string(std::lround(p.x * 10)) + "," + std::to_string(std::lround(p.y * 10)) + " ";
+        }
+        return where;
+    };
+    std::string first = deal(26);
+    EXPECT_EQ(deal(26), first);
+    EXPECT_NE(deal(27), first) << "another seed, another deal";
+}
+
 TEST_F(Levels26To30, TheMoleDodgesEveryTapAndIsCaughtOnlyWhenCarriedToTheHammer) {
     Open("Level_027");
     auto* mole = play.engine->FindObjectOfType<WhackAMole>();

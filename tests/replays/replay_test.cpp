@@ -61,6 +61,9 @@ TEST(ReplayStepTest, AValueOfTheWrongTypeOrSizeFailsTheStepWithAReason) {
         {R"([{"expect": "wrong", "count": 1e20}])", "\"count\" needs a whole number"},
         {R"([{"expect": "wrong", "count": 4294967296}])", "\"count\" needs a whole number"},
         {R"([{"expect": "wrong", "count": 1.5}])", "\"count\" needs a whole number"},
+        {R"([{"seed": -1}])", "\"seed\" needs a whole number"},
+        {R"([{"seed": 2.5}])", "\"seed\" needs a whole number"},
+        {R"([{"seed": "26"}])", "\"seed\" needs a whole number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.steps);
