@@ -1,8 +1,7 @@
 // Levels 26 to 30 as they are built: each is won by its trick, and the obvious tries cost a wrong verdict.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "app/Replay.h"
+#include "LevelSupport.h"
 #include "mechanics/AnswerManagers.h"
 #include "mechanics/Nivel_Manzanas.h"
 #include "mechanics/ShakeControl.h"
@@ -11,34 +10,13 @@
 #include "minigames/WhackAMole.h"
 
 using namespace st;
+using level_support::At;
 using testing_support::PlayScene;
 using testing_support::WorldFinger;
 
 namespace {
 
-Vec2 At(const Object* o) { return o->transform.position().xy(); }
-
-struct Levels26To30 : ::testing::Test {
-    PlayScene play;
-    void Open(const char* level) {
-        play.Reset();
-        play.LoadTemplates({level});
-        play.Frames(2);
-    }
-    Object* Named(const char* name) {
-        Object* o = play.engine->Find(name);
-        EXPECT_NE(o, nullptr) << name;
-        return o;
-    }
-    bool Run(const char* steps) {
-        ReplayRunner run(*play.engine);
-        bool ok = run.Run(nlohmann::json::parse(steps));
-        EXPECT_TRUE(ok) << run.error();
-        return ok;
-    }
-    int wrong() const { return play.controller->wrongVerdicts; }
-    bool won() const { return play.controller->_checkComplete; }
-};
+struct Levels26To30 : level_support::LevelFixture {};
 
 TEST_F(Levels26To30, ApplesHideUntilAShakeAndThreeFindsWinOnce) {
     Open("Level_030");
