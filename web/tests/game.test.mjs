@@ -193,10 +193,12 @@ async function play(page, cdp, steps) {
       await setGravity(cdp, step.accel);
       await page.waitForTimeout(100);
     } else if ('shake' in step) {
+      // Each jolt is held until the game has read it and drawn a frame with it, so a slow page misses none.
       const rest = (await status(page)).acceleration;
       for (const j of [2.5, -2.5, 2.5, -2.5]) {
         await setGravity(cdp, [rest[0] + j, rest[1], rest[2]]);
-        await page.waitForTimeout(20);
+        const { frame } = await until(page, 'the jolt', (x) => Math.abs(x.acceleration[0] - rest[0] - j) < 0.05);
+        await until(page, 'a frame with the jolt', (x) => x.frame > frame);
       }
       await setGravity(cdp, rest);
       await page.waitForTimeout(60);
