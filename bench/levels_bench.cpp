@@ -1,4 +1,4 @@
-// One headless frame of the heavier levels while they are played, against a floor timed in the same run:
+// One headless frame of each of levels 21 to 30 while it is played, against a floor timed in the same run:
 // a frame of level 1, five pictures and nothing moving.
 #include <benchmark/benchmark.h>
 
@@ -71,6 +71,11 @@ void LevelFrame(benchmark::State& state, const char* level, const char* hold) {
     state.counters["x_floor"] = us / floorUs;
 }
 
+BENCHMARK_CAPTURE(LevelFrame, Dice_21, "Level_021", nullptr);
+BENCHMARK_CAPTURE(LevelFrame, Wire_22, "Level_022", "WireEndLeft");
+BENCHMARK_CAPTURE(LevelFrame, PiggyBank_23, "Level_023", nullptr);
+BENCHMARK_CAPTURE(LevelFrame, Nest_24, "Level_024", nullptr);
+BENCHMARK_CAPTURE(LevelFrame, Morse_25, "Level_025", nullptr);
 BENCHMARK_CAPTURE(LevelFrame, SlidingPicture_26, "Level_026", "00");
 BENCHMARK_CAPTURE(LevelFrame, Mole_27, "Level_027", "Mole");
 BENCHMARK_CAPTURE(LevelFrame, Butterfly_28, "Level_028", "Butterfly");
