@@ -201,7 +201,7 @@ void SettingsStore::Load() {
         Log::Error("settings " + path_ + ": could not keep a copy as " + aside + "; not saving over them");
         return;
     }
-    Log::Error("settings " + path_ + ": the original is kept as " + aside);
+    Log::Error("settings " + path_ + ": the whole file is kept as " + aside);
     dirty_ = true;
 }
 

@@ -3,16 +3,7 @@
 
 #include <GLES2/gl2.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
 #include <stb_image.h>
-#pragma GCC diagnostic pop
 
 #include "engine/data/Resources.h"
 
