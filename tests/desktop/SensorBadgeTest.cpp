@@ -52,8 +52,12 @@ TEST(SensorBadgeTest, ThePhoneIsDrawnTheWayItIsHeld) {
         ASSERT_NE(spk, nullptr) << c.key;
         Vec2 mid = (spk->corners[0] + spk->corners[2]) * 0.5f, centre = (lo + hi) * 0.5f;
         Vec2 off = mid - centre;
-        if (c.speakerSide.x != 0) EXPECT_GT(off.x * c.speakerSide.x, (hi.x - lo.x) * 0.3f) << c.key;
-        if (c.speakerSide.y != 0) EXPECT_GT(off.y * c.speakerSide.y, (hi.y - lo.y) * 0.3f) << c.key;
+        if (c.speakerSide.x != 0) {
+            EXPECT_GT(off.x * c.speakerSide.x, (hi.x - lo.x) * 0.3f) << c.key;
+        }
+        if (c.speakerSide.y != 0) {
+            EXPECT_GT(off.y * c.speakerSide.y, (hi.y - lo.y) * 0.3f) << c.key;
+        }
         int screens = 0;
         for (auto& d : list.items()) screens += d.kind == DrawKind::Quad && d.color.b == 1 && d.color.r < 0.6f;
         EXPECT_EQ(screens, c.screenShown ? 1 : 0) << c.key;

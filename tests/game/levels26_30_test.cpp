@@ -188,7 +188,9 @@ TEST_F(Levels26To30, TheRabbitWalkingIntoTheGapFallsAndStartsAgainButAJumpFromTh
         EXPECT_EQ(wrong(), c.wrong);
         Vec2 rabbit = At(Named("Rabbit"));
         EXPECT_EQ(rabbit.x > Named("GroundRight")->transform.position().x - 1.2f, c.across) << rabbit.x;
-        if (c.wrong) EXPECT_LT(Vec2::Distance(rabbit, game->startPosition()), 0.1f) << "back at the start";
+        if (c.wrong) {
+            EXPECT_LT(Vec2::Distance(rabbit, game->startPosition()), 0.1f) << "back at the start";
+        }
         EXPECT_FALSE(won());
     }
 }

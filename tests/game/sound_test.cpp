@@ -157,7 +157,9 @@ TEST(SoundTest, VerdictsTheWinPurchasesAndEarnedKeysSound) {
             c.act(shell);
             shell.Frames(1);
             EXPECT_EQ(shell.Played(c.clip), effectsOn ? 1 : 0) << c.name;
-            if (!effectsOn) EXPECT_TRUE(shell.played().empty()) << c.name;
+            if (!effectsOn) {
+                EXPECT_TRUE(shell.played().empty()) << c.name;
+            }
         }
     }
 }
