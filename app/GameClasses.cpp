@@ -34,10 +34,14 @@
 #include "levels/LevelScript_24.h"
 #include "levels/LevelScript_25.h"
 #include "levels/LevelScript_28.h"
+#include "levels/LevelScript_31.h"
+#include "levels/LevelScript_33.h"
 #include "minigames/Tictactoe.h"
 #include "minigames/AutoSpriteSlicer.h"
 #include "minigames/RabbitGame.h"
 #include "minigames/SlidingPictureGoal.h"
+#include "minigames/PegBoardGoal.h"
+#include "minigames/Test.h"
 #include "minigames/WhackAMole.h"
 #include "minigames/WireConnection.h"
 #include "shell/AdsManager.h"
@@ -107,4 +111,8 @@ void RegisterGameClasses() {
     SlidingPictureGoal::Register();
     WhackAMole::Register();
     RabbitGame::Register();
+    LevelScript_31::Register();
+    Test::Register();
+    PegBoardGoal::Register();
+    LevelScript_33::Register();
 }

@@ -1,0 +1,36 @@
+#include "minigames/PegBoardGoal.h"
+
+#include "core/GameControllers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+
+void PegBoardGoal::Start() {
+    if (!_board) _board = gameObject().GetComponent<Test>();
+    if (!_board) st::Log::Error("PegBoardGoal on \"" + gameObject().name + "\" has no Test board to watch");
+}
+
+void PegBoardGoal::Update() {
+    GameControllers* c = GameControllers::Instance.get();
+    Test* board = _board.get();
+    if (_given || _resetting || !c || c->_checkComplete || !board || board->_arrObject.empty()) return;
+    if (board->PegsLeft() == 1) {
+        _given = true;
+        c->EffectCheck(true, {0, 0}, true);
+    } else if (!board->AnyJumpLeft()) {
+        _resetting = true;
+        c->EffectCheck(false, {0, 0}, true);
+        Invoke<&PegBoardGoal::ResetBoard>(kResetDelay);
+    }
+}
+
+void PegBoardGoal::ResetBoard() {
+    if (Test* board = _board.get()) board->ResetMap();
+    _resetting = false;
+}
+
+void PegBoardGoal::Register() {
+    st::ClassRegistry::Get()
+        .Add<PegBoardGoal>("PegBoardGoal")
+        .Field("_board", &PegBoardGoal::_board)
+        .Method("ResetBoard", &PegBoardGoal::ResetBoard);
+}
