@@ -1,4 +1,4 @@
-// One headless frame of each of levels 21 to 30 while it is played, against a floor timed in the same run:
+// One headless frame of each of levels 21 on while it is played, against a floor timed in the same run:
 // a frame of level 1, five pictures and nothing moving.
 #include <benchmark/benchmark.h>
 
@@ -82,5 +82,10 @@ BENCHMARK_CAPTURE(LevelFrame, Butterfly_28, "Level_028", "Butterfly");
 // Walking right: into the gap, a fall, back to the start, and on again.
 BENCHMARK_CAPTURE(LevelFrame, Rabbit_29, "Level_029", "Btn_Next");
 BENCHMARK_CAPTURE(LevelFrame, Apples_30, "Level_030", "Tree");
+BENCHMARK_CAPTURE(LevelFrame, SnowGlobe_31, "Level_031", nullptr);
+// A peg held: its draggable answer follows the finger, and the goal looks for a jump every frame.
+BENCHMARK_CAPTURE(LevelFrame, PegBoard_32, "Level_032", "10");
+// A cloud held over the sun.
+BENCHMARK_CAPTURE(LevelFrame, SunIceCar_33, "Level_033", "CloudLeft");
 
 }  // namespace
