@@ -6,6 +6,7 @@
 
 #include "core/GameControllers.h"
 #include "engine/core/Registry.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace {
 constexpr float kDropReach = 0.5f;  // let go this close to a hole's centre: on the hole
@@ -82,11 +83,23 @@ void Test::Update() {
     if (!picked) return;
     const st::Input& in = engine().input();
     if (in.pointerPressed()) {
+        Lift(nullptr);
         _pegPressed = DetectPosInArr(*picked);
         _tempPos = picked->transform.position().xy();
+        if (_pegPressed) Lift(picked);
     }
     // Only a peg of this board jumps: something else let go on a hole must not move the last peg pressed.
-    if (in.pointerReleased() && _pegPressed) Process_1();
+    if (in.pointerReleased() && _pegPressed) {
+        Lift(nullptr);
+        Process_1();
+    }
+}
+
+// The peg in the finger is drawn over the one it jumps.
+void Test::Lift(st::Object* peg) {
+    if (st::SpriteRenderer* r = _lifted.get()) r->sortingOrder -= 1;
+    _lifted = peg ? peg->GetComponent<st::SpriteRenderer>() : nullptr;
+    if (st::SpriteRenderer* r = _lifted.get()) r->sortingOrder += 1;
 }
 
 bool Test::DetectPosInArr(const st::Object& _object) {

@@ -7,6 +7,10 @@
 
 #include "engine/core/Engine.h"
 
+namespace st {
+class SpriteRenderer;
+}
+
 class Test : public st::Component {
   public:
     // Editor fields.
@@ -35,6 +39,7 @@ class Test : public st::Component {
     void CreateMap();
     bool DetectPosInArr(const st::Object& _object);
     void Process_1();
+    void Lift(st::Object* peg);
     bool Inside(int i, int j) const { return i >= 0 && i < columns() && j >= 0 && j < rows(); }
 
     float _startPosX = -2;
@@ -43,4 +48,5 @@ class Test : public st::Component {
     st::Vec2 _temPosArrElement;
     st::Vec2 _tempPos;
     bool _pegPressed = false;  // the last press took a peg of this board
+    st::Ref<st::SpriteRenderer> _lifted;
 };

@@ -8,6 +8,7 @@
 
 #include "LevelSupport.h"
 #include "MiniGameSupport.h"
+#include "engine/render/SpriteRenderer.h"
 #include "minigames/PegBoardGoal.h"
 #include "minigames/Test.h"
 
@@ -140,6 +141,21 @@ TEST_F(PegsTest, SomethingElseLetGoOnAHoleDoesNotJumpThePegPressedBefore) {
     ASSERT_NE(sign, nullptr);
     fingers.Drag(Xy(sign), CellAt(3, 0), 20);
     EXPECT_EQ(State(), before);
+}
+
+TEST_F(PegsTest, APegInTheFingerIsDrawnOverTheOneItJumpsUntilLetGo) {
+    Load();
+    auto order = [&](int i, int j) { return Peg(i, j)->GetComponent<SpriteRenderer>()->sortingOrder; };
+    const int resting = order(2, 0);
+    fingers.Down(0, CellAt(1, 0));
+    fingers.Move(0, CellAt(2, 0));
+    EXPECT_GT(order(1, 0), order(2, 0));
+    fingers.Up(0);
+    EXPECT_EQ(order(1, 0), resting);
+    fingers.Tap(CellAt(0, 0));
+    fingers.Tap(CellAt(0, 1));
+    EXPECT_EQ(order(0, 0), resting) << "one lift at a time, each put back";
+    EXPECT_EQ(order(0, 1), resting);
 }
 
 TEST_F(PegsTest, ATakenDownBoardTakesItsPegsAndCellsWithIt) {
