@@ -36,6 +36,7 @@
 #include "levels/LevelScript_28.h"
 #include "levels/LevelScript_31.h"
 #include "levels/LevelScript_33.h"
+#include "levels/PourToFloat.h"
 #include "minigames/Tictactoe.h"
 #include "minigames/AutoSpriteSlicer.h"
 #include "minigames/RabbitGame.h"
@@ -115,4 +116,5 @@ void RegisterGameClasses() {
     Test::Register();
     PegBoardGoal::Register();
     LevelScript_33::Register();
+    PourToFloat::Register();
 }

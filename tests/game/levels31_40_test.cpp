@@ -1,0 +1,93 @@
+// Levels 34 to 37 as they are built: each is won by its trick, and the obvious tries are not.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "LevelSupport.h"
+#include "engine/physics/Collider2D.h"
+#include "levels/PourToFloat.h"
+#include "mechanics/AnswerManagers.h"
+
+using namespace st;
+using level_support::At;
+using testing_support::PlayScene;
+using testing_support::WorldFinger;
+
+namespace {
+
+struct Levels34To37 : level_support::LevelFixture {
+    // A press and release where nothing can be picked: only "a release happened" reaches the level.
+    void ReleaseOnNothing(Vec2 at = {-2.3f, -4.6f}) { WorldFinger{play}.Tap(at); }
+    // Holds the finger on `from` and moves it through `path`, a little each frame, then lets go.
+    void DragThrough(Vec2 from, const std::vector<Vec2>& path, bool release = true) {
+        WorldFinger f{play};
+        f.Down(from);
+        Vec2 at = from;
+        for (Vec2 to : path) {
+            int steps = std::max(1, static_cast<int>(Vec2::Distance(at, to) / 0.05f));
+            for (int i = 1; i <= steps; ++i) f.Move(at + (to - at) * (static_cast<float>(i) / static_cast<float>(steps)));
+            at = to;
+        }
+        if (release) f.Up();
+    }
+    bool Collides(const char* name) {
+        auto* c = Named(name)->GetComponent<Collider2D>();
+        return c && c->enabled;
+    }
+};
+
+// --- 34: the ball in the pipe ---
+
+TEST_F(Levels34To37, TheBallAtTheBottomOfThePipeIsOutOfReach) {
+    Open("Level_034");
+    Vec2 ball = At(Named("Ball"));
+    EXPECT_FALSE(Collides("Ball"));
+    WorldFinger{play}.Tap(ball);
+    EXPECT_EQ(wrong(), 1) << "the tap lands on the pipe";
+    EXPECT_FALSE(won());
+    ASSERT_TRUE(Run(R"([{"tap": "Jug"}, {"wait": 2}])"));
+    EXPECT_EQ(play.engine->FindObjectOfType<PourToFloat>()->state(), PourToFloat::State::Waiting) << "a tap pours nothing";
+    EXPECT_EQ(At(Named("Ball")), ball);
+}
+
+TEST_F(Levels34To37, TheJugPoursOnlyWhenLetGoCloserThanItsReachToTheMouth) {
+    struct Case {
+        float off;  // from the mouth, sideways, where the jug is let go
+        bool pours;
+    } cases[] = {{0, true}, {0.79f, true}, {0.8f, false}, {2.0f, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.off);
+        Open("Level_034");
+        auto* pour = play.engine->FindObjectOfType<PourToFloat>();
+        Vec2 mouth = At(Named("Mouth"));
+        Named("Jug")->transform.SetPosition({mouth.x - c.off, mouth.y, 0});
+        ReleaseOnNothing();
+        play.Frames(1);
+        EXPECT_EQ(pour->state() != PourToFloat::State::Waiting, c.pours);
+        EXPECT_EQ(pour->_water->activeSelf(), c.pours);
+        EXPECT_EQ(wrong(), 0);
+    }
+}
+
+TEST_F(Levels34To37, TheWaterRisesWithTheBallWhichCanBeTakenOnlyAtTheTop) {
+    Open("Level_034");
+    auto* pour = play.engine->FindObjectOfType<PourToFloat>();
+    Object* ball = Named("Ball");
+    float bottom = At(ball).y, top = At(Named("Mouth")).y;
+    ASSERT_TRUE(Run(R"([{"press": "Jug"}, {"drag": [0.9, -0.3], "seconds": 0.5}, {"release": true}, {"wait": 0.6}])"));
+    EXPECT_EQ(pour->state(), PourToFloat::State::Pouring);
+    EXPECT_FALSE(Collides("Jug")) << "it pours by itself; no finger takes it away";
+    EXPECT_GT(At(ball).y, bottom + 0.5f);
+    EXPECT_LT(At(ball).y, top - 0.5f);
+    EXPECT_NEAR(Named("Water")->transform.localScale().y, pour->fill(), 1e-6f);
+    WorldFinger{play}.Tap(At(ball));
+    EXPECT_EQ(wrong(), 1) << "half way up it is still in the pipe";
+    play.Frames(60);
+    EXPECT_EQ(pour->state(), PourToFloat::State::Floated);
+    EXPECT_FLOAT_EQ(At(ball).y, top);
+    EXPECT_TRUE(Collides("Ball"));
+    ASSERT_TRUE(Run(R"([{"tap": "Ball"}, {"expect": "complete"}])"));
+    EXPECT_EQ(wrong(), 1);
+}
+
+}  // namespace
