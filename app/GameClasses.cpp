@@ -36,6 +36,7 @@
 #include "levels/LevelScript_28.h"
 #include "levels/LevelScript_31.h"
 #include "levels/LevelScript_33.h"
+#include "levels/LevelScript_35.h"
 #include "levels/PourToFloat.h"
 #include "minigames/Tictactoe.h"
 #include "minigames/AutoSpriteSlicer.h"
@@ -117,4 +118,5 @@ void RegisterGameClasses() {
     PegBoardGoal::Register();
     LevelScript_33::Register();
     PourToFloat::Register();
+    LevelScript_35::Register();
 }

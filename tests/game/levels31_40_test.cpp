@@ -5,6 +5,7 @@
 
 #include "LevelSupport.h"
 #include "engine/physics/Collider2D.h"
+#include "levels/LevelScript_35.h"
 #include "levels/PourToFloat.h"
 #include "mechanics/AnswerManagers.h"
 
@@ -88,6 +89,63 @@ TEST_F(Levels34To37, TheWaterRisesWithTheBallWhichCanBeTakenOnlyAtTheTop) {
     EXPECT_TRUE(Collides("Ball"));
     ASSERT_TRUE(Run(R"([{"tap": "Ball"}, {"expect": "complete"}])"));
     EXPECT_EQ(wrong(), 1);
+}
+
+// --- 35: the toy boat ---
+
+TEST_F(Levels34To37, TheBoatWinsAtItsLargestScaleExactlyAndNothingShortOfIt) {
+    struct Case {
+        float maxScale, scale;
+        bool won;
+    } cases[] = {{3, 3.0f, true}, {3, 2.99f, false}, {3, 2.9999998f, false}, {3, 1, false}, {2.5f, 2.5f, true},
+                 {2.5f, 3.0f, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.maxScale << " " << c.scale);
+        Open("Level_035");
+        Object* boat = Named("Boat");
+        boat->GetComponent<AnswerManagers>()->_maxScale = c.maxScale;
+        boat->transform.SetLocalScale({c.scale, c.scale, 1});
+        play.Frames(3);
+        EXPECT_EQ(won(), c.won);
+        EXPECT_EQ(play.engine->FindObjectOfType<LevelScript_35>()->checkDone(), c.won);
+        EXPECT_EQ(wrong(), 0);
+    }
+}
+
+TEST_F(Levels34To37, PinchingOrTheWheelEnlargesTheBoatUpToTheClampAndWinsOnce) {
+    struct Case {
+        const char* steps;
+        bool won;
+    } cases[] = {
+        // A short pinch enlarges it, not enough.
+        {R"([{"press": "Boat"}, {"pin": [-0.4, -0.8]}, {"drag": [0.9, -0.8], "seconds": 0.3}, {"release": true}, {"unpin": true}])", false},
+        {R"([{"press": "Boat"}, {"pin": [-2.2, -0.8]}, {"drag": [2.2, -0.8], "seconds": 0.5}, {"release": true}, {"unpin": true},
+             {"press": "Boat"}, {"pin": [-2.2, -0.8]}, {"drag": [2.4, -0.6], "seconds": 0.5}, {"release": true}, {"unpin": true}])", true},
+        {R"([{"press": "Boat"}, {"wheel": -1}, {"wheel": -1}, {"wheel": -1}, {"release": true}])", true},
+        {R"([{"tap": "Boat"}, {"tap": "Boat"}, {"wait": 1}])", false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        Open("Level_035");
+        Object* boat = Named("Boat");
+        ASSERT_TRUE(Run(c.steps));
+        play.Frames(2);
+        EXPECT_EQ(won(), c.won);
+        if (c.won) {
+            EXPECT_EQ(boat->transform.localScale().x, 3.0f) << "held at the clamp";
+            EXPECT_EQ(play.Count("EffectRight(Clone)"), 1);
+        } else {
+            EXPECT_LT(boat->transform.localScale().x, 3.0f);
+        }
+        EXPECT_EQ(wrong(), 0);
+    }
+}
+
+TEST_F(Levels34To37, ThoseWaitingAreNoAnswer) {
+    Open("Level_035");
+    ASSERT_TRUE(Run(R"([{"tap": "Family"}, {"tap": "Dog"}, {"tap": "Goat"}])"));
+    EXPECT_EQ(wrong(), 3);
+    EXPECT_FALSE(won());
 }
 
 }  // namespace
