@@ -38,6 +38,7 @@
 #include "levels/LevelScript_33.h"
 #include "levels/LevelScript_35.h"
 #include "levels/PourToFloat.h"
+#include "levels/StrikeMatch.h"
 #include "minigames/Tictactoe.h"
 #include "minigames/AutoSpriteSlicer.h"
 #include "minigames/RabbitGame.h"
@@ -119,4 +120,5 @@ void RegisterGameClasses() {
     LevelScript_33::Register();
     PourToFloat::Register();
     LevelScript_35::Register();
+    StrikeMatch::Register();
 }

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider2D.h"
 #include "levels/LevelScript_35.h"
 #include "levels/PourToFloat.h"
+#include "levels/StrikeMatch.h"
 #include "mechanics/AnswerManagers.h"
 
 using namespace st;
@@ -146,6 +147,91 @@ TEST_F(Levels34To37, ThoseWaitingAreNoAnswer) {
     ASSERT_TRUE(Run(R"([{"tap": "Family"}, {"tap": "Dog"}, {"tap": "Goat"}])"));
     EXPECT_EQ(wrong(), 3);
     EXPECT_FALSE(won());
+}
+
+// --- 36: the match and the candle ---
+
+TEST_F(Levels34To37, OnlyOneLongEnoughStrokeAlongTheStripLightsTheMatch) {
+    // Head positions on the strip's middle line, from its left end; the match is held by its middle.
+    struct Case {
+        const char* what;
+        std::vector<float> along;  // x of the head along the strip, in order; NAN leaves the strip
+        bool lit;
+    } cases[] = {
+        {"a short rub", {0.3f, 0.8f}, false},
+        {"straight across, no rub", {0.5f, NAN}, false},
+        {"one long rub", {0.3f, 1.1f}, true},
+        {"back and forth", {0.4f, 0.8f, 0.5f}, true},
+        {"two short rubs with a lift between", {0.3f, 0.7f, NAN, 0.3f, 0.7f}, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("Level_036");
+        auto* strike = play.engine->FindObjectOfType<StrikeMatch>();
+        Object* match = Named("Match");
+        Vec2 head = strike->HeadPoint(), grip = At(match);
+        Vec2 strip = At(Named("Strip"));
+        float left = strip.x - strike->_stripSize.x * 0.5f;
+        // It comes to the strip and leaves it straight up and down, which strikes nothing by itself.
+        std::vector<Vec2> heads;
+        bool off = true;
+        for (float x : c.along) {
+            if (std::isnan(x)) {
+                heads.push_back({heads.back().x, strip.y + 1.0f});
+                off = true;
+                continue;
+            }
+            if (off) heads.push_back({left + x, strip.y + (heads.empty() ? -1.0f : 1.0f)});
+            heads.push_back({left + x, strip.y});
+            off = false;
+        }
+        std::vector<Vec2> path;
+        for (Vec2 h : heads) path.push_back(grip + (h - head));
+        DragThrough(grip, path);
+        EXPECT_EQ(strike->lit(), c.lit);
+        EXPECT_EQ(strike->_matchFlame->activeSelf(), c.lit);
+        EXPECT_FALSE(won());
+        EXPECT_EQ(wrong(), 0);
+    }
+}
+
+TEST_F(Levels34To37, AStruckMatchLightsTheWickWithinReachAnUnstruckOneNever) {
+    struct Case {
+        bool struck;
+        float off;  // from the wick, sideways, where the head is brought
+        bool won;
+    } cases[] = {{false, 0, false}, {true, 0, true}, {true, 0.34f, true}, {true, 0.36f, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.struck << " " << c.off);
+        Open("Level_036");
+        auto* strike = play.engine->FindObjectOfType<StrikeMatch>();
+        Object* match = Named("Match");
+        Vec2 head = strike->HeadPoint(), grip = At(match);
+        Vec2 strip = At(Named("Strip")), wick = At(Named("Wick"));
+        std::vector<Vec2> path;
+        if (c.struck)
+            for (float dx : {-0.6f, 0.6f}) path.push_back(grip + (Vec2{strip.x + dx, strip.y} - head));
+        path.push_back(grip + (Vec2{wick.x - c.off, wick.y} - head));
+        DragThrough(grip, path, false);
+        play.Frames(1);
+        EXPECT_EQ(strike->lit(), c.struck);
+        EXPECT_EQ(won(), c.won);
+        EXPECT_EQ(strike->_candleFlame->activeSelf(), c.won);
+        WorldFinger{play}.Up();
+        EXPECT_EQ(wrong(), 0) << "an unlit match at the wick does nothing, not even a wrong verdict";
+    }
+}
+
+TEST_F(Levels34To37, AStruckMatchStaysLitWhenLetGoAndTheCandleAndBoxAreNoAnswer) {
+    Open("Level_036");
+    ASSERT_TRUE(Run(R"([{"tap": "Candle"}, {"tap": "Matchbox"}])"));
+    EXPECT_EQ(wrong(), 2);
+    ASSERT_TRUE(Run(R"([{"press": "Match"}, {"drag": [-2.4, -2.22], "seconds": 0.4}, {"drag": [-1.2, -2.22], "seconds": 0.4},
+                        {"release": true}, {"wait": 1}])"));
+    EXPECT_TRUE(play.engine->FindObjectOfType<StrikeMatch>()->lit());
+    EXPECT_FALSE(won());
+    ASSERT_TRUE(Run(R"([{"press": "Match"}, {"drag": [0.62, -1.3], "seconds": 0.5}, {"expect": "complete"}])"));
+    EXPECT_EQ(wrong(), 2);
 }
 
 }  // namespace
