@@ -37,6 +37,7 @@
 #include "levels/LevelScript_31.h"
 #include "levels/LevelScript_33.h"
 #include "levels/LevelScript_35.h"
+#include "levels/LevelScript_37.h"
 #include "levels/PourToFloat.h"
 #include "levels/StrikeMatch.h"
 #include "minigames/Tictactoe.h"
@@ -121,4 +122,5 @@ void RegisterGameClasses() {
     PourToFloat::Register();
     LevelScript_35::Register();
     StrikeMatch::Register();
+    LevelScript_37::Register();
 }

@@ -6,6 +6,7 @@
 #include "LevelSupport.h"
 #include "engine/physics/Collider2D.h"
 #include "levels/LevelScript_35.h"
+#include "levels/LevelScript_37.h"
 #include "levels/PourToFloat.h"
 #include "levels/StrikeMatch.h"
 #include "mechanics/AnswerManagers.h"
@@ -232,6 +233,131 @@ TEST_F(Levels34To37, AStruckMatchStaysLitWhenLetGoAndTheCandleAndBoxAreNoAnswer)
     EXPECT_FALSE(won());
     ASSERT_TRUE(Run(R"([{"press": "Match"}, {"drag": [0.62, -1.3], "seconds": 0.5}, {"expect": "complete"}])"));
     EXPECT_EQ(wrong(), 2);
+}
+
+// --- 37: everything into the box ---
+
+struct Box37 : Levels34To37 {
+    LevelScript_37* box = nullptr;
+    Vec2 boxAt;
+    void Open37() {
+        Open("Level_037");
+        box = play.engine->FindObjectOfType<LevelScript_37>();
+        ASSERT_NE(box, nullptr);
+        boxAt = At(Named("Box"));
+    }
+    void Put(const char* name, Vec2 off = {}) { Named(name)->transform.SetPosition({boxAt.x + off.x, boxAt.y + off.y, 0}); }
+    void PutText(Vec2 off = {}) {
+        Vec3 s = play.engine->camera().WorldToScreenPoint({boxAt.x + off.x, boxAt.y + off.y, 0});
+        play.ui->txt_Question->transform().SetPosition({s.x, s.y, 0});
+    }
+    Object* Text() { return &play.ui->txt_Question->gameObject(); }
+};
+
+TEST_F(Box37, AReleaseTakesTheLastAnswerInReachAndTheQuestionTextAboveAll) {
+    struct Case {
+        std::vector<const char*> near;  // answers put 0.5 from the box
+        bool text;                      // the question text too
+        const char* taken;              // nullptr: nothing
+    } cases[] = {
+        {{}, false, nullptr},
+        {{"BeachBall"}, false, "BeachBall"},
+        {{"BeachBall", "Teddy"}, false, "Teddy"},
+        {{"Teddy", "BeachBall"}, false, "Teddy"},  // child order, not the order they came
+        {{"BeachBall", "ToyCar"}, true, "TxtQuestion"},
+        {{}, true, "TxtQuestion"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.taken ? c.taken : "nothing");
+        Open37();
+        for (const char* n : c.near) Put(n, {0.5f, 0});
+        if (c.text) PutText({-0.5f, 0});
+        ReleaseOnNothing();
+        Object* taken = box->objectSelected();
+        if (!c.taken) {
+            EXPECT_EQ(taken, nullptr);
+        } else {
+            ASSERT_NE(taken, nullptr);
+            EXPECT_EQ(taken->name, c.taken);
+        }
+        EXPECT_EQ(wrong(), 0);
+    }
+}
+
+TEST_F(Box37, OnlyStrictlyWithinOneOfTheBoxGoesIn) {
+    struct Case {
+        float off;
+        bool taken;
+    } cases[] = {{0.99f, true}, {1.0f, false}, {1.5f, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.off);
+        Open37();
+        Put("Teddy", {0, c.off});
+        ReleaseOnNothing();
+        EXPECT_EQ(box->objectSelected() != nullptr, c.taken);
+    }
+}
+
+TEST_F(Box37, AnAnswerSpinsTenDegreesATickAndIsGoneAfterAboutEightTenthsOfASecond) {
+    Open37();
+    Object* teddy = Named("Teddy");
+    Put("Teddy");
+    WorldFinger f{play};
+    f.Down({-2.3f, -4.6f});
+    f.Up();  // the release frame is the first tick into the box
+    EXPECT_FLOAT_EQ(teddy->transform.localEulerAngles().z, 10);
+    play.Frames(4);
+    EXPECT_FLOAT_EQ(teddy->transform.localEulerAngles().z, 50);
+    EXPECT_NEAR(teddy->transform.localScale().x, 1 - 5 / 60.f, 1e-5f);
+    play.Frames(41);  // 46 ticks, 0.77 s
+    EXPECT_TRUE(teddy->activeSelf());
+    play.Frames(4);  // 50 ticks, 0.83 s
+    EXPECT_FALSE(teddy->activeSelf());
+    EXPECT_EQ(box->count(), 1);
+    EXPECT_FALSE(won());
+}
+
+TEST_F(Box37, OneAtATimeAndAllThreeToysAndTheQuestionTextMakeOneRightVerdict) {
+    Open37();
+    Put("BeachBall");
+    ReleaseOnNothing();
+    Put("Teddy");
+    play.Frames(10);
+    ReleaseOnNothing();  // the ball is still going in: the teddy waits
+    EXPECT_EQ(box->objectSelected()->name, "BeachBall");
+    EXPECT_EQ(Named("Teddy")->transform.localEulerAngles().z, 0);
+    play.Frames(60);
+    EXPECT_EQ(box->count(), 1);
+    EXPECT_TRUE(Named("Teddy")->activeSelf()) << "not taken without a new release";
+    ReleaseOnNothing();
+    play.Frames(60);
+    Put("ToyCar");
+    ReleaseOnNothing();
+    play.Frames(60);
+    EXPECT_EQ(box->count(), 3);
+    EXPECT_FALSE(won()) << "three answers need four objects in the box";
+    EXPECT_EQ(play.Count("EffectRight(Clone)"), 0);
+    PutText();
+    ReleaseOnNothing();
+    play.Frames(60);
+    EXPECT_FALSE(Text()->activeSelf());
+    EXPECT_EQ(box->count(), 4);
+    EXPECT_TRUE(won());
+    EXPECT_EQ(play.Count("EffectRight(Clone)"), 1);
+    EXPECT_EQ(wrong(), 0);
+}
+
+TEST_F(Box37, AWrongVerdictReshufflesNothingAndTheQuestionTextCanBeDraggedIn) {
+    Open37();
+    Vec2 ball = At(Named("BeachBall")), car = At(Named("ToyCar"));
+    ASSERT_TRUE(Run(R"([{"tap": "Box"}, {"tap": "Teddy"}, {"wait": 1.5}])"));
+    EXPECT_EQ(wrong(), 1) << "a toy tapped is no answer, and no verdict";
+    EXPECT_EQ(At(Named("BeachBall")), ball);
+    EXPECT_EQ(At(Named("ToyCar")), car);
+    ASSERT_TRUE(Run(R"([{"press": "TxtQuestion"}, {"drag": [0, -2.5], "seconds": 0.6}, {"release": true}, {"wait": 1}])"));
+    EXPECT_FALSE(Text()->activeSelf());
+    EXPECT_EQ(box->count(), 1);
+    EXPECT_FALSE(won());
 }
 
 }  // namespace
