@@ -1,4 +1,5 @@
 // One headless frame of each of levels 21 on while it is played, against a floor timed in the same run:
+// One headless frame of each level from 21 on while it is played, against a floor timed in the same run:
 // a frame of level 1, five pictures and nothing moving.
 #include <benchmark/benchmark.h>
 
@@ -87,5 +88,9 @@ BENCHMARK_CAPTURE(LevelFrame, SnowGlobe_31, "Level_031", nullptr);
 BENCHMARK_CAPTURE(LevelFrame, PegBoard_32, "Level_032", "10");
 // A cloud held over the sun.
 BENCHMARK_CAPTURE(LevelFrame, SunIceCar_33, "Level_033", "CloudLeft");
+BENCHMARK_CAPTURE(LevelFrame, Pipe_34, "Level_034", "Jug");
+BENCHMARK_CAPTURE(LevelFrame, Boat_35, "Level_035", "Boat");
+BENCHMARK_CAPTURE(LevelFrame, Match_36, "Level_036", "Match");
+BENCHMARK_CAPTURE(LevelFrame, Box_37, "Level_037", "Teddy");
 
 }  // namespace
