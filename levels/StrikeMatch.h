@@ -14,7 +14,7 @@ class StrikeMatch : public st::Component {
     float _strikeLength = 0.6f;        // how far the head must rub sideways along the strip in one stroke
     st::Ref<st::Object> _wick;
     st::Ref<st::Object> _candleFlame;  // hidden until lit
-    float _reach = 0.35f;              // the head strictly closer than this to the wick lights it
+    float _reach = 0.5f;               // the head strictly closer than this to the wick lights it
 
     void Start() override;
     void Update() override;

@@ -199,9 +199,9 @@ TEST_F(Levels34To37, OnlyOneLongEnoughStrokeAlongTheStripLightsTheMatch) {
 TEST_F(Levels34To37, AStruckMatchLightsTheWickWithinReachAnUnstruckOneNever) {
     struct Case {
         bool struck;
-        float off;  // from the wick, sideways, where the head is brought
+        float off;  // from the wick, sideways, where the head is brought, beyond the reach
         bool won;
-    } cases[] = {{false, 0, false}, {true, 0, true}, {true, 0.34f, true}, {true, 0.36f, false}};
+    } cases[] = {{false, -0.5f, false}, {true, -0.5f, true}, {true, -0.01f, true}, {true, 0.01f, false}};
     for (auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.struck << " " << c.off);
         Open("Level_036");
@@ -212,7 +212,7 @@ TEST_F(Levels34To37, AStruckMatchLightsTheWickWithinReachAnUnstruckOneNever) {
         std::vector<Vec2> path;
         if (c.struck)
             for (float dx : {-0.6f, 0.6f}) path.push_back(grip + (Vec2{strip.x + dx, strip.y} - head));
-        path.push_back(grip + (Vec2{wick.x - c.off, wick.y} - head));
+        path.push_back(grip + (Vec2{wick.x - strike->_reach - c.off, wick.y} - head));
         DragThrough(grip, path, false);
         play.Frames(1);
         EXPECT_EQ(strike->lit(), c.struck);
