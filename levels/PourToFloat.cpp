@@ -25,10 +25,8 @@ void PourToFloat::Start() {
         st::Vec3 s = _water->transform.localScale();
         _water->transform.SetLocalScale({s.x, 0, 0});
     }
-    SetFloaterPickable(false);
+    SetPickable(_floater.get(), false);
 }
-
-void PourToFloat::SetFloaterPickable(bool on) { SetPickable(_floater.get(), on); }
 
 void PourToFloat::Update() {
     GameControllers* c = GameControllers::Instance.get();
@@ -66,7 +64,7 @@ void PourToFloat::Update() {
     }
     if (_fill >= 1) {
         _state = State::Floated;
-        SetFloaterPickable(true);
+        SetPickable(_floater.get(), true);
     }
 }
 

@@ -24,7 +24,6 @@ class PourToFloat : public st::Component {
     static void Register();
 
   private:
-    void SetFloaterPickable(bool on);
     State _state = State::Waiting;
     float _fill = 0;
     st::Vec2 _bottom;   // where the floater starts
