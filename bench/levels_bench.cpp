@@ -1,5 +1,4 @@
 // One headless frame of each of levels 21 on while it is played, against a floor timed in the same run:
-// One headless frame of each level from 21 on while it is played, against a floor timed in the same run:
 // a frame of level 1, five pictures and nothing moving.
 #include <benchmark/benchmark.h>
 
