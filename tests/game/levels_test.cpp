@@ -436,8 +436,10 @@ TEST(LevelChainTest, AFreshInstallStartsAtLevelOneAndEachWinOpensTheNext) {
         EXPECT_EQ(play.engine->settings().GetInt(KeySave::levelWin, 0), i);
         char replay[32];
         std::snprintf(replay, sizeof replay, "replays/Level_%03d", i + 1);
+        const auto* entry = play.engine->resources().Find(replay);
+        ASSERT_NE(entry, nullptr) << "no replay " << replay;
         ReplayRunner run(*play.engine);
-        ASSERT_TRUE(run.RunFile(play.engine->resources().Find(replay)->path, "solve")) << run.error();
+        ASSERT_TRUE(run.RunFile(entry->path, "solve")) << run.error();
         ASSERT_TRUE(run.WaitForComplete(2));
         ASSERT_TRUE(run.Run(nlohmann::json::parse(R"([{"click": "Btn_Next"}])"))) << run.error();
         play.Frames(2);  // the scene reloads at the end of the frame
