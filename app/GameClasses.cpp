@@ -40,6 +40,8 @@
 #include "levels/LevelScript_37.h"
 #include "levels/PourToFloat.h"
 #include "levels/StrikeMatch.h"
+#include "mechanics/FitInSlot.h"
+#include "mechanics/TvRemote.h"
 #include "minigames/Tictactoe.h"
 #include "minigames/AutoSpriteSlicer.h"
 #include "minigames/RabbitGame.h"
@@ -123,4 +125,6 @@ void RegisterGameClasses() {
     LevelScript_35::Register();
     StrikeMatch::Register();
     LevelScript_37::Register();
+    FitInSlot::Register();
+    TvRemote::Register();
 }

@@ -264,10 +264,13 @@ void GameControllers::DragObject(st::Object* _object) {
 
 void GameControllers::TouchUp(bool check, st::Vec2 pos) {
     if (_curentObject) _curentObject = nullptr;
+    if (ReleaseIsTap()) EffectCheck(check, pos, true);
+}
+
+bool GameControllers::ReleaseIsTap() const {
     st::Vec2 p = engine().input().pointerPosition();
-    float d = st::Vec3(_tempPosMouse.x - p.x, _tempPosMouse.y - p.y, 0).Length();
     // Further than this from the press it was a drag, not a tap.
-    if (d <= 10) EffectCheck(check, pos, true);
+    return st::Vec3(_tempPosMouse.x - p.x, _tempPosMouse.y - p.y, 0).Length() <= 10;
 }
 
 void GameControllers::ScaleControl(st::Object* _object, float minSize, float maxSize) {

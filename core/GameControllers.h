@@ -69,6 +69,8 @@ public:
     static st::RaycastHit2D Raycast2DWithOrder(st::Vec2 origin, st::Vec2 direction, float distance, int layerMask);
     void DragObject(st::Object* _object);
     void TouchUp(bool check, st::Vec2 pos);
+    // The pointer is at most 10 pixels from where it went down: a tap, not a drag.
+    bool ReleaseIsTap() const;
     void ScaleControl(st::Object* _object, float minSize, float maxSize);
     bool IsMouseOverUi();
     float GetSpeedMouseDrag();
