@@ -40,6 +40,7 @@
 #include "levels/LevelScript_37.h"
 #include "levels/PourToFloat.h"
 #include "levels/StrikeMatch.h"
+#include "levels/LevelScript_39.h"
 #include "mechanics/FitInSlot.h"
 #include "mechanics/TvRemote.h"
 #include "minigames/Tictactoe.h"
@@ -127,4 +128,5 @@ void RegisterGameClasses() {
     LevelScript_37::Register();
     FitInSlot::Register();
     TvRemote::Register();
+    LevelScript_39::Register();
 }

@@ -1,0 +1,34 @@
+#include "levels/LevelScript_39.h"
+
+#include "core/GameControllers.h"
+#include "engine/core/Registry.h"
+#include "mechanics/DropOnTarget.h"
+
+void LevelScript_39::Update() {
+    GameControllers* c = GameControllers::Instance.get();
+    if (!c || c->_checkComplete) return;
+    if (_checkShowKey) {
+        st::Object* key = _key.get();
+        st::Object* lock = _lock.get();
+        if (_checkdone || !key || !lock) return;
+        st::Vec2 goal = lock->transform.position().xy();
+        // Slow on purpose: the glide closes the frame's share of the way, so the key visibly slides in.
+        if (drop::Distance(*key, goal) <= kReach && drop::GlideArrived(*key, goal, engine().deltaTime(), kArrived)) {
+            _checkdone = true;
+            c->EffectCheck(true, {0, 0}, true);
+        }
+        return;
+    }
+    // Once is enough: turning the phone back does not hide the key again.
+    if (engine().input().orientation() == st::DeviceOrientation::PortraitUpsideDown) {
+        _checkShowKey = true;
+        st::SetShown(_key, true);
+    }
+}
+
+void LevelScript_39::Register() {
+    st::ClassRegistry::Get()
+        .Add<LevelScript_39>("LevelScript_39")
+        .Field("_key", &LevelScript_39::_key)
+        .Field("_lock", &LevelScript_39::_lock);
+}
