@@ -42,6 +42,7 @@
 #include "levels/StrikeMatch.h"
 #include "levels/LevelScript_39.h"
 #include "mechanics/FitInSlot.h"
+#include "mechanics/FridgeDoor.h"
 #include "mechanics/TvRemote.h"
 #include "minigames/Tictactoe.h"
 #include "minigames/AutoSpriteSlicer.h"
@@ -129,4 +130,5 @@ void RegisterGameClasses() {
     FitInSlot::Register();
     TvRemote::Register();
     LevelScript_39::Register();
+    FridgeDoor::Register();
 }
