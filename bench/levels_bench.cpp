@@ -91,5 +91,9 @@ BENCHMARK_CAPTURE(LevelFrame, Pipe_34, "Level_034", "Jug");
 BENCHMARK_CAPTURE(LevelFrame, Boat_35, "Level_035", "Boat");
 BENCHMARK_CAPTURE(LevelFrame, Match_36, "Level_036", "Match");
 BENCHMARK_CAPTURE(LevelFrame, Box_37, "Level_037", "Teddy");
+BENCHMARK_CAPTURE(LevelFrame, Remote_38, "Level_038", "Lid");
+BENCHMARK_CAPTURE(LevelFrame, Key_39, "Level_039", "Pot");
+// Held: dragged and scaled every frame.
+BENCHMARK_CAPTURE(LevelFrame, Fridge_40, "Level_040", "Elephant");
 
 }  // namespace
