@@ -237,6 +237,22 @@ async function startLevel(page, cdp, n) {
   return true;
 }
 
+// Opens a phone with every level up to n won and starts level n by touch, then plays `body` on it; skips
+// when the menu has no such level yet. Any error line on the console fails it.
+async function onLevel(t, n, body) {
+  const { context, page, cdp, errors } = await openPhone({ levelWin: n, levelPlay: n - 1 });
+  try {
+    if (!(await startLevel(page, cdp, n))) {
+      t.skip(`the menu has no level ${n} yet`);
+      return;
+    }
+    await body(page, cdp);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
 async function screenshot(cdp, name) {
   // CDP's capture is no user gesture, unlike page.screenshot(), so it cannot unlock the audio by itself.
   const { data } = await cdp.send('Page.captureScreenshot', { format: 'png' });
@@ -315,12 +331,7 @@ describe('web build', () => {
   });
 
   test('the race is won with three fingers: two hold the monkey and the pony, one taps', async (t) => {
-    const { context, page, cdp, errors } = await openPhone({ levelWin: 19, levelPlay: 18 });
-    try {
-      if (!(await startLevel(page, cdp, 19))) {
-        t.skip('the menu has no level 19 yet');
-        return;
-      }
+    await onLevel(t, 19, async (page, cdp) => {
       // A runner is held by a finger that comes down within half a unit of its feet (the monkey) or of
       // the top of its head (the pony): half a picture from the middle the page reports.
       const o = await where(page, [0, 0]), up = await where(page, [0, 1]);
@@ -363,19 +374,11 @@ describe('web build', () => {
       await until(page, 'the level-complete panel', (s) => s.complete, 5);
       await screenshot(cdp, 'level19-complete.png');
       await touch(cdp, 'touchEnd', []);
-      assert.deepEqual(errors, []);
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   test('the lamp lights when two fingers rest on the two bare ends of its cut cable', async (t) => {
-    const { context, page, cdp, errors } = await openPhone({ levelWin: 22, levelPlay: 21 });
-    try {
-      if (!(await startLevel(page, cdp, 22))) {
-        t.skip('the menu has no level 22 yet');
-        return;
-      }
+    await onLevel(t, 22, async (page, cdp) => {
       const left = { ...(await where(page, 'WireEndLeft')), id: 1 };
       const right = { ...(await where(page, 'WireEndRight')), id: 2 };
       // One finger alone, however long it rests, closes nothing.
@@ -388,19 +391,11 @@ describe('web build', () => {
       await touch(cdp, 'touchEnd', []);
       assert.equal((await status(page)).wrong, 0);
       await screenshot(cdp, 'level22-complete.png');
-      assert.deepEqual(errors, []);
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   test('the apples fall from the tree when the phone is shaken, and the three finds win', async (t) => {
-    const { context, page, cdp, errors } = await openPhone({ levelWin: 30, levelPlay: 29 });
-    try {
-      if (!(await startLevel(page, cdp, 30))) {
-        t.skip('the menu has no level 30 yet');
-        return;
-      }
+    await onLevel(t, 30, async (page, cdp) => {
       const solve = JSON.parse(readFileSync(join(repo, 'data', 'replays', 'Level_030.json'), 'utf8')).solve;
       const shake = solve.findIndex((step) => 'shake' in step);
       assert.ok(shake >= 0, 'the replay shakes the phone');
@@ -412,10 +407,30 @@ describe('web build', () => {
       await until(page, 'the level-complete panel', (s) => s.complete, 5);
       await screenshot(cdp, 'level30-complete.png');
       assert.equal((await status(page)).wrong, 0);
-      assert.deepEqual(errors, []);
-    } finally {
-      await context.close();
-    }
+    });
+  });
+
+  test('the key falls out and slides into the lock when the phone is turned upside down', async (t) => {
+    await onLevel(t, 39, async (page, cdp) => {
+      const solve = JSON.parse(readFileSync(join(repo, 'data', 'replays', 'Level_039.json'), 'utf8')).solve;
+      const turn = solve.findIndex((step) => step.orientation === 'PortraitUpsideDown');
+      assert.ok(turn >= 0, 'the replay turns the phone upside down');
+      // Held on its side or lying flat, the phone keeps the key hidden.
+      for (const name of ['LandscapeLeft', 'FaceUp', 'Portrait']) {
+        await setGravity(cdp, kOrientationGravity[name]);
+        await until(page, name, (s) => s.orientation === name);
+      }
+      await page.waitForTimeout(300);
+      assert.equal(await locate(page, 'Key'), null, 'no key before the turn');
+      // Upside down, as the accelerometer reads it, then back: the replay's own turn.
+      await play(page, cdp, [solve[turn]]);
+      await until(page, 'the phone upside down', (s) => s.orientation === 'PortraitUpsideDown');
+      await page.waitForFunction(() => Module.sidethinkLocate('Key') !== null, null, { timeout: 5000 });
+      await play(page, cdp, solve.slice(turn + 1));
+      await until(page, 'the level-complete panel', (s) => s.complete, 6);
+      await screenshot(cdp, 'level39-complete.png');
+      assert.equal((await status(page)).wrong, 0);
+    });
   });
 
   test('a rewarded video watched to the end pays its key (no threads in the browser)', async () => {
@@ -448,11 +463,32 @@ describe('web build', () => {
 
   test('accelerometer readings reach the game in g, and the orientation follows', async () => {
     const { context, page, cdp } = await openPhone();
-    for (const [name, g] of Object.entries({ FaceUp: [0, 0, -1], LandscapeLeft: [-1, 0, 0], Portrait: [0, -1, 0] })) {
+    for (const [name, g] of Object.entries({ FaceUp: [0, 0, -1], LandscapeLeft: [-1, 0, 0], PortraitUpsideDown: [0, 1, 0],
+                                             Portrait: [0, -1, 0] })) {
       await setGravity(cdp, g);
       const s = await until(page, `gravity ${g}`, (x) => x.acceleration.every((v, i) => Math.abs(v - g[i]) < 0.02));
       assert.equal(s.orientation, name);
     }
+    await context.close();
+  });
+
+  test('a page the browser turns upside down with the phone turns its canvas back, and touches still land', async () => {
+    const { context, page, cdp } = await openPhone();
+    const before = await where(page, 'BtnSettings');
+    await cdp.send('Emulation.setDeviceMetricsOverride', {
+      width: phone.width, height: phone.height, deviceScaleFactor: phone.deviceScaleFactor, mobile: true,
+      screenOrientation: { type: 'portraitSecondary', angle: 180 },
+    });
+    const s = await until(page, 'the turned layout', (x) => x.rotation !== 0);
+    assert.equal(s.rotation, 180);
+    assert.deepEqual(s.screen, [phone.width * phone.deviceScaleFactor, phone.height * phone.deviceScaleFactor]);
+    await screenshot(cdp, 'menu-upside-down.png');
+    // The game stays put against the phone, so on the turned page the button is at the opposite point.
+    const b = await where(page, 'BtnSettings');
+    assert.ok(Math.abs(b.x - (phone.width - before.x)) < 2 && Math.abs(b.y - (phone.height - before.y)) < 2,
+              `the button moved from ${JSON.stringify(before)} to ${JSON.stringify(b)}`);
+    await tap(page, cdp, 'BtnSettings');
+    await page.waitForFunction(() => Module.sidethinkLocate('BtnLanguage2') !== null, null, { timeout: 5000 });
     await context.close();
   });
 
