@@ -433,6 +433,36 @@ describe('web build', () => {
     });
   });
 
+  test('the elephant pinched small with two fingers goes into the fridge, and the shut door wins', async (t) => {
+    await onLevel(t, 40, async (page, cdp) => {
+      await tap(page, cdp, 'DoorClosed');
+      await page.waitForFunction(() => Module.sidethinkLocate('DoorOpen') !== null, null, { timeout: 5000 });
+      // At full size it bounces off.
+      const start = await where(page, 'Elephant');
+      await play(page, cdp, [{ press: 'Elephant' }, { drag: 'Shelf', seconds: 0.6 }, { release: true }, { wait: 0.8 }]);
+      assert.equal((await status(page)).wrong, 1);
+      const e = await where(page, 'Elephant');
+      assert.ok(Math.abs(e.x - start.x) < 3 && Math.abs(e.y - start.y) < 3, 'back where it was picked up');
+      // One finger holds the elephant, the second closes in on it.
+      const hold = { x: e.x, y: e.y, id: 1 };
+      await touch(cdp, 'touchStart', [hold]);
+      await page.waitForTimeout(60);
+      await touch(cdp, 'touchStart', [hold, { x: e.x + 80, y: e.y, id: 2 }]);
+      await page.waitForTimeout(60);
+      for (let k = 1; k <= 10; ++k) {
+        await touch(cdp, 'touchMove', [hold, { x: e.x + 80 - 7 * k, y: e.y, id: 2 }]);
+        await page.waitForTimeout(33);
+      }
+      await touch(cdp, 'touchEnd', []);
+      await page.waitForTimeout(100);
+      await play(page, cdp, [{ press: 'Elephant' }, { drag: 'Shelf', seconds: 0.6 }, { release: true }, { wait: 0.6 }]);
+      assert.equal((await status(page)).wrong, 1, 'the pinched elephant bounced off the fridge: still too big');
+      await tap(page, cdp, 'DoorOpen');
+      await until(page, 'the level-complete panel', (s) => s.complete, 5);
+      await screenshot(cdp, 'level40-complete.png');
+    });
+  });
+
   test('a rewarded video watched to the end pays its key (no threads in the browser)', async () => {
     const { context, page, cdp, errors } = await openPhone();
     const keys = (await status(page)).settings.KeyHelp ?? 3;
