@@ -85,6 +85,7 @@ void RegisterGameClasses() {
     Drift::Register();
     SoundCue::Register();
     InputHold::Register();
+    ScreenExit::Register();
     AnswerManagers::Register();
     Cigarette::Register();
     RandomAnswers::Register();

@@ -369,7 +369,9 @@ void MonkeyPlayer::NextRound() {
             scripted_.assign(solve->begin(), solve->begin() + static_cast<long>(n));
         }
     }
-    runner_->Frames(2);  // the scene changes after the first, its level starts in the second
+    // The old screen plays its way out, the scene changes, and its level starts in the frame after.
+    for (int i = 0; i < 300 && engine_->sceneAsked(); ++i) runner_->Frames(1);
+    runner_->Frames(1);
 }
 
 bool MonkeyPlayer::Play(const json& step, bool scripted) {

@@ -99,7 +99,16 @@ void ReplayRunner::Hold(st::Vec2 to, float seconds) {
     }
 }
 
+// A step that asks for another screen ends once that screen is in: the old one plays its way out first.
 bool ReplayRunner::Step(const json& s) {
+    if (!StepOnce(s)) return false;
+    if (!engine_.sceneAsked()) return true;
+    for (int i = FramesFor(5); i > 0 && engine_.sceneAsked() && !OverBudget(); --i) Frames(1);
+    Frames(1);  // the new screen's first frame
+    return true;
+}
+
+bool ReplayRunner::StepOnce(const json& s) {
     if (!s.is_object() || s.empty()) return Fail("a step is an object such as {\"tap\": \"Name\"}");
     st::Input& in = engine_.input();
     st::Vec2 at;

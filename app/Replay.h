@@ -30,6 +30,7 @@ public:
 
 private:
     bool Step(const nlohmann::json& step);
+    bool StepOnce(const nlohmann::json& step);
     bool Fingers(const nlohmann::json& step);
     bool Target(const nlohmann::json& what, st::Vec2& screen);
     void Hold(st::Vec2 to, float seconds);

@@ -24,6 +24,52 @@ void InputHold::Let() {
     if (hideAfter) gameObject().SetActive(false);
 }
 
+void ScreenExit::Awake() {
+    engine().WatchSceneChanges(true);
+    watching_ = true;
+}
+
+void ScreenExit::Update() {
+    if (leaving_ || !engine().sceneAsked()) return;
+    leaving_ = true;
+    // Held until this screen is gone; the next one's cover takes the hold over in the same step.
+    engine().input().Hold();
+    engine().HoldSceneChange();
+    holdingScene_ = true;
+    if (st::Object* c = cover.get()) {
+        c->SetActive(true);
+        // Its way in left it see-through; the way out starts from there and ends opaque.
+        if (auto* g = c->GetComponent<st::UiGraphic>()) g->color.a = 1;
+        if (auto* anim = c->GetComponent<st::UiAnim>()) {
+            anim->autoplay.clear();  // a cover hidden before its first frame would start its way in now
+            anim->Play(state);
+        }
+    }
+    Invoke("Go", seconds);
+}
+
+void ScreenExit::Go() {
+    if (holdingScene_) engine().ReleaseSceneChange();
+    holdingScene_ = false;
+}
+
+void ScreenExit::OnDestroy() {
+    Go();
+    if (leaving_) engine().input().Release();
+    leaving_ = false;
+    if (watching_) engine().WatchSceneChanges(false);
+    watching_ = false;
+}
+
+void ScreenExit::Register() {
+    st::ClassRegistry::Get()
+        .Add<ScreenExit>("ScreenExit")
+        .Field("cover", &ScreenExit::cover)
+        .Field("state", &ScreenExit::state)
+        .Field("seconds", &ScreenExit::seconds)
+        .Method("Go", &ScreenExit::Go);
+}
+
 void InputHold::Register() {
     st::ClassRegistry::Get()
         .Add<InputHold>("InputHold")

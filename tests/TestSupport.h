@@ -78,6 +78,12 @@ struct PlayScene {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Frame(1.f / 60.f);
     }
+    // Frames until an asked-for scene is in (the old screen plays its way out first), then one more
+    // for its first frame.
+    void SceneIn() {
+        for (int i = 0; i < 120 && engine->sceneAsked(); ++i) Frames(1);
+        Frames(1);
+    }
     bool Shown(const st::Ref<st::Object>& o) const { return o && o->activeInHierarchy(); }
     int Count(const std::string& name) const {
         int n = 0;

@@ -198,7 +198,10 @@ int Engine::objectCount() const {
 
 // ---- scenes ----
 
-void Engine::LoadScene(std::string name) { pendingScene_ = std::move(name); }
+void Engine::LoadScene(std::string name) {
+    pendingScene_ = std::move(name);
+    pendingFrame_ = frameCount_;
+}
 
 bool Engine::LoadSceneNow(const std::string& name) {
     const std::vector<Object*>* roots = sceneSource_ ? sceneSource_(name) : nullptr;
@@ -218,6 +221,8 @@ bool Engine::LoadSceneNow(const std::string& name) {
 
 void Engine::ChangeScene() {
     if (!pendingScene_) return;
+    if (sceneWatchers_ > 0 && pendingFrame_ == frameCount_) return;
+    if (sceneHolds_ > 0) return;
     if (sceneReady && !sceneReady(*pendingScene_)) return;
     std::string name = std::move(*pendingScene_);
     pendingScene_.reset();

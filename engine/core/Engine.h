@@ -74,6 +74,14 @@ public:
     // Loads at once (start-up, tests). Returns false and logs when the scene cannot be loaded.
     bool LoadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
+    // The scene asked for and not loaded yet, or nullptr.
+    const std::string* sceneAsked() const { return pendingScene_ ? &*pendingScene_ : nullptr; }
+    // A screen that plays its way out before the next one loads. While any watcher lives, a scene asked
+    // for waits one frame, so a watcher sees it even when it was asked late in a frame; while any hold
+    // is on, it waits on and the old scene keeps playing.
+    void WatchSceneChanges(bool on) { sceneWatchers_ += on ? 1 : (sceneWatchers_ > 0 ? -1 : 0); }
+    void HoldSceneChange() { ++sceneHolds_; }
+    void ReleaseSceneChange() { sceneHolds_ = sceneHolds_ > 0 ? sceneHolds_ - 1 : 0; }
 
     // ---- frame ----
     // One whole frame; the platform has reported this frame's input events before.
@@ -158,6 +166,8 @@ private:
     std::vector<DelayedCall> calls_;
     std::vector<Sequence> sequences_;
     std::optional<std::string> pendingScene_;
+    long pendingFrame_ = 0;  // the frame the scene was asked for in
+    int sceneWatchers_ = 0, sceneHolds_ = 0;
     std::string sceneName_;
     uint64_t nextSeq_ = 1;
     float deltaTime_ = 0;

@@ -192,7 +192,7 @@ TEST_F(DesktopTest, ANewScreenComesInFromBehindACover) {
     Rgb star = At(225, 400 - 160);
     ASSERT_TRUE(star.r > 200 && star.g > 150 && star.b < 120);
     play.controller->Btn_Reload();
-    play.Frames(2);  // the scene has changed: the cover is up
+    play.SceneIn();  // the scene has changed: the cover is up
     if (Object* bg = play.engine->Find("Background")) bg->SetActive(false);
     Shoot("cover.png");
     Rgb covered = At(225, 400 - 160);
@@ -203,6 +203,33 @@ TEST_F(DesktopTest, ANewScreenComesInFromBehindACover) {
     Shoot("uncovered.png");
     EXPECT_FALSE(play.engine->Find("Cover"));
     EXPECT_GT(WhiteIn({0, 700}, {W, 800}), 100);  // the label and the buttons show again
+}
+
+// Before the next screen comes in, the old one fades out under the cover: early on the level's star is
+// dimmed but still there, later darker, and all the while the old scene is the one drawn.
+TEST_F(DesktopTest, TheOldScreenFadesOutBeforeTheNextComesIn) {
+    LoadPlay();
+    play.Frames(2);
+    Shoot("before-out.png");
+    Rgb star = At(225, 400 - 160);
+    ASSERT_TRUE(star.r > 200 && star.g > 150 && star.b < 120);
+    Object* levelObject = play.controller->_objectLevel.get();
+    play.controller->Btn_Reload();
+    play.Frames(3);  // a third of the way out
+    ASSERT_NE(play.engine->sceneAsked(), nullptr);
+    ASSERT_EQ(play.controller->_objectLevel.get(), levelObject);  // still the old scene
+    Shoot("going-out.png");
+    Rgb early = At(225, 400 - 160);
+    EXPECT_LT(early.r + early.g + early.b, star.r + star.g + star.b - 80);  // dimmer
+    EXPECT_GT(early.r, early.b + 40);  // still a yellow star, not the cover alone
+    play.Frames(4);
+    ASSERT_NE(play.engine->sceneAsked(), nullptr);
+    ASSERT_EQ(play.controller->_objectLevel.get(), levelObject);
+    Shoot("nearly-out.png");
+    Rgb late = At(225, 400 - 160);
+    EXPECT_LT(late.r + late.g + late.b, early.r + early.g + early.b - 60);  // darker still
+    play.SceneIn();
+    EXPECT_NE(play.controller->_objectLevel.get(), levelObject);  // the new scene once the old is out
 }
 
 TEST_F(DesktopTest, TheMenuShowsWonOpenAndLockedLevelsInTheirOwnColours) {

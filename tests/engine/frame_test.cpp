@@ -56,6 +56,12 @@ struct FrameTest : ::testing::Test {
         return p;
     }
     void Frame() { engine.Frame(1.f / 60.f); }
+    // The menu plays its way out before a change; these tests are about the engine's own timing.
+    void LoadMenuWithoutItsWayOut() {
+        ASSERT_TRUE(engine.LoadSceneNow("Menu"));
+        if (Object* t = engine.Find("Transition")) engine.Destroy(t);
+        Frame();
+    }
     Engine engine;
 };
 
@@ -269,7 +275,7 @@ TEST_F(FrameTest, InstantiationCopiesRegisteredFieldsAndRedirectsInnerReferences
 }
 
 TEST_F(FrameTest, SceneChangeHappensAtTheEndOfTheFrameAndKeepsPersistentObjects) {
-    ASSERT_TRUE(engine.LoadSceneNow("Menu"));
+    LoadMenuWithoutItsWayOut();
     Probe* keeper = Make("keeper");
     engine.DontDestroyOnLoad(&keeper->gameObject());
     Probe* local = Make("local");
@@ -288,7 +294,7 @@ TEST_F(FrameTest, SceneChangeHappensAtTheEndOfTheFrameAndKeepsPersistentObjects)
 }
 
 TEST_F(FrameTest, AWaitingSceneStaysAskedForUntilItIsReady) {
-    ASSERT_TRUE(engine.LoadSceneNow("Menu"));
+    LoadMenuWithoutItsWayOut();
     bool ready = false;
     std::vector<std::string> asked;
     engine.sceneReady = [&](const std::string& name) {
@@ -306,6 +312,42 @@ TEST_F(FrameTest, AWaitingSceneStaysAskedForUntilItIsReady) {
     EXPECT_EQ(asked, (std::vector<std::string>{"GamePlay", "GamePlay", "GamePlay"}));
     Frame();
     EXPECT_EQ(asked.size(), 3u);  // nothing asked for, nothing asked
+}
+
+// A screen on its way out: a watcher gets one frame to see a scene asked for after its frame tick, and
+// a hold keeps the old scene playing until it is let go.
+TEST_F(FrameTest, AHeldSceneChangeWaitsForTheOldSceneToLetGo) {
+    struct Case {
+        bool watch;
+        int holdFrames;   // frames the watcher holds the change once it sees it
+        int framesOfOld;  // frames after the asking one that still show the old scene
+    } cases[] = {{false, 0, 0}, {true, 0, 1}, {true, 3, 4}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.watch << " " << c.holdFrames);
+        Engine e;
+        ASSERT_TRUE(e.LoadSceneNow("Menu"));
+        if (Object* t = e.Find("Transition")) e.Destroy(t);
+        e.Frame(1.f / 60.f);
+        if (c.watch) e.WatchSceneChanges(true);
+        auto* watcher = e.CreateObject("watcher", nullptr)->AddComponent<Early>();
+        auto* asker = e.CreateObject("asker", nullptr)->AddComponent<Late>();
+        int held = -1;  // frames held so far; -1 before the watcher saw the change
+        watcher->onUpdate = [&](Probe&) {
+            if (!c.watch || !e.sceneAsked()) return;
+            if (held < 0 && c.holdFrames > 0) e.HoldSceneChange();
+            if (++held == c.holdFrames && c.holdFrames > 0) e.ReleaseSceneChange();
+        };
+        bool asked = false;
+        asker->onUpdate = [&](Probe&) {  // after the watcher's tick
+            if (!asked) e.LoadScene("GamePlay");
+            asked = true;
+        };
+        int old = -1;
+        for (int i = 0; i < 8 && e.sceneName() == "Menu"; ++i, ++old) e.Frame(1.f / 60.f);
+        EXPECT_EQ(e.sceneName(), "GamePlay");
+        EXPECT_EQ(old, c.framesOfOld);
+        EXPECT_EQ(e.sceneAsked(), nullptr);
+    }
 }
 
 TEST_F(FrameTest, DeltaTimeIsCapped) {

@@ -39,6 +39,12 @@ struct Shell {
         for (int i = 0; i < n; ++i) engine->Frame(ReplayRunner::kFrame);
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+    // Frames until an asked-for scene is in (the old screen plays its way out first), then one more
+    // for its first frame.
+    void SceneIn() {
+        for (int i = 0; i < 120 && engine->sceneAsked(); ++i) Frames(1);
+        Frames(1);
+    }
     // Runs replay steps, e.g. R"([{"click": "BtnSettings"}])".
     void Run(const char* steps) {
         ReplayRunner run(*engine);

@@ -209,7 +209,7 @@ TEST_F(AdsTest, TheFirstNetworksRewardComesFromAWorkerAndIsAppliedOnTheMainThrea
 TEST_F(AdsTest, AfterLeavingTheMenuARewardRefreshesThePlayScreenOnly) {
     Open("Menu", "orvane");
     shell.engine->LoadScene("GamePlay");
-    shell.Frames(2);
+    shell.SceneIn();
     EXPECT_FALSE(MenuControl::Instance);  // the menu's controller counts as gone
     GameControllers::Instance->txtKey->text = "x";
     ads->HandleRewardBasedVideoRewarded(ads->orvane()->RewardedVideo(), AdReward{});

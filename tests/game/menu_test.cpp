@@ -291,11 +291,11 @@ TEST_F(MenuTest, EveryOpeningCountsAndTheRatingPromptShowsAtTheConfiguredCounts)
     EXPECT_EQ(shell.store().GetInt("gameOpenCounter", 0), 1);
     EXPECT_FALSE(shell.Shown("RatingPanel"));
     shell.engine->LoadScene("Menu");
-    shell.Frames(2);
+    shell.SceneIn();
     EXPECT_EQ(shell.store().GetInt("gameOpenCounter", 0), 2);
     EXPECT_FALSE(shell.Shown("RatingPanel"));
     shell.engine->LoadScene("Menu");
-    shell.Frames(2);
+    shell.SceneIn();
     EXPECT_EQ(shell.store().GetInt("gameOpenCounter", 0), 3);  // 3 is in data/config/rating.json
     EXPECT_TRUE(shell.Shown("RatingPanel"));
 }
@@ -323,7 +323,7 @@ TEST_F(MenuTest, RateLaterAndNever) {
         EXPECT_EQ(opened, c.opened ? "https://sidethink.example/rate" : "") << c.button;
         shell.store().SetInt("gameOpenCounter", 9);
         shell.engine->LoadScene("Menu");
-        shell.Frames(2);
+        shell.SceneIn();
         EXPECT_EQ(shell.Shown("RatingPanel"), c.askedAgain) << c.button;
     }
 }
@@ -369,7 +369,7 @@ TEST(MenuPlayTest, ASkipForTwoKeysCountsAsWonInTheMenu) {
     EXPECT_EQ(GameControllers::Instance->_level, 1);
     EXPECT_EQ(GameControllers::Instance->txtKey->text, "0");
     GameControllers::Instance->Btn_BackHome();
-    shell.Frames(1);
+    shell.SceneIn();
     ASSERT_EQ(shell.engine->sceneName(), "Menu");
     MenuControl::Instance->MaxLevel = 10;
     shell.Frames(1);

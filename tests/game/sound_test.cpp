@@ -72,7 +72,7 @@ TEST(SoundTest, TheClickOfSoundOnIsHeardAndTheClickOfSoundOffIsNot) {
     shell.Run(R"([{"click": "BtnLanguage2"}, {"click": "BtnClose"}])");
     EXPECT_EQ(shell.Played("click"), 0);
     shell.engine->LoadScene("Menu");
-    shell.Frames(2);
+    shell.SceneIn();
     EXPECT_EQ(shell.Played("click"), 0);  // the switch holds for the run
     shell.Run(R"([{"click": "BtnSettings"}, {"click": "BtnSoundOn"}])");
     EXPECT_EQ(shell.Played("click"), 1);
@@ -174,7 +174,7 @@ TEST(SoundTest, ThePlayScreensButtonsClick) {
         {R"([{"click": "BtnVideo"}, {"click": "BtnWatch"}])", 2},
         {R"([{"click": "BtnSkip"}, {"click": "BtnClose"}])", 2},
         {R"([{"click": "BtnRestart"}])", 1},
-        {R"([{"click": "BtnHome"}])", 1},
+        {R"([{"click": "BtnHome"}])", 2},  // its own, and the menu's as it sets the language at its start
     };
     for (auto& c : cases) {
         Shell shell;

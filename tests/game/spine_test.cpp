@@ -175,7 +175,7 @@ TEST_F(SpineTest, NextLevelSavesTheProgress) {
         SettingsStore onDisk(dir / "settings.json");
         EXPECT_EQ(onDisk.GetInt(KeySave::levelPlay, -1), c.wantPlay);
         EXPECT_EQ(onDisk.GetInt(KeySave::levelWin, -1), c.wantWin);
-        play.Frames(2);  // the scene changes at the end of a frame; its controller starts in the next
+        play.SceneIn();  // the old screen goes out, then the new one's controller starts
         EXPECT_EQ(play.engine->sceneName(), "GamePlay");
         EXPECT_EQ(GameControllers::Instance->_level, c.wantPlay);  // the reloaded scene starts the next level
     }
@@ -227,10 +227,10 @@ TEST_F(SpineTest, RestartKeepsTheLevelAndHomeSavesNothing) {
     play.engine->settings().Save();
     play.Frames(1);
     gc->Btn_Reload();
-    play.Frames(2);
+    play.SceneIn();
     EXPECT_EQ(GameControllers::Instance->_level, 1);
     GameControllers::Instance->Btn_BackHome();
-    play.Frames(1);
+    play.SceneIn();
     EXPECT_EQ(play.engine->sceneName(), "Menu");
     EXPECT_FALSE(play.engine->settings().dirty());
     EXPECT_EQ(play.engine->settings().GetInt(KeySave::levelPlay, 0), 1);
@@ -344,6 +344,7 @@ TEST_F(SpineTest, KeysPayForTipsAndSkips) {
             ASSERT_TRUE(run.Run(nlohmann::json::parse(R"([{"click": "BtnConfirm"}])"))) << run.error();
         }
         play.Frames(15);
+        play.SceneIn();  // a skip leaves for the next level
         EXPECT_EQ(play.engine->settings().GetInt(KeySave::KeyHelp, KeySave::defaultKeys), c.keysAfter) << c.keys << c.button;
         auto* now = GameControllers::Instance.get();
         auto* screen = UiControllers::Instance.get();

@@ -30,13 +30,19 @@ TEST(TransitionsTest, ADoubleTapOnNextDoesNotReachTheNextLevel) {
     shell.Frames(30);                                          // the panel has come in
     Vec2 next = ScreenOf(shell, "Btn_Next");
     Input& in = shell.engine->input();
-    for (int tap = 0; tap < 2; ++tap) {  // two taps 2 frames apart: the second falls in the new scene
+    // Taps 2 frames apart: the later ones fall while the old screen goes out and the new one comes in.
+    for (int tap = 0; tap < 10; ++tap) {
         in.FingerDown(0, next);
         shell.Frames(1);
         in.FingerUp(0);
         shell.Frames(1);
+        if (tap == 1) {
+            EXPECT_EQ(shell.engine->sceneName(), "GamePlay");
+            EXPECT_NE(shell.engine->sceneAsked(), nullptr);  // the old screen on its way out
+            EXPECT_EQ(shell.store().GetInt(KeySave::levelPlay, 0), 1);  // saved once, by the first
+        }
     }
-    shell.Frames(2);
+    ASSERT_EQ(shell.engine->sceneAsked(), nullptr);
     GameControllers& gc = *GameControllers::Instance;
     EXPECT_EQ(gc._level, 1);
     EXPECT_EQ(shell.store().GetInt(KeySave::levelPlay, 0), 1);
@@ -53,6 +59,41 @@ TEST(TransitionsTest, ADoubleTapOnNextDoesNotReachTheNextLevel) {
     in.FingerUp(0);
     shell.Frames(1);
     EXPECT_EQ(Touches(shell), 1);
+}
+
+// The old screen goes out under its cover before the next loads, fingers held: the same whether it was
+// the run's first screen (its cover hidden before it ever drew) or one that came in behind it.
+TEST(TransitionsTest, TheOldScreenFadesOutUnderItsCoverFirst) {
+    for (bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first screen" : "a later screen");
+        Shell shell;
+        shell.Load("GamePlay");
+        shell.Frames(2);
+        if (!first) {
+            GameControllers::Instance->Btn_Reload();
+            shell.SceneIn();
+            shell.Seconds(0.5f);
+        }
+        Object* level = GameControllers::Instance->_objectLevel.get();
+        GameControllers::Instance->Btn_Reload();
+        float last = -1;
+        int frames = 0;
+        for (; shell.engine->sceneAsked() && frames < 60; ++frames) {
+            shell.Frames(1);
+            if (!shell.engine->sceneAsked()) break;
+            Object* cover = shell.engine->Find("Cover");
+            ASSERT_NE(cover, nullptr);
+            float a = cover->GetComponent<UiImage>()->color.a;
+            EXPECT_GE(a, last) << frames;  // only ever darker
+            last = a;
+            EXPECT_TRUE(shell.engine->input().held()) << frames;
+            EXPECT_EQ(GameControllers::Instance->_objectLevel.get(), level) << frames;
+        }
+        EXPECT_GT(last, 0.8f);  // nearly covered when it goes
+        EXPECT_GE(frames, 8);   // about 0.15 s
+        EXPECT_LE(frames, 11);
+        EXPECT_TRUE(shell.engine->input().held());  // and the new screen holds on
+    }
 }
 
 TEST(TransitionsTest, TheCoverComesOnlyWithASceneChange) {
