@@ -58,6 +58,7 @@
 #include "shell/KeyBonusLabel.h"
 #include "shell/SoundCue.h"
 #include "core/LevelBackground.h"
+#include "core/VerdictMark.h"
 #include "core/LocalText.h"
 #include "shell/MenuControl.h"
 #include "shell/btLevel.h"
@@ -82,6 +83,7 @@ void RegisterGameClasses() {
     KeyBonusLabel::Register();
     LocalText::Register();
     LevelBackground::Register();
+    VerdictMark::Register();
     Drift::Register();
     SoundCue::Register();
     InputHold::Register();

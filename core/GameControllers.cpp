@@ -2,8 +2,10 @@
 
 #include "core/KeySave.h"
 #include "core/UiControllers.h"
+#include "core/VerdictMark.h"
 #include "engine/core/Registry.h"
 #include "engine/pointer/PointerPick.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/store/SettingsStore.h"
 #include "shell/AdsManager.h"
 #include "shell/SoundManager.h"
@@ -29,6 +31,7 @@ void GameControllers::Start() {
 }
 
 void GameControllers::Update() {
+    if (engine().input().pointerReleased()) releasedAt_ = engine().time();
     if (!engine().input().pointerPressed()) return;
     EffectTouch();
     TouchDown();
@@ -56,11 +59,13 @@ void GameControllers::EffectCheck(bool check, st::Vec2 Pos, bool toWorld) {
         _checkComplete = true;
         KeepWin();
         SpawnEffect(_effectRight, Pos);
+        MarkTouched(_markRight);
         Invoke<&GameControllers::ProcessCompleteLv>(0.5f);
     } else {
         _checkFalse = true;
         ++wrongVerdicts;
         SpawnEffect(_effectWrong, Pos);
+        MarkTouched(_markWrong);
     }
 }
 
@@ -71,6 +76,27 @@ void GameControllers::SpawnEffect(const st::Ref<st::Object>& effect, st::Vec2 po
     st::Object* panel = UiControllers::Instance ? UiControllers::Instance->_panelGamePlay.get() : nullptr;
     if (panel) made->transform.SetParent(&panel->transform, true);
     made->transform.SetLocalPosition({0, 0, 0});
+}
+
+// The verdict is about what the finger touched when it came soon after: the finger is still down, or
+// the answer has only glided home since. A picture as big as the screen is the level itself and is
+// left alone.
+void GameControllers::MarkTouched(const st::Ref<st::Object>& mark) {
+    st::Object* t = touched_.get();
+    if (!mark || !t || !t->activeInHierarchy()) return;
+    const st::Input& in = engine().input();
+    if (!in.pointerHeld() && !in.pointerReleased() && engine().time() - releasedAt_ > kMarkSeconds) return;
+    if (auto* sr = t->GetComponent<st::SpriteRenderer>(); sr && sr->sprite) {
+        st::Vec2 size = sr->bounds().size();
+        if (size.x * size.y > kMarkLargestArea) return;
+    }
+    if (VerdictMark* old = mark_.get()) {
+        old->Settle();
+        engine().Destroy(&old->gameObject());
+    }
+    st::Object* made = engine().Instantiate(*mark, t->transform.position(), {0, 0, 0});
+    mark_ = made->GetComponent<VerdictMark>();
+    if (VerdictMark* m = mark_.get()) m->Mark(*t);
 }
 
 // Saved at once: a player who quits at the complete panel keeps the win. The next-level button then
@@ -245,11 +271,14 @@ st::RaycastHit2D GameControllers::Raycast2DWithOrder(st::Vec2 origin, st::Vec2 d
 
 void GameControllers::TouchDown() {
     _curentObject = ChooseObject();
+    touched_ = nullptr;
+    releasedAt_ = -1;
     if (!_curentObject || IsMouseOverUi()) {
         _checkCanDrag = false;
         return;
     }
     _checkCanDrag = true;
+    touched_ = _curentObject;
     _tempPosMouse = engine().input().pointerPosition();
     st::Vec2 w = PointerWorld(_tempPosMouse);
     st::Vec3 p = _curentObject->transform.position();
@@ -323,6 +352,8 @@ void GameControllers::Register() {
         .Field("_effectTouch", &GameControllers::_effectTouch)
         .Field("_effectRight", &GameControllers::_effectRight)
         .Field("_effectWrong", &GameControllers::_effectWrong)
+        .Field("_markRight", &GameControllers::_markRight)
+        .Field("_markWrong", &GameControllers::_markWrong)
         .Field("panelVideos", &GameControllers::panelVideos)
         .Field("panelskip", &GameControllers::panelskip)
         .Field("btShowPanelADS", &GameControllers::btShowPanelADS)

@@ -7,16 +7,24 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Ui.h"
 
+class VerdictMark;
+
 class GameControllers : public st::Component {
 public:
     static constexpr int kExecutionOrder = -100;  // its pick runs before the level's components
     static inline st::Ref<GameControllers> Instance;
+    // A verdict's mark goes on the touched object this long after the release at most, and not on a
+    // picture of more than this many square world units (a third of the play area: the level itself).
+    static constexpr double kMarkSeconds = 1.5;
+    static constexpr float kMarkLargestArea = 20;
 
     // Editor fields.
     st::Ref<st::UiText> txtKey;
     st::Ref<st::Object> _effectTouch;
     st::Ref<st::Object> _effectRight;
     st::Ref<st::Object> _effectWrong;
+    st::Ref<st::Object> _markRight;  // on the object a right verdict was about
+    st::Ref<st::Object> _markWrong;
     st::Ref<st::Object> panelVideos;
     st::Ref<st::Object> panelskip;
     st::Ref<st::UiButton> btShowPanelADS;
@@ -87,6 +95,7 @@ private:
     void PlayClick();
     void Scale(st::Object* _object, float size, float minSize, float maxSize);
     st::Vec2 PointerWorld(st::Vec2 screen) const;
+    void MarkTouched(const st::Ref<st::Object>& mark);
 
     st::Vec2 _mOffset;
     bool _checkCanDrag = false;
@@ -94,4 +103,8 @@ private:
     bool skipPaid_ = false;  // the skip is bought; it leaves in a moment
     bool leaving_ = false;   // the next level is asked for  // this level's win is already counted in "levelWin"
     st::Vec3 lastPos;
+    // The object the last press picked, kept after the release empties the pick, for the verdict's mark.
+    st::Ref<st::Object> touched_;
+    st::Ref<VerdictMark> mark_;  // the latest; a new verdict's mark replaces it, so two never shake one object
+    double releasedAt_ = -1;
 };
