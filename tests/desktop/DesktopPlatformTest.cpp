@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -158,6 +159,49 @@ TEST_F(DesktopTest, RightVerdictShowsTheEffectAndThenTheLevelCompletePanel) {
                 ink += p.r < 140 && p.g < 140;
             }
         EXPECT_GT(ink, 20) << name;
+    }
+}
+
+// A verdict right after a touch rings the touched object in the verdict's colour; the ring is gone a
+// moment later.
+TEST_F(DesktopTest, TheTouchedObjectIsRingedInTheVerdictsColour) {
+    struct Case {
+        bool right;
+        const char* shot;
+    } cases[] = {{true, "ring-right.png"}, {false, "ring-wrong.png"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        LoadPlay();
+        play.Frames(30);  // a second load comes in behind the cover, fingers held
+        Vec2 star{225, 400 - 160};  // world (0, -2)
+        // Pixels of the verdict's colour on a circle about the star, between its points and the ring.
+        auto ringed = [&] {
+            int n = 0;
+            for (int k = 0; k < 72; ++k) {
+                float a = static_cast<float>(k) * 3.14159265f / 36;
+                for (float r = 34; r <= 54; r += 4) {
+                    Rgb p = At(star.x + r * std::cos(a), star.y + r * std::sin(a));
+                    n += c.right ? (p.g > p.r + 60 && p.g > p.b + 40) : (p.r > p.g + 80 && p.r > p.b + 40);
+                }
+            }
+            return n;
+        };
+        Shoot("ring-before.png");
+        int before = ringed();
+        play.engine->input().FingerDown(0, star);
+        play.Frames(1);
+        play.engine->input().FingerUp(0);
+        play.Frames(1);
+        ASSERT_TRUE(play.controller->_curentObject);
+        ASSERT_EQ(play.controller->_curentObject->name, "Star");
+        play.controller->EffectCheck(c.right, {0, 0}, true);
+        play.Frames(3);
+        Shoot(c.shot);
+        EXPECT_GT(ringed(), before + 40);
+        if (c.right) continue;  // the complete panel comes next
+        play.Frames(40);
+        Shoot("ring-after.png");
+        EXPECT_LT(ringed(), before + 10);
     }
 }
 
