@@ -139,8 +139,10 @@ TEST(BackdropTest, EachGroupOfFiveLevelsHasItsOwnBackdrop) {
     struct Case {
         int level;
         const char* sprite;
-    } cases[] = {{0, "bg_play_1"},  {4, "bg_play_1"},  {5, "bg_play_2"}, {9, "bg_play_2"},
-                 {10, "bg_play_3"}, {15, "bg_play_4"}, {19, "bg_play_4"}, {60, "bg_play_4"}};
+    } cases[] = {{0, "bg_play_1"},  {4, "bg_play_1"},  {5, "bg_play_2"},  {9, "bg_play_2"},
+                 {10, "bg_play_3"}, {15, "bg_play_4"}, {19, "bg_play_4"}, {20, "bg_play_5"},
+                 {24, "bg_play_5"}, {25, "bg_play_6"}, {30, "bg_play_7"}, {35, "bg_play_8"},
+                 {39, "bg_play_8"}, {60, "bg_play_8"}};
     for (auto& c : cases) {
         Shell shell;
         shell.store().SetInt(KeySave::levelPlay, c.level);
