@@ -25,8 +25,7 @@ void VerdictMark::Mark(st::Object& target) {
         ring = std::max(sr->sprite->size.x, sr->sprite->size.y);
     float s = side / std::max(ring, 0.01f);
     transform().SetLocalScale({s, s, 1});
-    written_ = target.transform.localPosition();
-    applied_ = {};
+    written_ = base_ = target.transform.localPosition();
     shaking_ = shake > 0;
     t_ = 0;
     Follow();
@@ -57,9 +56,9 @@ void VerdictMark::ShakeTo(st::Vec3 offset) {
     st::Object* t = target_.get();
     if (!t) return;
     st::Vec3 p = t->transform.localPosition();
-    st::Vec3 base = p == written_ ? p - applied_ : p;
-    written_ = base + offset;
-    applied_ = offset;
+    if (p != written_) base_ = p;
+    // Kept, not worked back from the offset, so an object nothing else moved ends exactly where it was.
+    written_ = offset == st::Vec3{} ? base_ : base_ + offset;
     t->transform.SetLocalPosition(written_);
 }
 

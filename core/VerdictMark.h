@@ -27,7 +27,7 @@ private:
     void ShakeTo(st::Vec3 offset);
 
     st::Ref<st::Object> target_;
-    st::Vec3 applied_;  // the shake's offset in the target's position now
+    st::Vec3 base_;     // where the level means the object to be
     st::Vec3 written_;  // the position the shake last gave it
     bool shaking_ = false;
     float t_ = 0;
