@@ -70,6 +70,18 @@ struct DesktopTest : ::testing::Test {
         play.Load({"desktop/Level_Star.json"});
         if (Object* bg = play.engine->Find("Background")) bg->SetActive(false);
     }
+    // The level's star at world (0, -2), 80 pixels per unit below the centre, as drawn now.
+    static constexpr Vec2 kStar{225, 400 - 160};
+    static bool IsStar(Rgb c) { return c.r > 200 && c.g > 150 && c.b < 120; }
+    // The fixture level, shot once it has drawn; its star is there.
+    Rgb LoadPlayWithStar(const char* shot) {
+        LoadPlay();
+        play.Frames(2);
+        Shoot(shot);
+        Rgb star = At(kStar.x, kStar.y);
+        EXPECT_TRUE(IsStar(star));
+        return star;
+    }
     Vec2 Center(const char* name) {
         Object* o = play.engine->Find(name);
         EXPECT_NE(o, nullptr) << name;
@@ -230,11 +242,7 @@ TEST_F(DesktopTest, TheCompletePanelComesInWithMotion) {
 }
 
 TEST_F(DesktopTest, ANewScreenComesInFromBehindACover) {
-    LoadPlay();
-    play.Frames(2);
-    Shoot("level.png");
-    Rgb star = At(225, 400 - 160);
-    ASSERT_TRUE(star.r > 200 && star.g > 150 && star.b < 120);
+    LoadPlayWithStar("level.png");
     play.controller->Btn_Reload();
     play.SceneIn();  // the scene has changed: the cover is up
     if (Object* bg = play.engine->Find("Background")) bg->SetActive(false);
@@ -252,11 +260,7 @@ TEST_F(DesktopTest, ANewScreenComesInFromBehindACover) {
 // Before the next screen comes in, the old one fades out under the cover: early on the level's star is
 // dimmed but still there, later darker, and all the while the old scene is the one drawn.
 TEST_F(DesktopTest, TheOldScreenFadesOutBeforeTheNextComesIn) {
-    LoadPlay();
-    play.Frames(2);
-    Shoot("before-out.png");
-    Rgb star = At(225, 400 - 160);
-    ASSERT_TRUE(star.r > 200 && star.g > 150 && star.b < 120);
+    Rgb star = LoadPlayWithStar("before-out.png");
     Object* levelObject = play.controller->_objectLevel.get();
     play.controller->Btn_Reload();
     play.Frames(3);  // a third of the way out
