@@ -276,8 +276,11 @@ TEST_F(DesktopTest, TheOldScreenFadesOutBeforeTheNextComesIn) {
     Shoot("nearly-out.png");
     Rgb late = At(225, 400 - 160);
     EXPECT_LT(late.r + late.g + late.b, early.r + early.g + early.b - 60);  // darker still
+    Ref<Object> oldLevel = levelObject;
     play.SceneIn();
-    EXPECT_NE(play.controller->_objectLevel.get(), levelObject);  // the new scene once the old is out
+    EXPECT_FALSE(oldLevel);  // the new scene once the old is out
+    ASSERT_TRUE(GameControllers::Instance);
+    EXPECT_TRUE(GameControllers::Instance->_objectLevel);
 }
 
 TEST_F(DesktopTest, TheMenuShowsWonOpenAndLockedLevelsInTheirOwnColours) {
