@@ -239,7 +239,7 @@ TEST_F(Levels38To40, ThePotHidesNothingUnderItAndTheLockWantsAKey) {
     Vec2 start = At(pot);
     Drag(start + Vec2{0, 0.4f}, start + Vec2{1.5f, 1.0f});
     EXPECT_EQ(wrong(), 1);
-    play.Frames(2);
+    play.Frames(30);  // past the wrong mark's shake
     EXPECT_EQ(At(pot), start) << "the pot goes back";
     ASSERT_TRUE(Run(R"([{"tap": "Lock"}, {"tap": "Chest"}])"));
     EXPECT_EQ(wrong(), 3);
