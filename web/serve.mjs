@@ -1,5 +1,7 @@
 // A small static server for the built site, on the loopback address only. Files built with .br and .gz
-// twins beside them go out precompressed to browsers that take that encoding.
+// twins beside them go out precompressed to browsers that take that encoding. Every answer must be checked
+// again before it is used (no-cache), and an unchanged file is answered with 304 by its ETag, so the
+// service worker's install costs little after the page has just fetched the same files.
 // Usage: node web/serve.mjs SITE_DIR [PORT]  (port 0 or none: any free port). Prints the address.
 //        node web/serve.mjs --free PORT      prints PORT, or the next free port after it, or fails.
 import { createServer } from 'node:http';
@@ -15,12 +17,12 @@ const kTypes = {
 const kEncodings = [['br', '.br'], ['gzip', '.gz']];
 const kPortsTried = 20;
 
-function fileSize(file) {
+function fileStat(file) {
   try {
     const st = statSync(file);
-    return st.isFile() ? st.size : -1;
+    return st.isFile() ? st : null;
   } catch {
-    return -1;
+    return null;
   }
 }
 
@@ -52,8 +54,8 @@ export function serve(dir, port = 0) {
       res.writeHead(403).end();
       return;
     }
-    let size = fileSize(file);
-    if (size < 0) {
+    let st = fileStat(file);
+    if (!st) {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
       return;
     }
@@ -65,15 +67,23 @@ export function serve(dir, port = 0) {
     let send = file;
     const take = accepted(req.headers['accept-encoding']);
     for (const [name, suffix] of kEncodings) {
-      const n = take.has(name) ? fileSize(file + suffix) : -1;
-      if (n >= 0) {
+      const twin = take.has(name) ? fileStat(file + suffix) : null;
+      if (twin) {
         send = file + suffix;
-        size = n;
+        st = twin;
         headers['Content-Encoding'] = name;
         break;
       }
     }
-    headers['Content-Length'] = size;
+    // Each encoding of a file is a body of its own.
+    headers.ETag = `"${headers['Content-Encoding'] || 'identity'}-${st.size.toString(36)}-${Math.floor(st.mtimeMs).toString(36)}"`;
+    const known = String(req.headers['if-none-match'] || '').split(',').map((t) => t.trim().replace(/^W\//, ''));
+    if (known.includes(headers.ETag) || known.includes('*')) {
+      delete headers['Content-Type'];
+      res.writeHead(304, headers).end();
+      return;
+    }
+    headers['Content-Length'] = st.size;
     res.writeHead(200, headers);
     if (req.method === 'HEAD') res.end();
     else createReadStream(send).pipe(res);

@@ -309,6 +309,11 @@ bool UiSystem::IsPointerOverUi() const {
     return HitTest(in.pointerPosition()) != nullptr;
 }
 
+Object* UiSystem::PointerTargetAt(Vec2 screen) const {
+    UiGraphic* g = HitTest(screen);
+    return g ? HandlerFor(&g->gameObject()) : nullptr;
+}
+
 Object* UiSystem::HandlerFor(Object* hit) const {
     for (Object* o = hit; o; o = o->parentObject())
         for (auto& c : o->components())
@@ -330,8 +335,7 @@ void UiSystem::ProcessPointers() {
         };
         if (t.phase == TouchPhase::Began) {
             if (state != pointers_.end()) pointers_.erase(state);
-            UiGraphic* g = HitTest(t.position);
-            Object* target = g ? HandlerFor(&g->gameObject()) : nullptr;
+            Object* target = PointerTargetAt(t.position);
             pointers_.push_back({t.fingerId, target, nullptr, t.position, false});
             send(target, &Component::OnPointerDown);
             continue;

@@ -164,6 +164,9 @@ public:
     bool IsPointerOverUi() const;
     // The topmost pointer-target graphic at a screen point, or nullptr.
     UiGraphic* HitTest(Vec2 screen) const;
+    // The element a press at a screen point would go to (the hit graphic or the nearest parent that takes
+    // pointer events), or nullptr. A platform uses it to act inside the browser's own event.
+    Object* PointerTargetAt(Vec2 screen) const;
     Object* selected() const { return selected_.get(); }
     void SetSelected(Object* o) { selected_ = o; }
     void OnObjectsDestroyed() {}

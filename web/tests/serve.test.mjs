@@ -67,6 +67,32 @@ test('a HEAD answers with the headers of the encoded file and no body', async ()
   assert.equal(r.body, '');
 });
 
+test('a file asked for again unchanged is answered 304 by its ETag, one per encoding', async () => {
+  const br = await get('/game.wasm', { 'Accept-Encoding': 'br' });
+  const gz = await get('/game.wasm', { 'Accept-Encoding': 'gzip' });
+  assert.ok(br.headers.etag && gz.headers.etag);
+  assert.notEqual(br.headers.etag, gz.headers.etag, 'the gzip body is not the Brotli one');
+  assert.equal(br.headers['cache-control'], 'no-cache');
+  const cases = [
+    ['br', br.headers.etag, 304],
+    ['br', `W/${br.headers.etag}`, 304],
+    ['br', `"other", ${br.headers.etag}`, 304],
+    ['gzip', br.headers.etag, 200],  // the tag of another encoding
+    ['br', '"stale"', 200],
+  ];
+  for (const [accept, tag, status] of cases) {
+    const r = await get('/game.wasm', { 'Accept-Encoding': accept, 'If-None-Match': tag });
+    assert.equal(r.status, status, `${accept} with ${tag}`);
+    assert.equal(r.body, status === 304 ? '' : accept === 'br' ? 'brotli' : 'gzip!', `${accept} with ${tag}`);
+  }
+  // A changed file has another tag.
+  writeFileSync(join(dir, 'only.js'), 'plain js, changed');
+  const before = (await get('/only.js')).headers.etag;
+  writeFileSync(join(dir, 'only.js'), 'plain js, changed again');
+  assert.notEqual((await get('/only.js')).headers.etag, before);
+  assert.equal((await get('/only.js', { 'If-None-Match': before })).status, 200);
+});
+
 test('missing files and paths outside the site are refused', async () => {
   assert.equal((await get('/none.js', { 'Accept-Encoding': 'gzip' })).status, 404);
   assert.equal((await get('/..%2F..%2Fetc%2Fpasswd')).status, 403);

@@ -95,11 +95,35 @@ EM_JS(void, st_web_audio_pause, (int hidden), {
     }
 });
 
+// The page's offscreen input (web/shell.html), laid over the field so that the browser brings the field
+// into view above the keyboard.
+EM_JS(void, st_web_keyboard_open, (const char* text, float x, float y, float w, float h), {
+    var k = Module['sidethinkKeyboard'];
+    if (k) k['open'](UTF8ToString(text), x, y, w, h);
+});
+EM_JS(void, st_web_keyboard_close, (), {
+    var k = Module['sidethinkKeyboard'];
+    if (k) k['close']();
+});
+
 EM_JS(void, st_web_open_url, (const char* url), {
     window.open(UTF8ToString(url), '_blank', 'noopener');
 });
 
+namespace {
+st::WebPlatform* g_web = nullptr;
+std::string g_keyboardReply;
+}  // namespace
+
 extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* st_web_keyboard_text(const char* text) {
+    g_keyboardReply = g_web ? g_web->KeyboardText(text) : std::string(text);
+    return g_keyboardReply.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void st_web_keyboard_left() {
+    if (g_web) g_web->KeyboardLeft();
+}
+
 EMSCRIPTEN_KEEPALIVE void st_web_audio_mix(int frames, int rate) {
     frames = std::min(frames, kAudioFrames);
     if (!g_mixer) {
@@ -180,6 +204,7 @@ bool WebPlatform::Open(Engine& engine, const std::string& assets) {
     }
     emscripten_webgl_make_context_current(gl);
     if (!Attach(engine, assets)) return false;
+    g_web = this;
 
     emscripten_set_touchstart_callback("#canvas", this, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback("#canvas", this, EM_TRUE, OnTouch);
@@ -232,6 +257,7 @@ void WebPlatform::Touch(int type, const void* event) {
                            : type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? TouchPhase::Canceled
                                                                   : TouchPhase::Ended;
         Gles2Platform::Touch(t.identifier, phase, p);
+        if (phase == TouchPhase::Ended) KeyboardTap(p);
     }
 }
 
@@ -242,8 +268,65 @@ void WebPlatform::Mouse(int type, const void* event) {
         MouseDown(p);
     else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
         MouseMove(p);
-    else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e.button == 0)
+    else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e.button == 0) {
         MouseUp(p);
+        KeyboardTap(p);
+    }
+}
+
+void WebPlatform::KeyboardTap(Vec2 screen) {
+    Object* target = engine_->ui().PointerTargetAt(screen);
+    auto* field = target ? target->GetComponent<UiInputField>() : nullptr;
+    if (!field || !field->enabled || !field->interactable) return;
+    auto* rect = target->GetComponent<UiRect>();
+    Vec2 lo = screen, hi = screen;
+    if (rect) rect->ScreenRect(lo, hi);
+    // Screen y runs up and the canvas may be turned: the page's box is the corners' bounds.
+    Vec2 a = layout_.ScreenToPage(lo), b = layout_.ScreenToPage(hi);
+    Vec2 c = layout_.ScreenToPage({lo.x, hi.y}), d = layout_.ScreenToPage({hi.x, lo.y});
+    float x0 = std::min({a.x, b.x, c.x, d.x}), y0 = std::min({a.y, b.y, c.y, d.y});
+    float x1 = std::max({a.x, b.x, c.x, d.x}), y1 = std::max({a.y, b.y, c.y, d.y});
+    keyboardField_ = field;
+    keyboardOpen_ = true;
+    keyboardWait_ = 10;
+    st_web_keyboard_open(field->text().c_str(), x0, y0, x1 - x0, y1 - y0);
+}
+
+std::string WebPlatform::KeyboardText(const std::string& utf8) {
+    UiInputField* field = keyboardField_.get();
+    if (!keyboardOpen_ || !field || !field->focused()) return field ? field->text() : utf8;
+    field->SetText(utf8);
+    return field->text();
+}
+
+void WebPlatform::KeyboardLeft() {
+    if (!keyboardOpen_) return;
+    keyboardOpen_ = false;
+    // The phone put its keyboard away: the field stops editing too, so no key goes astray.
+    if (UiInputField* field = keyboardField_.get(); field && field->focused()) field->Blur();
+    keyboardField_ = nullptr;
+}
+
+void WebPlatform::KeyboardFollow() {
+    if (!keyboardOpen_) return;
+    UiInputField* field = keyboardField_.get();
+    bool editing = field && field->focused() && field->isActiveAndEnabled();
+    if (editing) {
+        keyboardWait_ = 0;
+        return;
+    }
+    // Between the tap and the frame that hands it to the field, the field is not focused yet.
+    if (field && field->isActiveAndEnabled() && keyboardWait_ > 0) {
+        --keyboardWait_;
+        return;
+    }
+    CloseKeyboard();
+}
+
+void WebPlatform::CloseKeyboard() {
+    keyboardOpen_ = false;
+    keyboardField_ = nullptr;
+    st_web_keyboard_close();
 }
 
 void WebPlatform::Key(const void* event) {
@@ -265,6 +348,12 @@ void WebPlatform::Key(const void* event) {
         named = st::Key::F3;
     else if (key == "s" || key == "S")
         named = st::Key::S;
+    // With the offscreen input focused, its input events carry the text and the deletions; Enter ends
+    // the edit and the back key still leaves.
+    if (keyboardOpen_) {
+        if (named == st::Key::Return || named == st::Key::Escape || named == st::Key::F3) PressKey(named);
+        return;
+    }
     PressKey(named);
     // One printable character (any script) is typed text; names such as "Shift" are longer.
     bool one = !key.empty() && (static_cast<unsigned char>(key[0]) >= 0x80 ? key.size() <= 4 : key.size() == 1);
@@ -313,6 +402,7 @@ void WebPlatform::Step(double now) {
     last_ = now;
     PumpEvents();
     engine_->Frame(dt);
+    KeyboardFollow();
     Present();
 }
 

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Handle.h"
 #include "engine/platform/gles2/Gles2Platform.h"
 #include "engine/platform/web/WebLayout.h"
+#include "engine/ui/InputField.h"
 
 namespace st {
 
@@ -41,13 +43,26 @@ public:
     void SaveNow();
     // A hidden page saves, stops its frames and its sound; shown again, both go on.
     void Visibility(bool hidden);
+    // The page's offscreen text input: its whole text after an edit (the field's text comes back, cut
+    // to the field's limit), and its losing the focus (the phone's keyboard gone).
+    std::string KeyboardText(const std::string& utf8);
+    void KeyboardLeft();
 
 private:
     void Relayout();
+    // A phone shows its keyboard only for an input focused inside the tap's own event: a release on a
+    // text field focuses the page's offscreen input there and then, not a frame later.
+    void KeyboardTap(Vec2 screen);
+    // After each frame: the keyboard goes once its field has lost the focus (or never got it).
+    void KeyboardFollow();
+    void CloseKeyboard();
 
     WebLayout layout_;
     double last_ = -1;
     bool hidden_ = false;
+    Ref<UiInputField> keyboardField_;
+    bool keyboardOpen_ = false;
+    int keyboardWait_ = 0;  // frames left for the field to take the focus of the tap that opened it
 };
 
 }  // namespace st
