@@ -246,6 +246,29 @@ TEST_F(Levels21To25Test, Level25_OnlySOSExactlyBringsTheShipThoughTheKeypadTakes
     }
 }
 
+// A phone's keyboard sends the answer with its Enter key: the typed-word levels judge it as OK would.
+TEST_F(Levels21To25Test, TypedWordLevels_EnterSendsTheAnswerAsTheOkButtonDoes) {
+    struct Case {
+        const char* level;
+        const char* typed;
+        bool wins;
+    } cases[] = {{"Level_015", "10:25", true}, {"Level_015", "25:01", false},
+                 {"Level_025", "sos", true}, {"Level_025", "HELP", false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " " + c.typed);
+        Open(c.level);
+        ASSERT_TRUE(Run(std::string(R"([{"click": "Field"}, {"type": ")") + c.typed + R"("}])"));
+        auto* field = Named("Field")->GetComponent<UiInputField>();
+        ASSERT_TRUE(field->focused());
+        play.engine->input().KeyDown(Key::Return);
+        play.Frames(1);
+        EXPECT_FALSE(field->focused()) << "Enter ends the edit";
+        ASSERT_TRUE(Run(R"([{"wait": 0.4}])"));
+        EXPECT_EQ(won(), c.wins);
+        EXPECT_EQ(wrong(), c.wins ? 0 : 1);
+    }
+}
+
 TEST_F(Levels21To25Test, Level25_TheShipComesAtTheNextReleaseEvenAfterTheWin) {
     Open("Level_025");
     const Sprite* sea = Picture("Sea");
