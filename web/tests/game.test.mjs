@@ -395,7 +395,10 @@ describe('web build: download, a hidden page and the console', () => {
     try {
       const packs = readdirSync(join(site, 'levels')).filter((n) => /^level_\d+\.js$/.test(n)).map((n) => parseInt(n.slice(6), 10));
       assert.ok(packs.length >= 10, 'a package for each level with pages');
-      await page.waitForFunction((n) => Module.sidethinkLevelsArrived().length === n, packs.length, { timeout: 30000 });
+      // Each package takes a few of the page's tasks, each behind a frame drawn in software here: the
+      // time allowed grows with the levels.
+      await page.waitForFunction((n) => Module.sidethinkLevelsArrived().length === n, packs.length,
+        { timeout: Math.max(30000, 2000 * packs.length) });
       const order = await page.evaluate(() => performance.getEntriesByType('resource')
         .filter((e) => /levels\/level_\d+\.js(\?|$)/.test(e.name)).map((e) => parseInt(e.name.match(/level_(\d+)/)[1], 10)));
       assert.deepEqual(order, [...packs].sort((a, b) => a - b));

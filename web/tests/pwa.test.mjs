@@ -160,7 +160,7 @@ async function ownSite() {
 }
 
 const allArrived = (page, n) =>
-  page.waitForFunction((k) => Module.sidethinkLevelsArrived().length === k, n, { timeout: 60000 });
+  page.waitForFunction((k) => Module.sidethinkLevelsArrived().length === k, n, { timeout: Math.max(60000, 2000 * n) });
 
 describe('offline', () => {
   test('once loaded, the game starts and a level plays with no network', async () => {
