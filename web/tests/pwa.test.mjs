@@ -222,7 +222,11 @@ describe('offline', () => {
         await page.waitForTimeout(100);
         now = await cached(page);
       }
-      assert.deepEqual(Object.keys(now), ['sidethink-feedfacefeedface'], 'the old cache is gone');
+      const workers = await page.evaluate(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        return ['installing', 'waiting', 'active'].map((k) => `${k}: ${r[k] ? r[k].state : '-'}`).join(', ');
+      });
+      assert.deepEqual(Object.keys(now), ['sidethink-feedfacefeedface'], `the old cache is gone (workers ${workers})`);
       assert.ok(now['sidethink-feedfacefeedface'].includes('/sidethink.wasm'), 'the new build\'s shell is kept');
     } finally {
       await context.close();
