@@ -7,8 +7,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { serve } from '../serve.mjs';
 import {
-  checkConsole, kExpectedWarnings, openPhone, phoneContext, play, repo, setUp, site, startLevel, status,
-  tap, tearDown, touch, until, waitReady, where,
+  checkConsole, kExpectedWarnings, onLevel, openPhone, phoneContext, play, repo, setUp, site, status, tap,
+  tearDown, touch, until, waitReady,
 } from './harness.mjs';
 
 let url;
@@ -40,12 +40,7 @@ describe('the phone keyboard', () => {
   ];
   for (const c of cases) {
     test(`level ${c.level} is solved with the phone's keyboard (sent by ${c.submit})`, async (t) => {
-      const { context, page, cdp, errors } = await openPhone({ levelWin: c.level, levelPlay: c.level - 1 });
-      try {
-        if (!(await startLevel(page, cdp, c.level))) {
-          t.skip(`the menu has no level ${c.level}`);
-          return;
-        }
+      await onLevel(t, c.level, async (page, cdp) => {
         const solve = replay(c.level).solve;
         const typeAt = solve.findIndex((s) => 'type' in s);
         assert.ok(typeAt > 0, 'the replay types its answer after a tap on the field');
@@ -70,20 +65,12 @@ describe('the phone keyboard', () => {
         assert.equal((await status(page)).wrong, 0);
         // The field has been left: the keyboard goes.
         await page.waitForFunction(() => document.activeElement?.id !== 'keyboard', null, { timeout: 3000 });
-        assert.deepEqual(errors, []);
-      } finally {
-        await context.close();
-      }
+      });
     });
   }
 
   test('a wrong word gives a wrong verdict; the field keeps it and takes the keyboard again', async (t) => {
-    const { context, page, cdp } = await openPhone({ levelWin: 15, levelPlay: 14 });
-    try {
-      if (!(await startLevel(page, cdp, 15))) {
-        t.skip('the menu has no level 15');
-        return;
-      }
+    await onLevel(t, 15, async (page, cdp) => {
       await tap(page, cdp, 'Field');
       await page.keyboard.type('25:01', { delay: 20 });
       // Past the field's five characters nothing more goes in, on the field nor in the input.
@@ -101,9 +88,7 @@ describe('the phone keyboard', () => {
       await page.keyboard.type('10:25', { delay: 20 });
       await page.keyboard.press('Enter');
       await until(page, 'the level-complete panel', (s) => s.complete, 5);
-    } finally {
-      await context.close();
-    }
+    });
   });
 });
 
