@@ -73,6 +73,7 @@ void Engine::OnComponentAdded(Component& c) {
     c.seq_ = nextSeq_++;
     Object& o = c.gameObject();
     if (o.prototype_) return;
+    o.NoteChanged();
     components_.push_back(&c);
     componentsDirty_ = true;
     if (o.activeInHierarchy() && !c.awoken_) {
@@ -82,6 +83,13 @@ void Engine::OnComponentAdded(Component& c) {
 }
 
 void Engine::OnActivated(Object& o) { AwakeTree(o); }
+
+void Engine::TakeChanged(std::vector<Ref<Object>>& out) {
+    out.clear();
+    out.swap(changed_);
+    for (auto& r : out)
+        if (Object* o = r.get()) o->changeNoted_ = false;
+}
 
 void Engine::AwakeTree(Object& root) {
     if (!root.activeInHierarchy() || root.destroyRequested_) return;

@@ -128,6 +128,9 @@ public:
     Object* CreatePrototype(std::string name, Transform* parent);
     void OnComponentAdded(Component& c);
     void OnActivated(Object& o);
+    // The objects noted by Object::NoteChanged since the last call (gone ones included as empty handles),
+    // each once; their notes are cleared. `out` is replaced.
+    void TakeChanged(std::vector<Ref<Object>>& out);
 
 private:
     struct DelayedCall {
@@ -163,6 +166,7 @@ private:
     bool componentsDirty_ = false;
     std::vector<Component*> scratch_;
     std::vector<Ref<Object>> destroyQueue_;
+    std::vector<Ref<Object>> changed_;
     std::vector<DelayedCall> calls_;
     std::vector<Sequence> sequences_;
     std::optional<std::string> pendingScene_;

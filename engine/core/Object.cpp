@@ -63,7 +63,7 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 p) {
     Transform* par = parent();
     localPosition_ = par ? par->InverseTransformPoint(p) : p;
-    ++version_;
+    Touched();
 }
 
 Quat Transform::rotation() const {
@@ -74,7 +74,7 @@ Quat Transform::rotation() const {
 void Transform::SetEulerAngles(Vec3 e) {
     Transform* par = parent();
     localEuler_ = par ? (par->rotation().Inverse() * Quat::Euler(e)).ToEuler() : e;
-    ++version_;
+    Touched();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -101,7 +101,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             }
     }
     parent_ = newParent ? &newParent->owner_ : nullptr;
-    ++version_;
+    Touched();
     if (newParent) newParent->children_.push_back(&owner_);
     if (worldPositionStays) {
         SetPosition(pos);
@@ -128,7 +128,14 @@ bool Object::activeInHierarchy() const {
 void Object::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    NoteChanged();
     if (active && engine_ && !prototype_ && activeInHierarchy()) engine_->OnActivated(*this);
+}
+
+void Object::NoteChangedFirst() {
+    if (!engine_ || prototype_) return;
+    changeNoted_ = true;
+    engine_->changed_.push_back(this);
 }
 
 Object* Object::parentObject() const { return transform.parent_.get(); }

@@ -22,17 +22,17 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
-        ++version_;
+        Touched();
     }
     Vec3 localEulerAngles() const { return {Repeat360(localEuler_.x), Repeat360(localEuler_.y), Repeat360(localEuler_.z)}; }
     void SetLocalEulerAngles(Vec3 e) {
         localEuler_ = e;
-        ++version_;
+        Touched();
     }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        ++version_;
+        Touched();
     }
     Quat localRotation() const { return Quat::Euler(localEuler_); }
     // Moves on with every change of the local placement or the parent: caches of world placements compare it
@@ -63,6 +63,7 @@ public:
 private:
     friend class Object;
     friend class Engine;
+    void Touched();
     Object& owner_;
     uint32_t version_ = 0;
     Vec3 localPosition_{};
@@ -114,12 +115,19 @@ public:
     bool isPersistent() const { return persistent_; }
     uint64_t creationSeq() const { return seq_; }
     Engine* engine() const { return engine_; }
+    // Tells the engine's caches of world state (the physics bodies) that this object's placement, shown
+    // state or components changed: noted once until they next look (Engine::TakeChanged).
+    void NoteChanged() {
+        if (!changeNoted_) NoteChangedFirst();
+    }
 
 private:
     friend class Engine;
     friend class Transform;
     void Activate();  // first activation of hidden-at-creation components
+    void NoteChangedFirst();
     bool active_ = true;
+    bool changeNoted_ = false;
     bool prototype_ = false;
     bool persistent_ = false;
     bool destroyRequested_ = false;
@@ -133,6 +141,11 @@ private:
 #include "engine/core/Component.h"
 
 namespace st {
+
+inline void Transform::Touched() {
+    ++version_;
+    owner_.NoteChanged();
+}
 
 // Shows or hides a referenced object; an absent one is left alone.
 inline void SetShown(const Ref<Object>& object, bool shown) {

@@ -127,18 +127,40 @@ struct ColliderSlot {
 };
 
 struct PhysicsWorld::Impl : public b2ContactListener {
+    struct Entry;
+    // One collider's fixture. The fields a query reads come first, so a scan over the colliders touches
+    // one line of each before Box2D's own.
+    // One collider's fixture. The fields a point query reads come first (two cache lines), so a scan over
+    // the colliders reads little besides the collider itself.
     struct Shape {
-        Ref<Collider2D> collider;
+        // The fixture's shape, its body's transform and the box around both, copied whenever the body
+        // moves: a point query tests these and reads neither the fixture nor the body.
+        const b2Shape* geometry = nullptr;
+        b2Transform xf;
+        b2AABB bounds;
         Collider2D* raw = nullptr;  // components die only with their object, so this lives as long as it
-        std::unique_ptr<ColliderSlot> slot;
-        b2Fixture* fixture = nullptr;
+        Object* object = nullptr;
+        Component* companion = nullptr;  // the caller's companion of the object (CompanionFinder)
         // What the fixture was built from.
+        b2Fixture* fixture = nullptr;
         BoxSize box;
         CircleRadius circle;
-        PolygonPoints polygon;
         Vec2 offset;
         bool enabled = false;
-        bool stale = true;  // the body's linear map changed since the fixture was made
+        bool polygonSet = false;
+        bool shown = false;  // the object and its parents are shown (its body is enabled)
+        bool stale = true;   // the body's linear map changed since the fixture was made
+        PhysicsWorld::CompanionFinder companionFinder = nullptr;  // what `companion` was found by
+        Entry* entry = nullptr;
+        std::vector<Vec2> polygon;
+        Ref<Collider2D> collider;
+        std::unique_ptr<ColliderSlot> slot;
+
+        bool Matches(const Collider2D& col) const {
+            return !stale && enabled == col.enabled && box == col.box && circle == col.circle &&
+                   offset == col.offset && polygonSet == col.polygon.set &&
+                   (!polygonSet || polygon == col.polygon.points);
+        }
     };
     struct Entry {
         Ref<Object> object;
@@ -147,7 +169,8 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         uint64_t order = 0;
         Rigidbody2D* rigidbody = nullptr;  // lives as long as the object
         b2Body* body = nullptr;
-        std::vector<Shape> shapes;
+        std::vector<std::unique_ptr<Shape>> shapes;
+        size_t componentCount = 0;  // of the object when its components were last looked at
         std::vector<Pose> poses;
         bool placed = false;
         Linear linear;
@@ -167,6 +190,10 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     std::vector<std::unique_ptr<Entry>> entries;  // in the order they were tracked
     std::unordered_map<uint64_t, Entry*> byObject;
     std::vector<Contact> contacts;
+    // Every shape in query order (object creation, then collider index); rebuilt when shapes come or go.
+    std::vector<Shape*> ordered;
+    bool orderStale = true;
+    std::vector<Ref<Object>> changed;  // scratch for the engine's change notes
 
     Impl() { world.SetContactListener(this); }
 
@@ -196,25 +223,62 @@ struct PhysicsWorld::Impl : public b2ContactListener {
             b2BodyDef def;
             def.type = b2_staticBody;
             e.body = world.CreateBody(&def);
+            orderStale = true;
+            o.NoteChanged();  // placed at the next look
         }
         Entry& e = *it->second;
         // Components added since the last look.
         for (auto& c : o.components()) {
             if (auto* col = dynamic_cast<Collider2D*>(c.get())) {
                 bool known = std::any_of(e.shapes.begin(), e.shapes.end(),
-                                         [&](const Shape& s) { return s.collider == col; });
+                                         [&](const std::unique_ptr<Shape>& s) { return s->raw == col; });
                 if (!known) {
-                    Shape s;
-                    s.collider = col;
-                    s.raw = col;
-                    s.slot = std::make_unique<ColliderSlot>(ColliderSlot{
+                    auto s = std::make_unique<Shape>();
+                    s->collider = col;
+                    s->raw = col;
+                    s->object = &o;
+                    s->entry = &e;
+                    s->shown = e.active;
+                    s->slot = std::make_unique<ColliderSlot>(ColliderSlot{
                         col, &o, (o.creationSeq() << 8) + std::min<uint64_t>(e.shapes.size(), 255)});
                     e.shapes.push_back(std::move(s));
+                    orderStale = true;
                 }
             }
             if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && !e.rigidbody) e.rigidbody = rb;
         }
+        e.componentCount = o.components().size();
+        for (auto& s : e.shapes) s->companionFinder = nullptr;
         return e;
+    }
+
+    const std::vector<Shape*>& Ordered() {
+        if (orderStale) {
+            ordered.clear();
+            for (auto& e : entries)
+                for (auto& s : e->shapes) ordered.push_back(s.get());
+            orderStale = false;
+        }
+        return ordered;
+    }
+
+    // Brings in step the bodies of the objects noted as changed and of everything under them: the rest
+    // did not move, show, hide or gain components since they were last brought in step.
+    void SyncChanged(Engine& engine) {
+        engine.TakeChanged(changed);
+        for (auto& r : changed)
+            if (Object* o = r.get()) SyncTree(*o);
+        changed.clear();
+    }
+
+    void SyncTree(Object& o) {
+        if (auto it = byObject.find(ObjectKey(o)); it != byObject.end()) {
+            Entry& e = *it->second;
+            if (o.components().size() != e.componentCount) Track(o);
+            Sync(e);
+        }
+        for (int i = 0; i < o.transform.childCount(); ++i)
+            if (Transform* t = o.transform.GetChild(i)) SyncTree(t->gameObject());
     }
 
     void Place(Entry& e, Object& o) {
@@ -236,7 +300,18 @@ struct PhysicsWorld::Impl : public b2ContactListener {
             if (e.body->GetType() != b2_staticBody) e.body->SetAwake(true);
         }
         if (reshape)
-            for (auto& s : e.shapes) s.stale = true;
+            for (auto& s : e.shapes) s->stale = true;
+        BoundAll(e);
+    }
+
+    static void Bound(const Entry& e, Shape& s) {
+        if (!s.fixture) return;
+        s.geometry = s.fixture->GetShape();
+        s.xf = e.body->GetTransform();
+        s.geometry->ComputeAABB(&s.bounds, s.xf, 0);
+    }
+    static void BoundAll(const Entry& e) {
+        for (auto& s : e.shapes) Bound(e, *s);
     }
 
     void BuildFixture(Entry& e, Shape& s, Collider2D& col) {
@@ -245,8 +320,9 @@ struct PhysicsWorld::Impl : public b2ContactListener {
             s.fixture = nullptr;
         }
         s.stale = false;
-        s.box = col.box, s.circle = col.circle, s.polygon = col.polygon, s.offset = col.offset,
-        s.enabled = col.enabled;
+        s.box = col.box, s.circle = col.circle, s.offset = col.offset, s.enabled = col.enabled;
+        s.polygonSet = col.polygon.set;
+        s.polygon = col.polygon.points;
         if (!col.enabled) return;
         b2FixtureDef def;
         def.density = 1;
@@ -283,6 +359,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
             }
         }
         s.fixture = e.body->CreateFixture(&def);
+        Bound(e, s);
     }
 
     void ApplyMass(Entry& e) {
@@ -304,6 +381,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         if (active != e.active) {
             e.body->SetEnabled(active);
             e.active = active;
+            for (auto& s : e.shapes) s->shown = active;
         }
         if (!active) return o;
         if (!e.placed || !placedAsBefore) {
@@ -326,10 +404,8 @@ struct PhysicsWorld::Impl : public b2ContactListener {
             }
         }
         for (auto& s : e.shapes) {
-            Collider2D* col = s.raw;
-            if (s.stale || s.box != col->box || s.circle != col->circle || s.polygon != col->polygon ||
-                s.offset != col->offset || s.enabled != col->enabled) {
-                BuildFixture(e, s, *col);
+            if (!s->Matches(*s->raw)) {
+                BuildFixture(e, *s, *s->raw);
                 massChanged = true;
             }
         }
@@ -346,6 +422,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         for (auto& ep : entries) {
             Entry& e = *ep;
             Object* o = e.object.get();
+            if (e.active && e.body->GetType() != b2_staticBody) BoundAll(e);
             if (!o || !e.active || e.body->GetType() == b2_staticBody || !e.body->IsAwake()) continue;
             Transform& t = o->transform;
             Vec2 p = V2(e.body->GetPosition());
@@ -366,6 +443,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
             Object* o = e->object.get();
             if (o && !o->isDestroyed()) return false;
             world.DestroyBody(e->body);
+            orderStale = true;
             for (auto it = byObject.begin(); it != byObject.end(); ++it)
                 if (it->second == e.get()) {
                     byObject.erase(it);
@@ -389,6 +467,7 @@ void PhysicsWorld::Simulate(float deltaTime) {
     // The tolerance keeps float sums of frame times (3 x 1/60) from losing a step.
     while (accumulator_ >= kFixedStep - 1e-6f) {
         accumulator_ -= kFixedStep;
+        impl_->SyncChanged(engine_);
         impl_->SyncAll();
         impl_->world.Step(kFixedStep, 8, 3);
         ++steps_;
@@ -417,24 +496,53 @@ void PhysicsWorld::OnObjectsDestroyed() {
 }
 
 void PhysicsWorld::ForEachAt(Vec2 origin, int layerMask, const PointVisitor& visit) {
+    struct Every final : CompanionVisitor {
+        const PointVisitor& visit;
+        explicit Every(const PointVisitor& v) : visit(v) {}
+        bool Wants(Component*) override { return true; }
+        bool Visit(Collider2D& c, Object& o, Component*) override { return visit(c, o); }
+    } every(visit);
+    ForEachAt(origin, layerMask, nullptr, every);
+}
+
+void PhysicsWorld::ForEachAt(Vec2 origin, int layerMask, CompanionFinder find, CompanionVisitor& visitor) {
     const uint32_t mask = static_cast<uint32_t>(layerMask);
     const b2Vec2 p = B2(origin);
-    // One pass brings each body in step and tests the origin against it; the entries are in creation order,
-    // so the hits need no sorting.
-    for (auto& ep : impl_->entries) {
-        Impl::Entry& e = *ep;
-        Object* o = impl_->Sync(e);
-        if (!o || !e.active) continue;
-        if (!(mask & (1u << (o->layer & 31)))) continue;
-        for (auto& shape : e.shapes) {
-            b2Fixture* f = shape.fixture;
-            if (!f) continue;  // disabled or degenerate
-            const b2AABB& box = f->GetAABB(0);
-            if (p.x < box.lowerBound.x || p.x > box.upperBound.x || p.y < box.lowerBound.y ||
-                p.y > box.upperBound.y)
-                continue;
-            if (f->TestPoint(p) && !visit(*shape.raw, *o)) return;
+    impl_->SyncChanged(engine_);
+    // The shapes are in creation order, so the hits need no sorting. A visitor that adds colliders leaves
+    // this list as it is until the next query.
+    const std::vector<Impl::Shape*>& shapes = impl_->Ordered();
+    // What a shape points at lies apart in memory: ask early for what the next ones will read.
+    constexpr size_t kAhead = 4;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (i + 2 * kAhead < shapes.size()) __builtin_prefetch(shapes[i + 2 * kAhead]);
+        if (i + kAhead < shapes.size()) {
+            const Impl::Shape& next = *shapes[i + kAhead];
+            __builtin_prefetch(next.raw);
+            __builtin_prefetch(next.geometry);
+            __builtin_prefetch(&next.object->layer);
+            __builtin_prefetch(next.companion);
         }
+        Impl::Shape& s = *shapes[i];
+        if (!s.shown) continue;
+        // Collider fields are plain data that game code may set at any time.
+        if (!s.Matches(*s.raw)) {
+            impl_->BuildFixture(*s.entry, s, *s.raw);
+            impl_->ApplyMass(*s.entry);
+        }
+        if (!s.fixture) continue;  // disabled or degenerate
+        const b2AABB& box = s.bounds;
+        if (p.x < box.lowerBound.x || p.x > box.upperBound.x || p.y < box.lowerBound.y || p.y > box.upperBound.y)
+            continue;
+        Object& o = *s.object;
+        if (!(mask & (1u << (o.layer & 31)))) continue;
+        if (find && s.companionFinder != find) {
+            s.companion = find(o);
+            s.companionFinder = find;
+        }
+        Component* companion = find ? s.companion : nullptr;
+        if (!visitor.Wants(companion) || !s.geometry->TestPoint(s.xf, p)) continue;
+        if (!visitor.Visit(*s.raw, o, companion)) return;
     }
 }
 

@@ -21,6 +21,7 @@ class Object;
 class Transform;
 class Collider2D;
 class Rigidbody2D;
+class Component;
 
 // What a collision-begin notice tells each of the two objects.
 struct Collision2D {
@@ -67,6 +68,20 @@ class PhysicsWorld {
     // with its object and returns false to stop.
     using PointVisitor = std::function<bool(Collider2D&, Object&)>;
     void ForEachAt(Vec2 origin, int layerMask, const PointVisitor& visit);
+    // The same, handing the visitor also the component `find` gives for each collider's object (the
+    // pointer's sprite renderer). `find` is asked once per collider and its answer kept until the object
+    // gains components, so it must depend on nothing else. A collider whose companion the visitor does not
+    // want (Wants false) is passed over without testing the point against it.
+    using CompanionFinder = Component* (*)(const Object&);
+    struct CompanionVisitor {
+        virtual bool Wants(Component* companion) = 0;
+        // Returns false to stop.
+        virtual bool Visit(Collider2D& collider, Object& object, Component* companion) = 0;
+
+      protected:
+        ~CompanionVisitor() = default;
+    };
+    void ForEachAt(Vec2 origin, int layerMask, CompanionFinder find, CompanionVisitor& visitor);
     // The first of RaycastAll, or an empty hit.
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction = {}, float distance = kInfinity,
                          int layerMask = kDefaultRaycastLayers);

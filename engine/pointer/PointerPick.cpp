@@ -22,10 +22,15 @@ SpriteRenderer* RendererOf(const Object& o, const ClassInfo& renderer) {
 struct OrderedBest {
     int layer = INT_MAX, order = INT_MAX;
     bool any = false;
+    // Whether a hit on this sprite would be the choice now.
+    bool WouldTake(const SpriteRenderer& r) const {
+        int l = r.sortingLayerID();
+        return !any || l < layer || (l == layer && r.sortingOrder > order);
+    }
     // True when this hit is now the choice.
     bool Offer(const SpriteRenderer& r) {
-        int l = r.sortingLayerID();
-        if (!any || l < layer || (l == layer && r.sortingOrder > order)) {
+        if (WouldTake(r)) {
+            int l = r.sortingLayerID();
             any = true;
             layer = l;
             order = r.sortingOrder;
@@ -59,20 +64,27 @@ RaycastHit2D PickSpriteOrdered(PhysicsWorld& physics, Vec2 origin, Vec2 directio
         std::vector<RaycastHit2D> hits = physics.RaycastAll(origin, direction, distance, layerMask);
         return hits.empty() ? RaycastHit2D{} : hits[SpriteOrderedChoice(hits)];
     }
-    // A point: the rule runs over the hits as the query finds them, with nothing gathered or sorted.
-    const ClassInfo& renderer = RendererClass();
-    OrderedBest best;
-    Collider2D* chosen = nullptr;
-    physics.ForEachAt(origin, layerMask, [&](Collider2D& c, Object& o) {
-        SpriteRenderer* r = RendererOf(o, renderer);
-        if (!r) {
-            if (!chosen) chosen = &c;
-            return false;
+    // A point: the rule runs over the hits as the query finds them, with nothing gathered or sorted; a
+    // collider whose sprite could not be chosen over the best so far is not even tested.
+    struct Rule final : PhysicsWorld::CompanionVisitor {
+        OrderedBest best;
+        Collider2D* chosen = nullptr;
+        bool Wants(Component* companion) override {
+            return !companion || best.WouldTake(*static_cast<SpriteRenderer*>(companion));
         }
-        if (best.Offer(*r)) chosen = &c;
-        return true;
-    });
-    return chosen ? RaycastHit2D{chosen, origin, 0} : RaycastHit2D{};
+        bool Visit(Collider2D& c, Object&, Component* companion) override {
+            auto* r = static_cast<SpriteRenderer*>(companion);
+            if (!r) {
+                if (!chosen) chosen = &c;
+                return false;
+            }
+            if (best.Offer(*r)) chosen = &c;
+            return true;
+        }
+    } rule;
+    auto find = [](const Object& o) -> Component* { return RendererOf(o, RendererClass()); };
+    physics.ForEachAt(origin, layerMask, find, rule);
+    return rule.chosen ? RaycastHit2D{rule.chosen, origin, 0} : RaycastHit2D{};
 }
 
 void PointerNotices::Pointers() {
