@@ -63,6 +63,9 @@ DesktopPlatform::~DesktopPlatform() {
 
 bool DesktopPlatform::Open(Engine& engine, const DesktopOptions& o) {
     engine_ = &engine;
+    // The common pages are read while SDL makes the window and the GL context.
+    const std::string assetDir = o.assetDir.empty() ? DefaultAssetDir() : o.assetDir;
+    Prepare(assetDir);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("SDL: ") + SDL_GetError());
         return false;
@@ -93,28 +96,13 @@ bool DesktopPlatform::Open(Engine& engine, const DesktopOptions& o) {
     // Without a swap that waits, frames queue up in a software GL faster than they are drawn.
     waitForFrame_ = SDL_GL_GetSwapInterval() == 0;
     fullscreen_ = o.fullscreen;
-    if (!Attach(engine, o.assetDir.empty() ? DefaultAssetDir() : o.assetDir)) {
+    if (!Attach(engine, assetDir)) {
         Close();
         return false;
     }
 
-    if (o.audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{}, have{};
-        want.freq = 44100;
-        want.format = AUDIO_S16SYS;
-        want.channels = 2;
-        want.samples = 1024;
-        want.callback = MixAudio;
-        want.userdata = &engine.audio().mixer();
-        audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (audioDevice_)
-            SDL_PauseAudioDevice(audioDevice_, 0);
-        else
-            Log::Info(std::string("no sound output: ") + SDL_GetError());
-    } else if (o.audio) {
-        Log::Info(std::string("no sound output: ") + SDL_GetError());
-    }
-
+    // Sound starts after the first picture is shown: the first frame does not wait for the device.
+    audioWanted_ = o.audio;
     overlay_.shown = o.fps;
     Resized();
     engine.openUrl = [](const std::string& url) {
@@ -124,6 +112,7 @@ bool DesktopPlatform::Open(Engine& engine, const DesktopOptions& o) {
 }
 
 void DesktopPlatform::Close() {
+    audioWanted_ = false;
     if (audioDevice_) {
         SDL_CloseAudioDevice(audioDevice_);
         audioDevice_ = 0;
@@ -253,6 +242,29 @@ void DesktopPlatform::Present() {
     if (!window_) return;
     SDL_GL_SwapWindow(window_);
     if (waitForFrame_) glFinish();
+    if (audioWanted_) {
+        audioWanted_ = false;
+        OpenAudio();
+    }
+}
+
+void DesktopPlatform::OpenAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = MixAudio;
+        want.userdata = &engine_->audio().mixer();
+        audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audioDevice_)
+            SDL_PauseAudioDevice(audioDevice_, 0);
+        else
+            Log::Info(std::string("no sound output: ") + SDL_GetError());
+    } else {
+        Log::Info(std::string("no sound output: ") + SDL_GetError());
+    }
 }
 
 void DesktopPlatform::Capture(std::vector<uint8_t>& rgba) const {

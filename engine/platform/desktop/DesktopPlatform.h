@@ -35,6 +35,8 @@ class DesktopPlatform : public Gles2Platform {
     bool Open(Engine& engine, const DesktopOptions& options);
     void Close();
     bool isOpen() const { return window_ != nullptr; }
+    // Whether the sound device is open: from the first Present on, when asked for and there is one.
+    bool audioOpen() const { return audioDevice_ != 0; }
 
     // Reports the events since the last call to the engine's input; false once the window was closed.
     bool PumpEvents() override;
@@ -54,12 +56,14 @@ class DesktopPlatform : public Gles2Platform {
 
   private:
     void Resized();
+    void OpenAudio();
     Vec2 MousePixels(int x, int y) const;
     void Key(int sym);
 
     SDL_Window* window_ = nullptr;
     void* gl_ = nullptr;
     uint32_t audioDevice_ = 0;
+    bool audioWanted_ = false;  // opened at the first Present
     int width_ = 0, height_ = 0;
     bool fullscreen_ = false;
     bool waitForFrame_ = false;

@@ -469,4 +469,12 @@ void GlRenderer::LoadAssets(const std::string& assets, SpriteCatalog& sprites) {
     glyphs_.Load(assets + "/fonts/DejaVuSans.ttf");
 }
 
+void GlRenderer::ReadAhead(const std::string& name) {
+    auto it = atlases_.find(name);
+    if (it == atlases_.end()) return;
+    const Atlas& atlas = it->second;
+    for (size_t i = 0; i < atlas.pages.size(); ++i)
+        PngTexture::ReadAheadOf(atlas.PagePath(static_cast<int>(i)), atlas.pages[i].usedHeight);
+}
+
 }  // namespace st

@@ -27,6 +27,10 @@ class GlRenderer {
     void AddAtlas(Atlas atlas);
     // Adds every atlas manifest of `assets`/atlas (pages load when first drawn) and the font.
     void LoadAssets(const std::string& assets, SpriteCatalog& sprites);
+    // The atlas the menu and every screen draw from.
+    static constexpr const char* kCommonAtlas = "common";
+    // Starts reading the pages of an added atlas ahead of their first draw (PngTexture::ReadAheadOf).
+    void ReadAhead(const std::string& atlas);
     GlyphCache& glyphs() { return glyphs_; }
 
     Color clearColor{0.13f, 0.15f, 0.26f, 1};

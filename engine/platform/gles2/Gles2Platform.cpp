@@ -5,16 +5,24 @@
 
 namespace st {
 
+void Gles2Platform::Prepare(const std::string& assetDir) {
+    if (prepared_) return;
+    prepared_ = true;
+    // Every built atlas adds its regions now; pages load when first drawn.
+    renderer_.LoadAssets(assetDir, engine_->sprites());
+    renderer_.ReadAhead(GlRenderer::kCommonAtlas);
+}
+
 bool Gles2Platform::Attach(Engine& engine, const std::string& assetDir) {
     engine_ = &engine;
+    Prepare(assetDir);
     if (!renderer_.Init()) return false;
-    // Every built atlas adds its regions now; pages load when first drawn.
-    renderer_.LoadAssets(assetDir, engine.sprites());
     engine.onDraw = [this](Engine&) { Draw(); };
     return true;
 }
 
 void Gles2Platform::Detach() {
+    PngTexture::DropReadAheads();
     if (!engine_) return;
     engine_->onDraw = nullptr;
     engine_->openUrl = nullptr;

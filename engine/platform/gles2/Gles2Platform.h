@@ -26,8 +26,12 @@ public:
     DeviceOrientation badgeOrientation() const { return sensors_.badge(); }
 
 protected:
-    // With a GL context current: the renderer and the atlases of `assetDir`; drawing hooked into the
-    // engine. False when the renderer cannot start.
+    // Needs no GL context: the atlases and the font of `assetDir`, and the pages of the common atlas (the
+    // menu's and every screen's) read ahead meanwhile. A platform that calls it before making its context
+    // has the pages read while the context is made.
+    void Prepare(const std::string& assetDir);
+    // With a GL context current: the renderer and the atlases of `assetDir` (unless prepared); drawing
+    // hooked into the engine. False when the renderer cannot start.
     bool Attach(Engine& engine, const std::string& assetDir);
     void Detach();
     // Builds the draw list of the finished frame, with the pin, the badge and the overlay, and draws it.
@@ -47,6 +51,7 @@ protected:
     void Touch(int64_t platformId, TouchPhase phase, Vec2 at);
 
     Engine* engine_ = nullptr;
+    bool prepared_ = false;
     SensorKeys sensors_;
     GlRenderer renderer_;
     DrawList list_;

@@ -30,6 +30,12 @@ class PngTexture {
     // interlaced; width and height are the file's.
     static bool Upload(const std::string& path, int maxRows, int& width, int& height, int& uploadedRows,
                        OpaqueCells* opaque = nullptr);
+    // Starts reading the page on a thread of its own, without a GL context, so that the reading overlaps
+    // what comes before its first draw (making the window and the context); Upload of the same path and
+    // rows then uploads what was read and waits for the rest. Where there are no threads it does nothing.
+    static void ReadAheadOf(const std::string& path, int maxRows);
+    // Stops and forgets the pages read ahead that no Upload took.
+    static void DropReadAheads();
 
   private:
     static bool Read(const char* path, int maxRows, int& width, int& height, int& rows,

@@ -1,73 +1,255 @@
-// PngTexture by libpng: the page streams into its texture a strip of rows at a time.
-#include "engine/platform/gles2/PngTexture.h"
-
+// PngTexture by libpng: the page streams into its texture a strip of rows at a time. A page asked for
+// ahead is read on a thread of its own into strips that wait for the GL context; each strip is given
+// back to the system as soon as it is uploaded, so the page still never sits in memory whole beside its
+// texture for longer than the upload takes.
 #include <GLES2/gl2.h>
 #include <png.h>
+#include <sys/mman.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "engine/platform/gles2/PngTexture.h"
 
 namespace st {
 
 namespace {
 constexpr int kStrip = 64;  // rows per upload
+
+// A PNG open for reading as 8-bit RGBA rows.
+class PngRows {
+  public:
+    ~PngRows() {
+        png_destroy_read_struct(&png_, &info_, nullptr);
+        if (file_) std::fclose(file_);
+    }
+    // False when unreadable, interlaced or of a form the rows do not come out as RGBA.
+    bool Open(const char* path) {
+        file_ = std::fopen(path, "rb");
+        if (!file_) return false;
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        info_ = png_ ? png_create_info_struct(png_) : nullptr;
+        if (!png_ || !info_) return false;
+        // Plain locals only below the setjmp: libpng reports errors by jumping back here.
+        if (setjmp(png_jmpbuf(png_))) return false;
+        png_init_io(png_, file_);
+        png_read_info(png_, info_);
+        png_uint_32 w = 0, h = 0;
+        int depth = 0, colour = 0, interlace = 0;
+        png_get_IHDR(png_, info_, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
+        if (interlace != PNG_INTERLACE_NONE || w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+        // Whatever the file holds, read 8-bit RGBA.
+        png_set_expand(png_);
+        png_set_strip_16(png_);
+        png_set_gray_to_rgb(png_);
+        if (!(colour & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png_, info_, PNG_INFO_tRNS))
+            png_set_add_alpha(png_, 0xff, PNG_FILLER_AFTER);
+        png_read_update_info(png_, info_);
+        if (png_get_rowbytes(png_, info_) != static_cast<size_t>(w) * 4) return false;
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        return true;
+    }
+    bool Read(uint8_t* out, int rows) {
+        if (setjmp(png_jmpbuf(png_))) return false;
+        for (int r = 0; r < rows; ++r) png_read_row(png_, out + static_cast<size_t>(r) * width * 4, nullptr);
+        return true;
+    }
+    int width = 0, height = 0;
+
+  private:
+    std::FILE* file_ = nullptr;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+};
+
+int RowsOf(int maxRows, int height) {
+    return maxRows > 0 && maxRows < height ? maxRows : height;
+}
+
+// Rows of a page read ahead, in memory of their own: freed, it goes straight back to the system.
+struct Strip {
+    uint8_t* data = nullptr;
+    size_t bytes = 0;
+    int first = 0, count = 0;
+    bool Allocate(size_t n) {
+        void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return false;
+        data = static_cast<uint8_t*>(p), bytes = n;
+        return true;
+    }
+    void Free() {
+        if (data) munmap(data, bytes);
+        data = nullptr;
+    }
+};
+
+struct ReadAhead {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int maxRows = 0;
+    // Set by the reader, under the mutex.
+    bool opened = false, finished = false, ok = false, cancelled = false;
+    int width = 0, height = 0, rows = 0;
+    std::deque<Strip> strips;
+    OpaqueCells opaque;  // the reader's until it has finished
+    std::thread reader;
+
+    void Run(const std::string& path) {
+        PngRows png;
+        bool opens = png.Open(path.c_str());
+        {
+            std::lock_guard lock(mutex);
+            opened = true;
+            ok = opens;
+            finished = !opens;
+            if (opens) width = png.width, height = png.height, rows = RowsOf(maxRows, png.height);
+        }
+        changed.notify_all();
+        if (!opens) return;
+        opaque.Start(width, rows);
+        bool good = true;
+        for (int y = 0; y < rows && good; y += kStrip) {
+            {
+                std::lock_guard lock(mutex);
+                if (cancelled) break;
+            }
+            Strip s;
+            s.first = y, s.count = rows - y < kStrip ? rows - y : kStrip;
+            good = s.Allocate(static_cast<size_t>(width) * 4 * static_cast<size_t>(s.count)) &&
+                   png.Read(s.data, s.count);
+            if (!good) {
+                s.Free();
+                break;
+            }
+            opaque.AddRows(s.data, s.first, s.count);
+            {
+                std::lock_guard lock(mutex);
+                strips.push_back(s);
+            }
+            changed.notify_all();
+        }
+        {
+            std::lock_guard lock(mutex);
+            finished = true;
+            ok = good;
+        }
+        changed.notify_all();
+    }
+    // Stops the reader and frees what it left.
+    void Stop() {
+        {
+            std::lock_guard lock(mutex);
+            cancelled = true;
+        }
+        if (reader.joinable()) reader.join();
+        for (auto& s : strips) s.Free();
+        strips.clear();
+    }
+    ~ReadAhead() { Stop(); }
+};
+
+// Pages read ahead and not yet uploaded, by path. Dropped with the program if never asked for.
+struct ReadAheads {
+    std::mutex mutex;
+    std::map<std::string, std::unique_ptr<ReadAhead>> byPath;
+    std::unique_ptr<ReadAhead> Take(const std::string& path) {
+        std::lock_guard lock(mutex);
+        auto it = byPath.find(path);
+        if (it == byPath.end()) return nullptr;
+        std::unique_ptr<ReadAhead> r = std::move(it->second);
+        byPath.erase(it);
+        return r;
+    }
+};
+ReadAheads& Pending() {
+    static ReadAheads pending;
+    return pending;
+}
+
+// Uploads what a reader reads as it comes. False when the page turned out unreadable.
+bool UploadReadAhead(ReadAhead& r, int& width, int& height, int& rows, OpaqueCells* opaque) {
+    std::unique_lock lock(r.mutex);
+    r.changed.wait(lock, [&] { return r.opened; });
+    if (!r.ok) return false;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, r.width, r.rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    int uploaded = 0;
+    for (;;) {
+        r.changed.wait(lock, [&] { return !r.strips.empty() || r.finished; });
+        if (r.strips.empty()) break;
+        Strip s = r.strips.front();
+        r.strips.pop_front();
+        lock.unlock();
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, s.first, r.width, s.count, GL_RGBA, GL_UNSIGNED_BYTE, s.data);
+        uploaded += s.count;
+        s.Free();
+        lock.lock();
+    }
+    bool ok = r.ok && uploaded == r.rows;
+    lock.unlock();
+    r.reader.join();
+    if (!ok) return false;
+    width = r.width, height = r.height, rows = r.rows;
+    if (opaque) *opaque = std::move(r.opaque);
+    return true;
+}
+}  // namespace
+
+void PngTexture::ReadAheadOf(const std::string& path, int maxRows) {
+    ReadAheads& pending = Pending();
+    std::lock_guard lock(pending.mutex);
+    auto& slot = pending.byPath[path];
+    if (slot) return;
+    slot = std::make_unique<ReadAhead>();
+    slot->maxRows = maxRows;
+    ReadAhead* r = slot.get();
+    r->reader = std::thread([r, path] { r->Run(path); });
+}
+
+void PngTexture::DropReadAheads() {
+    ReadAheads& pending = Pending();
+    std::map<std::string, std::unique_ptr<ReadAhead>> dropped;
+    {
+        std::lock_guard lock(pending.mutex);
+        dropped.swap(pending.byPath);
+    }
+    // Each stops and frees its strips as it goes.
 }
 
 bool PngTexture::Upload(const std::string& path, int maxRows, int& width, int& height, int& rows,
                         OpaqueCells* opaque) {
+    if (std::unique_ptr<ReadAhead> r = Pending().Take(path)) {
+        if (r->maxRows == maxRows && UploadReadAhead(*r, width, height, rows, opaque)) return true;
+        // Read for another height, or unreadable after all: read again as if never asked for.
+    }
     std::vector<uint8_t> strip;
     return Read(path.c_str(), maxRows, width, height, rows, strip, opaque);
 }
 
-// Plain locals only below the setjmp: libpng reports errors by jumping back here.
 bool PngTexture::Read(const char* path, int maxRows, int& width, int& height, int& rows,
                       std::vector<uint8_t>& strip, OpaqueCells* opaque) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    png_uint_32 w = 0, h = 0;
-    int depth = 0, colour = 0, interlace = 0;
-    png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
-    if (interlace != PNG_INTERLACE_NONE || w == 0 || h == 0 || w > 16384 || h > 16384) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    // Whatever the file holds, read 8-bit RGBA.
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    if (!(colour & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    rows = maxRows > 0 && maxRows < height ? maxRows : height;
-    strip.resize(static_cast<size_t>(w) * 4 * kStrip);
+    PngRows png;
+    if (!png.Open(path)) return false;
+    width = png.width;
+    height = png.height;
+    rows = RowsOf(maxRows, height);
+    strip.resize(static_cast<size_t>(width) * 4 * kStrip);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     if (opaque) opaque->Start(width, rows);
     for (int y = 0; y < rows; y += kStrip) {
         int n = rows - y < kStrip ? rows - y : kStrip;
-        for (int r = 0; r < n; ++r) png_read_row(png, strip.data() + static_cast<size_t>(r) * w * 4, nullptr);
+        if (!png.Read(strip.data(), n)) return false;
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, n, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
         if (opaque) opaque->AddRows(strip.data(), y, n);
     }
     // The rows below the used part are never read.
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
     return true;
 }
 

@@ -30,6 +30,10 @@ bool PngTexture::Upload(const std::string& path, int maxRows, int& width, int& h
     return true;
 }
 
+// The browser reads its pages whole when drawn.
+void PngTexture::ReadAheadOf(const std::string&, int) {}
+void PngTexture::DropReadAheads() {}
+
 bool PngTexture::Read(const char*, int, int&, int&, int&, std::vector<uint8_t>&, OpaqueCells*) { return false; }
 
 }  // namespace st
