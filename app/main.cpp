@@ -94,5 +94,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sidethink: %s\n%s", error.c_str(), CommandLine::Usage());
         return 2;
     }
+    // A window follows the content: its common pages are read meanwhile.
+    if (!cl.headless && !cl.help && !cl.version && !cl.monkey()) st::DesktopPlatform::ReadAheadCommonPages();
     return RunGame(cl, RunDesktop);
 }

@@ -1,8 +1,9 @@
 #include "engine/data/Resources.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -44,10 +45,13 @@ void Resources::BuildIndex() {
         Log::Error("data folder not found: " + dataDir_);
         return;
     }
+    const fs::path base(dataDir_);
     for (auto it = fs::recursive_directory_iterator(dataDir_, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        fs::path rel = fs::relative(it->path(), dataDir_, ec);
+        // The walk spells every path as the folder and the names under it: taken apart by name, without
+        // resolving links on the disk for every file.
+        fs::path rel = it->path().lexically_relative(base);
         std::string ext = rel.extension().string();
         std::string key = rel.replace_extension().generic_string();
         ResourceKind kind = KindOf(ext);
@@ -74,12 +78,20 @@ std::optional<std::string> Resources::ReadText(std::string_view name) {
 }
 
 std::optional<std::string> Resources::ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::string out;
+    // Sized once for a plain file; read to the end either way.
+    struct stat info {};
+    if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        out.reserve(static_cast<size_t>(info.st_size));
+    char chunk[1 << 16];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.append(chunk, got);
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return std::nullopt;
+    return out;
 }
 
 }  // namespace st

@@ -1,6 +1,9 @@
 // Loading scenes and templates from data, with errors that name the file, the object and the field.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "TestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
@@ -124,6 +127,31 @@ TEST(ResourcesTest, RefusesNamesThatCouldLeaveTheDataFolder) {
                  {"a/../b", false},      {"C:/x", false},            {"a\\b", false},          {"", false},
                  {"a//b", false},        {"./InfoQuestion", false}, {"levels/Level_001", true}};
     for (auto& c : cases) EXPECT_EQ(Resources::IsSafeName(c.name), c.safe) << c.name;
+}
+
+TEST(ResourcesTest, NamesAreThePathsUnderTheDataFolderHoweverItIsSpelled) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / "sidethink-resources-spelling";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "levels");
+    fs::create_directories(dir / "elsewhere");
+    std::ofstream(dir / "levels" / "One.json") << "{\"n\": 1}";
+    std::ofstream(dir / "elsewhere" / "Real.json") << "{\"n\": 2}";
+    std::string big(200000, 'x');  // more than one read's worth
+    std::ofstream(dir / "levels" / "Big.txt") << big;
+    fs::create_symlink(dir / "elsewhere" / "Real.json", dir / "levels" / "Linked.json");
+    for (std::string spelled : {dir.string(), dir.string() + "/", dir.string() + "/./", dir.string() + "//"}) {
+        SCOPED_TRACE(spelled);
+        Resources r(spelled);
+        EXPECT_EQ(r.ReadText("levels/One"), "{\"n\": 1}");
+        EXPECT_EQ(r.ReadText("levels/Big"), big);
+        // A linked file goes by its own name, not by where it points.
+        EXPECT_EQ(r.ReadText("levels/Linked"), "{\"n\": 2}");
+        EXPECT_EQ(r.ReadText("levels/Missing"), std::nullopt);
+    }
+    EXPECT_EQ(Resources::ReadFile((dir / "levels").string()), std::nullopt);  // a folder is no file
+    EXPECT_EQ(Resources::ReadFile((dir / "none.json").string()), std::nullopt);
+    fs::remove_all(dir);
 }
 
 }  // namespace

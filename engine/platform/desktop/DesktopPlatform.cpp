@@ -22,6 +22,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+#include "engine/render/Atlas.h"
 #include "engine/render/Sprite.h"
 
 namespace st {
@@ -56,6 +58,16 @@ std::string DefaultAssetDir() {
 #endif
 }
 }  // namespace
+
+void DesktopPlatform::ReadAheadCommonPages() {
+    // The manifest alone: its sprites are added again, to the engine's catalog, when the window opens.
+    Resources none("");
+    SpriteCatalog scratch(none);
+    Atlas atlas;
+    std::string error;
+    if (atlas.Load(DefaultAssetDir() + "/atlas", GlRenderer::kCommonAtlas, scratch, error))
+        GlRenderer::ReadAheadPages(atlas);
+}
 
 DesktopPlatform::~DesktopPlatform() {
     Close();
