@@ -195,13 +195,18 @@ int RunGame(const CommandLine& cl, WindowRunner window) {
         monkey.reset = cl.reset;
         return RunMonkey(monkey, cl.monkeySteps, cl.monkeySeconds);
     }
-    st::Engine engine(options);
-    st::SettingsStore& store = engine.settings();
-    if (cl.reset) store.DeleteAll();
-    if (!cl.lang.empty()) store.SetInt(KeySave::Language, cl.lang == "en" ? 1 : 2);
-    if (cl.level) store.SetInt(KeySave::levelPlay, *cl.level - 1);
-    if (store.dirty()) store.Save();
-    if (!engine.LoadSceneNow(cl.level ? "GamePlay" : "Menu")) return 1;
-    if (!headless) return window(cl, engine);
-    return RunHeadless(cl, engine);
+    ContentLoader load = [&cl, options]() -> std::unique_ptr<st::Engine> {
+        auto engine = std::make_unique<st::Engine>(options);
+        st::SettingsStore& store = engine->settings();
+        if (cl.reset) store.DeleteAll();
+        if (!cl.lang.empty()) store.SetInt(KeySave::Language, cl.lang == "en" ? 1 : 2);
+        if (cl.level) store.SetInt(KeySave::levelPlay, *cl.level - 1);
+        if (store.dirty()) store.Save();
+        if (!engine->LoadSceneNow(cl.level ? "GamePlay" : "Menu")) return nullptr;
+        return engine;
+    };
+    if (!headless) return window(cl, load);
+    std::unique_ptr<st::Engine> engine = load();
+    if (!engine) return 1;
+    return RunHeadless(cl, *engine);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <memory>
 // The game's command line.
 #include <optional>
 #include <string>
@@ -28,8 +30,11 @@ namespace st {
 class Engine;
 }
 
-// Runs the windowed game on an engine whose first scene is loaded; returns the exit code.
-using WindowRunner = int (*)(const CommandLine& cl, st::Engine& engine);
+// Makes the engine and loads its first scene; null (having said why) when the scene does not load. It
+// touches nothing of the platform, so a window runner may call it on a thread of its own.
+using ContentLoader = std::function<std::unique_ptr<st::Engine>()>;
+// Runs the windowed game on the engine `load` gives; returns the exit code.
+using WindowRunner = int (*)(const CommandLine& cl, const ContentLoader& load);
 
 // Runs the game as the command line asks; returns the exit code. Without a window runner (a build with
 // no desktop platform) a windowed run falls back to headless.

@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <memory>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/Replay.h"
@@ -59,7 +61,9 @@ struct DesktopLoop {
     }
 };
 
-int RunDesktop(const CommandLine& cl, st::Engine& engine) {
+int RunDesktop(const CommandLine& cl, const ContentLoader& load) {
+    // The engine outlives the platform, which hooks into it.
+    std::unique_ptr<st::Engine> loaded;
     st::DesktopPlatform platform;
     st::DesktopOptions o;
     o.width = cl.width;
@@ -67,7 +71,13 @@ int RunDesktop(const CommandLine& cl, st::Engine& engine) {
     o.fullscreen = cl.fullscreen;
     o.fps = cl.fps;
     o.vsync = !cl.frames && cl.screenshot.empty();  // counted runs go as fast as they can
-    if (!platform.Open(engine, o)) {
+    // The content loads while SDL makes the window and its GL context.
+    std::thread content([&] { loaded = load(); });
+    bool window = platform.OpenWindow(o);
+    content.join();
+    if (!loaded) return 1;
+    st::Engine& engine = *loaded;
+    if (!window || !platform.AttachEngine(engine, o)) {
         std::fprintf(stderr, "sidethink: cannot open the window (--headless runs without one)\n");
         return 1;
     }

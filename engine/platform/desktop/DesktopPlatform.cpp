@@ -57,6 +57,10 @@ std::string DefaultAssetDir() {
     return "assets";
 #endif
 }
+
+std::string AssetDirOf(const DesktopOptions& o) {
+    return o.assetDir.empty() ? DefaultAssetDir() : o.assetDir;
+}
 }  // namespace
 
 void DesktopPlatform::ReadAheadCommonPages() {
@@ -74,10 +78,13 @@ DesktopPlatform::~DesktopPlatform() {
 }
 
 bool DesktopPlatform::Open(Engine& engine, const DesktopOptions& o) {
-    engine_ = &engine;
     // The common pages are read while SDL makes the window and the GL context.
-    const std::string assetDir = o.assetDir.empty() ? DefaultAssetDir() : o.assetDir;
-    Prepare(assetDir);
+    engine_ = &engine;
+    Prepare(AssetDirOf(o));
+    return OpenWindow(o) && AttachEngine(engine, o);
+}
+
+bool DesktopPlatform::OpenWindow(const DesktopOptions& o) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("SDL: ") + SDL_GetError());
         return false;
@@ -108,11 +115,15 @@ bool DesktopPlatform::Open(Engine& engine, const DesktopOptions& o) {
     // Without a swap that waits, frames queue up in a software GL faster than they are drawn.
     waitForFrame_ = SDL_GL_GetSwapInterval() == 0;
     fullscreen_ = o.fullscreen;
-    if (!Attach(engine, assetDir)) {
+    return true;
+}
+
+bool DesktopPlatform::AttachEngine(Engine& engine, const DesktopOptions& o) {
+    engine_ = &engine;
+    if (!window_ || !Attach(engine, AssetDirOf(o))) {
         Close();
         return false;
     }
-
     // Sound starts after the first picture is shown: the first frame does not wait for the device.
     audioWanted_ = o.audio;
     overlay_.shown = o.fps;

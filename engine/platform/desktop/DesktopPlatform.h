@@ -36,6 +36,10 @@ class DesktopPlatform : public Gles2Platform {
     static void ReadAheadCommonPages();
     // Opens the window and hooks drawing into the engine. False with a log line when it cannot.
     bool Open(Engine& engine, const DesktopOptions& options);
+    // Open in two halves: the window and its GL context, which need no engine, then the engine hooked in
+    // (the renderer, the atlases, the screen size).
+    bool OpenWindow(const DesktopOptions& options);
+    bool AttachEngine(Engine& engine, const DesktopOptions& options);
     void Close();
     bool isOpen() const { return window_ != nullptr; }
     // Whether the sound device is open: from the first Present on, when asked for and there is one.
