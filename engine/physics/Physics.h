@@ -4,8 +4,10 @@
 // Every object with a Collider2D or a Rigidbody2D gets one Box2D body: its Rigidbody2D decides the type,
 // otherwise it is static (moving its transform still moves it). A collider belongs to the body of its own
 // object. Shapes follow the object's world position, rotation (mirror turns included) and lossy scale.
-// Transforms and bodies are brought in step before every step and every query, so a query sees where
-// game code put an object this frame; simulated bodies write their place back after the steps.
+// Before every step and every query the bodies of objects noted as changed (moved, shown, hidden,
+// re-parented, given components: Object::NoteChanged) and of everything under them are brought in step,
+// and collider fields are compared, so a query sees where game code put an object this frame; simulated
+// bodies write their place back after the steps.
 #include <functional>
 #include <limits>
 #include <memory>

@@ -35,28 +35,21 @@ std::vector<uint8_t> Pixels() {
 }
 
 struct PageReadAhead : ::testing::Test {
-    SDL_Window* window = nullptr;
-    SDL_GLContext gl = nullptr;
+    st::DesktopPlatform platform;  // only its window and GL context
     std::string page = (std::filesystem::temp_directory_path() / "sidethink-readahead-page.png").string();
     std::vector<uint8_t> pixels = Pixels();
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window = SDL_CreateWindow("t", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        gl = SDL_GL_CreateContext(window);
-        ASSERT_NE(gl, nullptr) << SDL_GetError();
+        st::DesktopOptions o;
+        o.width = 16, o.height = 16;
+        o.vsync = false;
+        ASSERT_TRUE(platform.OpenWindow(o)) << SDL_GetError();
         ASSERT_TRUE(stbi_write_png(page.c_str(), kW, kH, 4, pixels.data(), kW * 4));
     }
     void TearDown() override {
         PngTexture::DropReadAheads();
-        if (gl) SDL_GL_DeleteContext(gl);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        platform.Close();
         std::filesystem::remove(page);
     }
     // Uploads into a fresh texture and reads it back through a framebuffer.
