@@ -181,7 +181,9 @@ TEST(PickAfterChange, EveryChangeReachesTheNextPick) {
         // A ray query from the same point sees the same world.
         std::vector<std::string> hits;
         for (auto& h : s.engine.physics().RaycastAll(tc.at, {1, 0}, 0.01f)) hits.push_back(h.gameObject()->name);
-        if (*tc.after) EXPECT_NE(std::find(hits.begin(), hits.end(), tc.after), hits.end());
+        if (*tc.after) {
+            EXPECT_NE(std::find(hits.begin(), hits.end(), tc.after), hits.end());
+        }
     }
 }
 
