@@ -4,6 +4,7 @@
 // interleaved over several rounds; each figure is the median over rounds of the ratio to the bare
 // program's time in the same round. Counters:
 //   menu, level_N (the play screen of level N): whole runs, start to exit
+//   menu_80: the menu with 80 level buttons (a copy of the build's data with the menu's MaxLevel at 80)
 //   complete: the level-complete panel, per frame (the replay that opens it timed out of the figure)
 //   startup: process start to the first presented frame and exit, against the bare program's
 //   memory: the highest peak resident memory of the game's runs against the bare program's
@@ -11,10 +12,14 @@
 // game to time in the same rounds, for a before-and-after on a busy machine: its figures come as base_*.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -49,6 +54,28 @@ std::vector<std::string> Game(const std::string& binary, std::vector<std::string
     return a;
 }
 
+// The data folder a build of the game reads: <tree>/data beside its <tree>/build/<preset>/sidethink.
+std::filesystem::path DataOf(const std::string& binary) {
+    std::filesystem::path tree = std::filesystem::path(binary).parent_path().parent_path().parent_path();
+    return std::filesystem::is_directory(tree / "data") ? tree / "data" : std::filesystem::path(SIDETHINK_DATA);
+}
+
+// A copy of `data` whose menu lists `levels` buttons, for the menu as it will be with that many levels.
+std::string MenuFixture(const std::filesystem::path& data, const std::string& name, int levels) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("sidethink_bench_" + name + "_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::copy(data, dir, fs::copy_options::recursive);
+    fs::path menu = dir / "scenes" / "Menu.json";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(menu));
+    for (auto& o : scene["objects"])
+        if (o.contains("components"))
+            for (auto& c : o["components"])
+                if (c.value("type", "") == "MenuControl") c["MaxLevel"] = levels;
+    std::ofstream(menu) << scene.dump(1);
+    return dir.string();
+}
+
 std::vector<std::string> Bare(int frames) {
     return {SIDETHINK_BARE_GL, std::to_string(frames), "sprites", kSize};
 }
@@ -61,6 +88,10 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
     // The demo level that opens the complete panel: the first with a replay.
     const int panelLevel = levels.empty() ? 1 : levels.front();
     std::map<std::string, std::vector<double>> ratios;
+    std::vector<std::pair<std::string, std::string>> builds = {{"", SIDETHINK_BINARY}};
+    if (const char* base = std::getenv("SIDETHINK_BENCH_BASELINE"); base && *base) builds.push_back({"base_", base});
+    std::map<std::string, std::string> menu80;
+    for (const auto& [prefix, binary] : builds) menu80[prefix] = MenuFixture(DataOf(binary), prefix + "menu80", 80);
     long bareKb = 0, gameKb = 0;
     bool failed = false;
     auto run = [&](std::vector<std::string> args) {
@@ -74,9 +105,6 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
             bench::Run bareStart = run(Bare(1));
             bench::Run bareNone = run(Bare(0));
             bareKb = std::max(bareKb, bare.maxRssKb);
-            std::vector<std::pair<std::string, std::string>> builds = {{"", SIDETHINK_BINARY}};
-            if (const char* base = std::getenv("SIDETHINK_BENCH_BASELINE"); base && *base)
-                builds.push_back({"base_", base});
             for (const auto& [prefix, binary] : builds) {
                 const bool own = prefix.empty();
                 auto whole = [&](const std::string& name, bench::Run g) {
@@ -84,6 +112,7 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
                     if (own) gameKb = std::max(gameKb, g.maxRssKb);
                 };
                 whole("menu", run(Game(binary, {}, 120)));
+                whole("menu_80", run(Game(binary, {"--data", menu80[prefix]}, 120)));
                 bench::Run start = run(Game(binary, {}, 1));
                 ratios[prefix + "startup"].push_back(start.seconds / bareStart.seconds);
                 for (int n : levels)
@@ -97,6 +126,7 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
             }
         }
     }
+    for (const auto& [prefix, dir] : menu80) std::filesystem::remove_all(dir);
     if (failed) {
         state.SkipWithError("a program failed");
         return;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 
 #include "TestSupport.h"
@@ -331,6 +332,64 @@ TEST_F(DesktopTest, SharedTextureItemsMergeAcrossOthersOnlyWhereNothingOverlaps)
         EXPECT_EQ(mid.g, c.atOverlap.g);
         EXPECT_EQ(green.g, 255);
         EXPECT_EQ(green.r, 0);
+    }
+}
+
+// The screens that show a full-screen background draw it unblended with no clear under it, and a large
+// see-through rectangle over them goes into the draws under it: the picture is the one drawn layer by layer.
+TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        bool tintFolded;
+    };
+    const Case cases[] = {
+        {"menu: the level list's see-through panel",
+         [&] {
+             ASSERT_TRUE(play.engine->LoadSceneNow("Menu"));
+             play.Frames(40);
+         },
+         true},
+        {"play screen",
+         [&] {
+             play.Load({"desktop/Level_Star.json"});
+             play.Frames(40);
+         },
+         false},
+        {"complete panel: the dim over the level",
+         [&] {
+             play.Load({"desktop/Level_Star.json"});
+             play.Frames(2);
+             play.controller->EffectCheck(true, {0, 0}, true);
+             play.Frames(70);
+             ASSERT_TRUE(play.Shown(play.ui->_panelCompleteLv));
+         },
+         true},
+    };
+    GlRenderer& r = platform.renderer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        r.foldTints = true;
+        Shoot("folded.png");
+        GlRenderer::FrameStats folded = r.stats();
+        std::vector<uint8_t> once = pixels;
+        r.foldTints = false;
+        Shoot("layered.png");
+        GlRenderer::FrameStats layered = r.stats();
+        r.foldTints = true;
+        EXPECT_FALSE(folded.cleared);
+        EXPECT_GE(folded.opaqueDraws, 1);
+        EXPECT_EQ(folded.tintFolded, c.tintFolded);
+        EXPECT_FALSE(layered.tintFolded);
+        EXPECT_LE(folded.drawCalls, layered.drawCalls);
+        int off = 0, worst = 0;
+        for (size_t i = 0; i < once.size(); ++i) {
+            int d = std::abs(int(once[i]) - int(pixels[i]));
+            worst = std::max(worst, d);
+            off += d > 2;
+        }
+        EXPECT_EQ(off, 0) << "worst " << worst;
     }
 }
 

@@ -26,7 +26,9 @@ TEST(OpaqueCells, OnlyRegionsWithEveryTexelOpaqueInsideThePage) {
     cells.AddRows(px.data() + 5 * w * 4, 5, h - 5);
     const Region cases[] = {
         {"the opaque top left", 0, 0, 16, 8, true},
-        {"a region reaching the cell of the see-through texel", 10, 6, 17, 9, false},
+        {"beside the see-through texel, in its cell", 10, 6, 17, 12, true},
+        {"above it, in its cell", 16, 8, 20, 9, true},
+        {"reaching it by one texel", 10, 6, 18, 10, false},
         {"the see-through texel itself", 17, 9, 18, 10, false},
         {"past the right edge", 10, 0, 21, 4, false},
         {"above the top", 0, -1, 4, 4, false},

@@ -314,3 +314,91 @@ TEST_F(AtlasFiles, WritesPagesAndDropsStaleOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rasterising rounds a fractional size up to a partly covered last column or row; an opaque picture
+// drops it so the renderer sees it opaque to its edges.
+TEST(AtlasEdges, AnOpaquePictureDropsOnlyItsPartlyCoveredEdge) {
+    struct Case {
+        const char* what;
+        int width, height;
+        double exactWidth, exactHeight;
+        int holeX, holeY;  // a see-through pixel, or -1
+        int keptWidth, keptHeight;
+    };
+    const Case cases[] = {
+        {"a full-screen background 720.64 px wide", 721, 64, 720.64, 64, -1, -1, 720, 64},
+        {"both sides fractional", 155, 99, 154.88, 98.56, -1, -1, 154, 98},
+        {"whole sizes stay", 128, 64, 128, 64, -1, -1, 128, 64},
+        {"a see-through pixel inside keeps the edge", 721, 64, 720.64, 64, 300, 10, 721, 64},
+        {"a see-through pixel at the first column keeps it", 155, 99, 154.88, 98.56, 0, 50, 155, 99},
+        {"thinner than a pixel stays", 1, 1, 0.4, 0.4, -1, -1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image img = Solid(c.width, c.height, 10, 20, 30);
+        for (int y = 0; y < c.height; ++y) img.At(c.width - 1, y)[3] = 163;
+        for (int x = 0; x < c.width; ++x) img.At(x, c.height - 1)[3] = std::min<uint8_t>(img.At(x, c.height - 1)[3], 200);
+        if (c.exactWidth == c.width) for (int y = 0; y < c.height; ++y) img.At(c.width - 1, y)[3] = 255;
+        if (c.exactHeight == c.height) for (int x = 0; x < c.width; ++x) img.At(x, c.height - 1)[3] = 255;
+        if (c.holeX >= 0) img.At(c.holeX, c.holeY)[3] = 0;
+        Image out = DropPartialEdge(img, c.exactWidth, c.exactHeight);
+        EXPECT_EQ(out.width, c.keptWidth);
+        EXPECT_EQ(out.height, c.keptHeight);
+        ASSERT_EQ(out.rgba.size(), size_t(out.width) * size_t(out.height) * 4);
+        EXPECT_EQ(out.At(out.width - 1, out.height - 1)[2], 30);
+    }
+}
+
+}  // namespace
+
+#ifdef SIDETHINK_RSVG_CONVERT
+// The whole way from an SVG through rsvg-convert, as the build runs it, to the packed page: an SVG
+// painted to its edges lands as a rect whose every texel is opaque, its extruded border too, which is
+// what lets the renderer draw it unblended and skip the clear under it.
+TEST_F(AtlasFiles, AnOpaqueSvgPacksAsAnAllOpaqueRect) {
+    struct Case {
+        const char* name;
+        const char* size;  // width and height in SVG units
+        const char* density;
+    };
+    const Case cases[] = {
+        {"bg_wide", "563 1000", "0.5"},   // 720.64 x 1280 px, halved
+        {"bg_exact", "562.5 1000", "0.5"},
+        {"card", "121 77", "1"},          // 154.88 x 98.56 px
+    };
+    std::vector<Sprite> sprites;
+    for (const Case& c : cases) {
+        std::string w = c.size, h = w.substr(w.find(' ') + 1);
+        w = w.substr(0, w.find(' '));
+        std::ofstream(Path(std::string(c.name) + ".svg"))
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
+            << "\" viewBox=\"0 0 " << w << " " << h << "\" data-density=\"" << c.density << "\">"
+            << "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#8a5cf6\"/>"
+            << "<stop offset=\"1\" stop-color=\"#3a86ff\"/></linearGradient></defs>"
+            << "<rect width=\"" << w << "\" height=\"" << h << "\" fill=\"url(#g)\"/>"
+            << "<circle cx=\"40\" cy=\"40\" r=\"30\" fill=\"#ffffff\" fill-opacity=\"0.12\"/></svg>\n";
+        std::string cmd = std::string("'") + SIDETHINK_RSVG_CONVERT + "' --zoom=" + std::to_string(kPixelsPerWorld / kSvgUnitsPerWorld) +
+                          " --format=png --output='" + Path(std::string(c.name) + ".png") + "' '" +
+                          Path(std::string(c.name) + ".svg") + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        sprites.push_back(SpriteFromSvg(Path(std::string(c.name) + ".svg"), Path(std::string(c.name) + ".png")));
+    }
+    PackOptions o;
+    AtlasResult r = BuildAtlas("common", sprites, o);
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        SCOPED_TRACE(sprites[i].name);
+        const Placement& p = r.layout.placements[i];
+        const Image& page = r.pages[size_t(p.page)];
+        int transparent = 0;
+        for (int y = p.y - o.extrude; y < p.y + p.height + o.extrude; ++y)
+            for (int x = p.x - o.extrude; x < p.x + p.width + o.extrude; ++x) transparent += page.At(x, y)[3] != 255;
+        EXPECT_EQ(transparent, 0) << p.width << "x" << p.height;
+    }
+    // The backgrounds fill the screen's 720 x 1280 at half density with whole pixels.
+    EXPECT_EQ(r.layout.placements[0].width, 360);
+    EXPECT_EQ(r.layout.placements[0].height, 640);
+    EXPECT_EQ(r.layout.placements[1].width, 360);
+}
+#endif

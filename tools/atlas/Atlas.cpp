@@ -11,6 +11,19 @@
 
 namespace st::atlas {
 
+Image DropPartialEdge(const Image& image, double exactWidth, double exactHeight) {
+    // Whole pixels the drawing covers; a side that is whole already keeps all of them.
+    int w = std::min(image.width, std::max(1, int(std::floor(exactWidth + 1e-6))));
+    int h = std::min(image.height, std::max(1, int(std::floor(exactHeight + 1e-6))));
+    if (w == image.width && h == image.height) return image;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (image.At(x, y)[3] != 255) return image;
+    Image out(w, h);
+    for (int y = 0; y < h; ++y) std::copy_n(image.At(0, y), size_t(w) * 4, out.At(0, y));
+    return out;
+}
+
 Sprite SpriteFromSvg(const std::string& svgPath, const std::string& pngPath) {
     SvgInfo info = ReadSvgInfo(svgPath);
     Sprite s;
@@ -26,6 +39,7 @@ Sprite SpriteFromSvg(const std::string& svgPath, const std::string& pngPath) {
     if (std::abs(s.image.width - ew) >= 1.0 || std::abs(s.image.height - eh) >= 1.0)
         throw ImageError(pngPath + ": " + std::to_string(s.image.width) + "x" + std::to_string(s.image.height) +
                          " px, expected about " + std::to_string(ew) + "x" + std::to_string(eh) + " for " + svgPath);
+    s.image = DropPartialEdge(s.image, ew, eh);
     if (info.density < 1)
         s.image = Resize(s.image, std::max(1, int(std::lround(s.image.width * info.density))),
                          std::max(1, int(std::lround(s.image.height * info.density))));

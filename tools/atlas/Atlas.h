@@ -25,8 +25,13 @@ struct Sprite {
 constexpr double kSvgUnitsPerWorld = 100.0;
 constexpr double kPixelsPerWorld = 128.0;
 
+// A picture opaque in every whole pixel of its `exactWidth` x `exactHeight` (in pixels, maybe fractional)
+// loses the partly covered last column and row that rasterising rounds up to, so it stays opaque to its
+// edges and the renderer can draw it unblended. Any other picture comes back as it is.
+Image DropPartialEdge(const Image& image, double exactWidth, double exactHeight);
+
 // Loads a rasterised SVG and takes size and pivot from the SVG; fails when the picture was not
-// rasterised at kPixelsPerWorld.
+// rasterised at kPixelsPerWorld. Opaque pictures lose a partly covered edge (DropPartialEdge).
 Sprite SpriteFromSvg(const std::string& svgPath, const std::string& pngPath);
 
 std::string ManifestJson(const std::string& atlasName, const Layout& layout, const std::vector<Sprite>& sprites);

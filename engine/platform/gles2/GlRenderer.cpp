@@ -37,6 +37,26 @@ void main() {
     gl_FragColor = texture2D(uTex, vUv) * vColor;
 }
 )";
+// The same, with a see-through colour laid over what falls inside a rectangle of the framebuffer.
+const char* kTinted = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D uTex;
+uniform vec4 uTintRect;
+uniform vec4 uTint;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    vec4 c = texture2D(uTex, vUv) * vColor;
+    vec2 p = gl_FragCoord.xy;
+    if (p.x >= uTintRect.x && p.y >= uTintRect.y && p.x < uTintRect.z && p.y < uTintRect.w)
+        c.rgb = mix(c.rgb, uTint.rgb, uTint.a);
+    gl_FragColor = c;
+}
+)";
 
 unsigned Compile(GLenum kind, const char* src) {
     GLuint s = glCreateShader(kind);
@@ -69,6 +89,12 @@ unsigned MakeTexture(int w, int h, GLenum format, const void* pixels, bool smoot
     return t;
 }
 
+// A quad whose sides run along the screen's axes.
+bool Upright(const Vec2 c[4]) {
+    return (c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x) ||
+           (c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y);
+}
+
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
@@ -76,26 +102,52 @@ uint8_t Byte(float v) {
 
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::Init() {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    if (!vs || !fs) return false;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glBindAttribLocation(program_, 0, "aPos");
-    glBindAttribLocation(program_, 1, "aUv");
-    glBindAttribLocation(program_, 2, "aColor");
-    glLinkProgram(program_);
+GlRenderer::Program GlRenderer::Link(const char* fragment) {
+    Program p;
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return p;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glBindAttribLocation(p.id, 0, "aPos");
+    glBindAttribLocation(p.id, 1, "aUv");
+    glBindAttribLocation(p.id, 2, "aColor");
+    glLinkProgram(p.id);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
     if (!ok) {
         Log::Error("shader program does not link");
-        return false;
+        glDeleteProgram(p.id);
+        return {};
     }
-    uScreen_ = glGetUniformLocation(program_, "uScreen");
-    uTex_ = glGetUniformLocation(program_, "uTex");
+    p.uScreen = glGetUniformLocation(p.id, "uScreen");
+    p.uTex = glGetUniformLocation(p.id, "uTex");
+    p.uTintRect = glGetUniformLocation(p.id, "uTintRect");
+    p.uTint = glGetUniformLocation(p.id, "uTint");
+    return p;
+}
+
+void GlRenderer::Use(const Program& p, int width, int height) {
+    glUseProgram(p.id);
+    glUniform2f(p.uScreen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(p.uTex, 0);
+    if (p.uTintRect >= 0) {
+        glUniform4f(p.uTintRect, tint_.rect[0], tint_.rect[1], tint_.rect[2], tint_.rect[3]);
+        glUniform4f(p.uTint, tint_.color.r, tint_.color.g, tint_.color.b, tint_.color.a);
+    }
+}
+
+bool GlRenderer::Init() {
+    plain_ = Link(kFragment);
+    if (!plain_.id) return false;
+    // Without it every see-through rectangle is drawn as a layer.
+    tinted_ = Link(kTinted);
 
     // Quads share one index pattern.
     std::vector<uint16_t> idx(static_cast<size_t>(kMaxQuads) * 6);
@@ -143,8 +195,10 @@ void GlRenderer::Shutdown() {
     white_ = dot_ = glyphTex_ = 0;
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
-    if (program_) glDeleteProgram(program_);
-    vbo_ = ibo_ = program_ = 0;
+    for (Program* p : {&plain_, &tinted_})
+        if (p->id) glDeleteProgram(p->id);
+    vbo_ = ibo_ = 0;
+    plain_ = tinted_ = {};
 }
 
 void GlRenderer::AddAtlas(Atlas atlas) {
@@ -253,19 +307,16 @@ void GlRenderer::Flush() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)),
                     verts_.data());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(verts_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    ++drawCalls_;
+    ++stats_.drawCalls;
     verts_.clear();
 }
 
 void GlRenderer::Draw(DrawList& list, int width, int height) {
-    drawCalls_ = 0;
+    stats_ = {};
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(uTex_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -288,9 +339,15 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
     if (planned_ == 0 || !CoversScreen(plan_[0], items, listSize)) {
         glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT);
+        stats_.cleared = true;
     }
+    stats_.tintFolded = tint_.on;
+    const Program* current = nullptr;
     for (size_t m = 0; m < planned_; ++m) {
         const Merged& b = plan_[m];
+        const Program& want = tint_.on && m < tint_.before && b.box.Overlaps(tint_.box) ? tinted_ : plain_;
+        if (current != &want) Use(want, width, height), current = &want;
+        stats_.opaqueDraws += b.opaque;
         if (b.opaque)
             glDisable(GL_BLEND);
         else
@@ -382,17 +439,31 @@ bool GlRenderer::CoversScreen(const Merged& first, const std::vector<DrawItem>& 
     const DrawItem& d = items[static_cast<size_t>(first.items.front())];
     const Vec2* c = d.corners;
     // Upright and over every pixel.
-    bool upright = (c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x) ||
-                   (c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y);
+    bool upright = Upright(c);
     float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
     float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
     return upright && x0 <= 0 && y0 <= 0 && x1 >= screen.x && y1 >= screen.y;
+}
+
+bool GlRenderer::FoldsAsTint(const DrawItem& d, const ClipRect& clip, const std::vector<DrawItem>& items,
+                             Vec2 screen) const {
+    if (!foldTints || !tinted_.id || d.kind != DrawKind::Quad || d.texture != kWhiteTexture || clip.on) return false;
+    uint8_t a = Byte(d.color.a);
+    if (a == 0 || a == 255) return false;
+    // Only over pixels that all come from draws: the clear cannot take a tint.
+    if (planned_ == 0 || !CoversScreen(plan_[0], items, screen)) return false;
+    const Vec2* c = d.corners;
+    bool upright = Upright(c);
+    // Small ones cost little to blend and would switch programs for nothing.
+    float area = std::fabs((c[2].x - c[0].x) * (c[2].y - c[0].y));
+    return upright && area >= screen.x * screen.y / 16;
 }
 
 void GlRenderer::Plan(DrawList& list) {
     // How far back an item looks for a draw to join: enough for a screen of buttons.
     constexpr size_t kLookBack = 64;
     planned_ = 0;
+    tint_ = {};
     const auto& items = list.items();
     Vec2 screen = list.screenSize();
     float screenArea = screen.x * screen.y;
@@ -400,9 +471,21 @@ void GlRenderer::Plan(DrawList& list) {
         for (int i = batch.first; i < batch.first + batch.count; ++i) {
             const DrawItem& d = items[static_cast<size_t>(i)];
             Box box = BoxOf(list, d);
+            if (!tint_.on && FoldsAsTint(d, batch.clip, items, screen)) {
+                const Vec2* c = d.corners;
+                tint_.on = true;
+                tint_.box = box;
+                tint_.rect[0] = std::min(c[0].x, c[2].x), tint_.rect[1] = std::min(c[0].y, c[2].y);
+                tint_.rect[2] = std::max(c[0].x, c[2].x), tint_.rect[3] = std::max(c[0].y, c[2].y);
+                tint_.color = d.color;
+                tint_.before = planned_;
+                continue;
+            }
             bool opaque = screenArea > 0 && DrawsOpaque(list, d, box, screenArea);
             size_t target = planned_;
             for (size_t m = planned_; m > 0 && planned_ - m < kLookBack; --m) {
+                // What joins a draw from before the tint must lie clear of it.
+                if (tint_.on && m == tint_.before && tint_.box.Overlaps(box)) break;
                 const Merged& p = plan_[m - 1];
                 if (p.kind == batch.kind && p.texture == batch.texture && p.clip == batch.clip &&
                     p.opaque == opaque) {

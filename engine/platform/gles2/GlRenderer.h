@@ -41,8 +41,17 @@ class GlRenderer {
     void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
     static bool SavePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
-    // Draw calls of the last frame, for the benchmarks.
-    int drawCalls() const { return drawCalls_; }
+    // What the last frame cost, for the benchmarks and the tests.
+    struct FrameStats {
+        int drawCalls = 0;
+        int opaqueDraws = 0;  // draws without blending
+        bool cleared = false;  // false when an opaque picture over the whole screen came first
+        bool tintFolded = false;  // a see-through flat rectangle drawn as a tint of what lies under it
+    };
+    const FrameStats& stats() const { return stats_; }
+    int drawCalls() const { return stats_.drawCalls; }
+    // Off draws every see-through rectangle as a layer of its own: the tests compare both ways.
+    bool foldTints = true;
 
   private:
     struct Vertex {
@@ -90,11 +99,29 @@ class GlRenderer {
     void Plan(DrawList& list);
     // Whether the first draw is one opaque upright picture over the whole screen.
     static bool CoversScreen(const Merged& first, const std::vector<DrawItem>& items, Vec2 screen);
+    // A large plain see-through rectangle over a screen with nothing of the clear showing is not drawn
+    // as a layer: the draws before it that reach into it mix its colour in as they draw (blending over
+    // is linear in the colours, so the pixels come out the same) and one full pass of blending is saved.
+    struct Tint {
+        bool on = false;
+        Box box;           // the rectangle, a pixel wider, for telling what it touches
+        float rect[4]{};   // x0, y0, x1, y1 in framebuffer pixels
+        Color color;
+        size_t before = 0;  // plan entries drawn before it
+    };
+    bool FoldsAsTint(const DrawItem& d, const ClipRect& clip, const std::vector<DrawItem>& items, Vec2 screen) const;
     std::vector<Merged> plan_;
     size_t planned_ = 0;
+    Tint tint_;
 
-    unsigned program_ = 0, vbo_ = 0, ibo_ = 0;
-    int uScreen_ = -1, uTex_ = -1;
+    struct Program {
+        unsigned id = 0;
+        int uScreen = -1, uTex = -1, uTintRect = -1, uTint = -1;
+    };
+    static Program Link(const char* fragment);
+    void Use(const Program& p, int width, int height);
+    Program plain_, tinted_;
+    unsigned vbo_ = 0, ibo_ = 0;
     unsigned white_ = 0, dot_ = 0, glyphTex_ = 0;
     std::vector<Page> pages_;  // by DrawList texture index
     float tScale_ = 1;
@@ -104,7 +131,7 @@ class GlRenderer {
     std::vector<Vertex> verts_;
     std::vector<uint8_t> glyphUpload_;
     bool textBatch_ = false;
-    int drawCalls_ = 0;
+    FrameStats stats_;
 };
 
 }  // namespace st

@@ -7,23 +7,32 @@ namespace st {
 void OpaqueCells::Start(int width, int rows) {
     width_ = std::max(width, 0), rows_ = std::max(rows, 0);
     columns_ = (width_ + kCell - 1) / kCell;
-    cells_.assign(static_cast<size_t>(columns_) * static_cast<size_t>((rows_ + kCell - 1) / kCell), 1);
+    cells_.assign(static_cast<size_t>(columns_) * static_cast<size_t>((rows_ + kCell - 1) / kCell), 0);
 }
 
 void OpaqueCells::AddRows(const uint8_t* rgba, int first, int count) {
     for (int y = std::max(first, 0); y < std::min(first + count, rows_); ++y) {
         const uint8_t* row = rgba + static_cast<size_t>(y - first) * static_cast<size_t>(width_) * 4;
-        uint8_t* cells = &cells_[static_cast<size_t>(y / kCell) * static_cast<size_t>(columns_)];
+        uint64_t* cells = &cells_[static_cast<size_t>(y / kCell) * static_cast<size_t>(columns_)];
+        const int shift = (y % kCell) * kCell;
         for (int x = 0; x < width_; ++x)
-            if (row[x * 4 + 3] != 255) cells[x / kCell] = 0;
+            if (row[x * 4 + 3] == 255) cells[x / kCell] |= uint64_t{1} << (shift + x % kCell);
     }
 }
 
 bool OpaqueCells::Opaque(int x0, int y0, int x1, int y1) const {
     if (x0 < 0 || y0 < 0 || x1 > width_ || y1 > rows_ || x0 >= x1 || y0 >= y1) return false;
-    for (int cy = y0 / kCell; cy <= (y1 - 1) / kCell; ++cy)
-        for (int cx = x0 / kCell; cx <= (x1 - 1) / kCell; ++cx)
-            if (!cells_[static_cast<size_t>(cy) * static_cast<size_t>(columns_) + static_cast<size_t>(cx)]) return false;
+    for (int cy = y0 / kCell; cy <= (y1 - 1) / kCell; ++cy) {
+        // The region's texels within this row of cells.
+        int r0 = std::max(y0 - cy * kCell, 0), r1 = std::min(y1 - cy * kCell, kCell);
+        for (int cx = x0 / kCell; cx <= (x1 - 1) / kCell; ++cx) {
+            int c0 = std::max(x0 - cx * kCell, 0), c1 = std::min(x1 - cx * kCell, kCell);
+            uint64_t row = ((uint64_t{1} << (c1 - c0)) - 1) << c0, need = 0;
+            for (int r = r0; r < r1; ++r) need |= row << (r * kCell);
+            uint64_t have = cells_[static_cast<size_t>(cy) * static_cast<size_t>(columns_) + static_cast<size_t>(cx)];
+            if ((have & need) != need) return false;
+        }
+    }
     return true;
 }
 

@@ -7,8 +7,9 @@
 
 namespace st {
 
-// Which cells of 8 x 8 texels of a page are wholly opaque, gathered while its rows go up: pictures that
-// cover nothing see-through can be drawn without blending.
+// Which texels of a page are opaque, a bit each in cells of 8 x 8, gathered while its rows go up: pictures
+// that cover nothing see-through can be drawn without blending. Exact to the texel, so a picture whose
+// edge falls inside a cell next to the transparent gap of the atlas still counts.
 class OpaqueCells {
   public:
     static constexpr int kCell = 8;
@@ -20,7 +21,7 @@ class OpaqueCells {
 
   private:
     int width_ = 0, rows_ = 0, columns_ = 0;
-    std::vector<uint8_t> cells_;  // 1 while every texel seen in the cell is opaque
+    std::vector<uint64_t> cells_;  // bit (y % 8) * 8 + x % 8 set for an opaque texel
 };
 
 class PngTexture {
