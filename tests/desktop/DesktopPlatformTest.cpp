@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScrollView.h"
 
 using namespace st;
 using testing_support::PlayScene;
@@ -335,8 +336,9 @@ TEST_F(DesktopTest, SharedTextureItemsMergeAcrossOthersOnlyWhereNothingOverlaps)
     }
 }
 
-// The screens that show a full-screen background draw it unblended with no clear under it, and a large
-// see-through rectangle over them goes into the draws under it: the picture is the one drawn layer by layer.
+// The screens that show a full-screen background draw it unblended with no clear under it, a large
+// see-through rectangle over them goes into the draws under it, what lies outside its clip is left out
+// and the rest merges: the picture is the one the list draws batch by batch.
 TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
     struct Case {
         const char* name;
@@ -348,6 +350,16 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
          [&] {
              ASSERT_TRUE(play.engine->LoadSceneNow("Menu"));
              play.Frames(40);
+         },
+         true},
+        {"menu scrolled part way: rows cut by the list's edges",
+         [&] {
+             ASSERT_TRUE(play.engine->LoadSceneNow("Menu"));
+             play.Frames(40);
+             Object* list = play.engine->Find("LevelScroll");
+             ASSERT_NE(list, nullptr);
+             list->GetComponent<UiScrollView>()->SetNormalizedPosition(0.37f);
+             play.Frames(2);
          },
          true},
         {"play screen",
@@ -370,19 +382,19 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.open();
-        r.foldTints = true;
-        Shoot("folded.png");
+        Shoot("planned.png");
         GlRenderer::FrameStats folded = r.stats();
         std::vector<uint8_t> once = pixels;
-        r.foldTints = false;
-        Shoot("layered.png");
+        r.asListed = true;
+        Shoot("as-listed.png");
         GlRenderer::FrameStats layered = r.stats();
-        r.foldTints = true;
+        r.asListed = false;
         EXPECT_FALSE(folded.cleared);
         EXPECT_GE(folded.opaqueDraws, 1);
         EXPECT_EQ(folded.tintFolded, c.tintFolded);
         EXPECT_FALSE(layered.tintFolded);
-        EXPECT_LE(folded.drawCalls, layered.drawCalls);
+        EXPECT_TRUE(layered.cleared);
+        EXPECT_LT(folded.drawCalls, layered.drawCalls);
         int off = 0, worst = 0;
         for (size_t i = 0; i < once.size(); ++i) {
             int d = std::abs(int(once[i]) - int(pixels[i]));

@@ -447,7 +447,7 @@ bool GlRenderer::CoversScreen(const Merged& first, const std::vector<DrawItem>& 
 
 bool GlRenderer::FoldsAsTint(const DrawItem& d, const ClipRect& clip, const std::vector<DrawItem>& items,
                              Vec2 screen) const {
-    if (!foldTints || !tinted_.id || d.kind != DrawKind::Quad || d.texture != kWhiteTexture || clip.on) return false;
+    if (!tinted_.id || d.kind != DrawKind::Quad || d.texture != kWhiteTexture || clip.on) return false;
     uint8_t a = Byte(d.color.a);
     if (a == 0 || a == 255) return false;
     // Only over pixels that all come from draws: the clear cannot take a tint.
@@ -459,6 +459,16 @@ bool GlRenderer::FoldsAsTint(const DrawItem& d, const ClipRect& clip, const std:
     return upright && area >= screen.x * screen.y / 16;
 }
 
+void GlRenderer::NewDraw(DrawKind kind, int texture, const ClipRect& clip, bool opaque) {
+    if (plan_.size() <= planned_) plan_.emplace_back();
+    Merged& fresh = plan_[planned_++];
+    fresh.kind = kind, fresh.texture = texture, fresh.clip = clip;
+    fresh.opaque = opaque;
+    fresh.box = {};
+    fresh.items.clear();
+    fresh.boxes.clear();
+}
+
 void GlRenderer::Plan(DrawList& list) {
     // How far back an item looks for a draw to join: enough for a screen of buttons.
     constexpr size_t kLookBack = 64;
@@ -467,11 +477,27 @@ void GlRenderer::Plan(DrawList& list) {
     const auto& items = list.items();
     Vec2 screen = list.screenSize();
     float screenArea = screen.x * screen.y;
+    const Box screenBox{0, 0, screen.x > 0 ? screen.x : 1e30f, screen.y > 0 ? screen.y : 1e30f};
     for (const DrawBatch& batch : list.batches()) {
         for (int i = batch.first; i < batch.first + batch.count; ++i) {
             const DrawItem& d = items[static_cast<size_t>(i)];
             Box box = BoxOf(list, d);
-            if (!tint_.on && FoldsAsTint(d, batch.clip, items, screen)) {
+            if (asListed) {
+                // Each batch of the list a draw of its own, blended, as it comes.
+                bool same = planned_ > 0 && plan_[planned_ - 1].items.back() == i - 1 && i > batch.first;
+                if (!same) NewDraw(batch.kind, batch.texture, batch.clip, false);
+                plan_[planned_ - 1].items.push_back(i);
+                plan_[planned_ - 1].boxes.push_back(box);
+                continue;
+            }
+            // Nothing of it would show: the scroll list's rows beyond its view, say.
+            const Box clipBox{batch.clip.min.x, batch.clip.min.y, batch.clip.max.x, batch.clip.max.y};
+            if (!box.Overlaps(screenBox) || (batch.clip.on && !box.Overlaps(clipBox))) continue;
+            // Wholly inside its clip, it draws the same without one and may join unclipped draws.
+            ClipRect clip = batch.clip;
+            if (clip.on && box.x0 >= clipBox.x0 && box.y0 >= clipBox.y0 && box.x1 <= clipBox.x1 && box.y1 <= clipBox.y1)
+                clip = {};
+            if (!tint_.on && FoldsAsTint(d, clip, items, screen)) {
                 const Vec2* c = d.corners;
                 tint_.on = true;
                 tint_.box = box;
@@ -487,22 +513,18 @@ void GlRenderer::Plan(DrawList& list) {
                 // What joins a draw from before the tint must lie clear of it.
                 if (tint_.on && m == tint_.before && tint_.box.Overlaps(box)) break;
                 const Merged& p = plan_[m - 1];
-                if (p.kind == batch.kind && p.texture == batch.texture && p.clip == batch.clip &&
+                if (p.kind == batch.kind && p.texture == batch.texture && p.clip == clip &&
                     p.opaque == opaque) {
                     target = m - 1;
                     break;
                 }
-                if (p.box.Overlaps(box)) break;
+                if (p.box.Overlaps(box) && std::any_of(p.boxes.begin(), p.boxes.end(),
+                                                       [&](const Box& b) { return b.Overlaps(box); }))
+                    break;
             }
-            if (target == planned_) {
-                if (plan_.size() <= planned_) plan_.emplace_back();
-                Merged& fresh = plan_[planned_++];
-                fresh.kind = batch.kind, fresh.texture = batch.texture, fresh.clip = batch.clip;
-                fresh.opaque = opaque;
-                fresh.box = {};
-                fresh.items.clear();
-            }
+            if (target == planned_) NewDraw(batch.kind, batch.texture, clip, opaque);
             plan_[target].box.Add(box);
+            plan_[target].boxes.push_back(box);
             plan_[target].items.push_back(i);
         }
     }

@@ -50,8 +50,9 @@ class GlRenderer {
     };
     const FrameStats& stats() const { return stats_; }
     int drawCalls() const { return stats_.drawCalls; }
-    // Off draws every see-through rectangle as a layer of its own: the tests compare both ways.
-    bool foldTints = true;
+    // Draws each batch of the list as it comes, blended, with nothing merged, left out or folded: the
+    // picture the planned frame must match.
+    bool asListed = false;
 
   private:
     struct Vertex {
@@ -87,16 +88,19 @@ class GlRenderer {
     bool DrawsOpaque(const DrawList& list, const DrawItem& d, const Box& box, float screenArea);
     // Draws of one texture, clip and kind, in the list's order within each. An item joins the latest
     // earlier draw it could share when nothing drawn in between covers any pixel of it, so the picture
-    // is the list's picture with fewer binds and draw calls.
+    // is the list's picture with fewer binds and draw calls. Items wholly outside the screen or their
+    // clip are left out.
     struct Merged {
         DrawKind kind;
         int texture;
         bool opaque;
         ClipRect clip;
-        Box box;
+        Box box;                 // all of its items
         std::vector<int> items;
+        std::vector<Box> boxes;  // each item's
     };
     void Plan(DrawList& list);
+    void NewDraw(DrawKind kind, int texture, const ClipRect& clip, bool opaque);
     // Whether the first draw is one opaque upright picture over the whole screen.
     static bool CoversScreen(const Merged& first, const std::vector<DrawItem>& items, Vec2 screen);
     // A large plain see-through rectangle over a screen with nothing of the clear showing is not drawn
