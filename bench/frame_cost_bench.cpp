@@ -5,11 +5,13 @@
 // program's time in the same round. Counters:
 //   menu, level_N (the play screen of level N): whole runs, start to exit
 //   menu_80: the menu with 80 level buttons (a copy of the build's data with the menu's MaxLevel at 80)
+//   menu_frames, menu_80_frames: the same less the run to the first frame, against the bare program's
 //   complete: the level-complete panel, per frame (the replay that opens it timed out of the figure)
 //   startup: process start to the first presented frame and exit, against the bare program's
 //   memory: the highest peak resident memory of the game's runs against the bare program's
 // SIDETHINK_BENCH_ROUNDS sets the rounds (default 3). SIDETHINK_BENCH_BASELINE names another build of the
-// game to time in the same rounds, for a before-and-after on a busy machine: its figures come as base_*.
+// game to time in the same rounds, for a before-and-after on a busy machine: its figures come as base_*
+// (its menu_80 from a copy of its own tree's data).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -92,7 +94,8 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
     if (const char* base = std::getenv("SIDETHINK_BENCH_BASELINE"); base && *base) builds.push_back({"base_", base});
     std::map<std::string, std::string> menu80;
     for (const auto& [prefix, binary] : builds) menu80[prefix] = MenuFixture(DataOf(binary), prefix + "menu80", 80);
-    long bareKb = 0, gameKb = 0;
+    long bareKb = 0;
+    std::map<std::string, long> gameKb;  // by build prefix
     bool failed = false;
     auto run = [&](std::vector<std::string> args) {
         bench::Run r = bench::Spawn(std::move(args));
@@ -105,22 +108,31 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
             bench::Run bareStart = run(Bare(1));
             bench::Run bareNone = run(Bare(0));
             bareKb = std::max(bareKb, bare.maxRssKb);
-            for (const auto& [prefix, binary] : builds) {
-                const bool own = prefix.empty();
+            // Each build goes first in every other round, so a load that rises within a round weighs on both.
+            std::vector<std::pair<std::string, std::string>> order = builds;
+            if (round % 2) std::reverse(order.begin(), order.end());
+            for (const auto& [prefix, binary] : order) {
+                long& peakKb = gameKb[prefix];
                 auto whole = [&](const std::string& name, bench::Run g) {
                     ratios[prefix + name].push_back(g.seconds / bare.seconds);
-                    if (own) gameKb = std::max(gameKb, g.maxRssKb);
+                    peakKb = std::max(peakKb, g.maxRssKb);
                 };
-                whole("menu", run(Game(binary, {}, 120)));
-                whole("menu_80", run(Game(binary, {"--data", menu80[prefix]}, 120)));
+                bench::Run menu = run(Game(binary, {}, 120));
+                whole("menu", menu);
+                bench::Run menu80Run = run(Game(binary, {"--data", menu80[prefix]}, 120));
+                whole("menu_80", menu80Run);
                 bench::Run start = run(Game(binary, {}, 1));
                 ratios[prefix + "startup"].push_back(start.seconds / bareStart.seconds);
+                // The frames alone, start-up taken out of both sides.
+                double bareFrames = std::max(1e-6, bare.seconds - bareStart.seconds);
+                ratios[prefix + "menu_frames"].push_back((menu.seconds - start.seconds) / bareFrames);
+                ratios[prefix + "menu_80_frames"].push_back((menu80Run.seconds - start.seconds) / bareFrames);
                 for (int n : levels)
                     whole("level_" + std::to_string(n), run(Game(binary, {"--level", std::to_string(n)}, 120)));
                 // The panel's 120 frames: a replay to the panel plus 120 frames, less the replay alone.
                 std::vector<std::string> demo = {"--level", std::to_string(panelLevel), "--demo"};
                 bench::Run toPanel = run(Game(binary, demo, 1)), onPanel = run(Game(binary, demo, 121));
-                if (own) gameKb = std::max(gameKb, onPanel.maxRssKb);
+                peakKb = std::max(peakKb, onPanel.maxRssKb);
                 double barePerFrames = std::max(1e-6, bare.seconds - bareNone.seconds);
                 ratios[prefix + "complete"].push_back((onPanel.seconds - toPanel.seconds) / barePerFrames);
             }
@@ -132,7 +144,8 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
         return;
     }
     for (auto& [name, v] : ratios) state.counters[name] = Median(v);
-    state.counters["memory"] = bareKb ? static_cast<double>(gameKb) / static_cast<double>(bareKb) : 0;
+    for (const auto& [prefix, kb] : gameKb)
+        state.counters[prefix + "memory"] = bareKb ? static_cast<double>(kb) / static_cast<double>(bareKb) : 0;
     state.counters["bare_kb"] = static_cast<double>(bareKb);
 }
 BENCHMARK(FrameCostAgainstBare2D)->Iterations(1)->Unit(benchmark::kSecond);
