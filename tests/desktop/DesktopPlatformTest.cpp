@@ -343,7 +343,7 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
     struct Case {
         const char* name;
         std::function<void()> open;
-        bool tintFolded;
+        int tintsFolded;
     };
     const Case cases[] = {
         {"menu: the level list's see-through panel",
@@ -351,23 +351,37 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
              ASSERT_TRUE(play.engine->LoadSceneNow("Menu"));
              play.Frames(40);
          },
-         true},
-        {"menu scrolled part way: rows cut by the list's edges",
+         1},
+        {"menu as it opens: the panel under the fading cover",
          [&] {
              ASSERT_TRUE(play.engine->LoadSceneNow("Menu"));
-             play.Frames(40);
+             play.Frames(8);
+             ASSERT_NE(play.engine->Find("Cover"), nullptr);
+         },
+         2},
+        {"menu scrolled part way: rows cut by the list's edges, the rating prompt's shade over it",
+         [&] {
+             ASSERT_TRUE(play.engine->LoadSceneNow("Menu"));
+             play.Frames(120);
              Object* list = play.engine->Find("LevelScroll");
              ASSERT_NE(list, nullptr);
              list->GetComponent<UiScrollView>()->SetNormalizedPosition(0.37f);
              play.Frames(2);
          },
-         true},
+         2},
         {"play screen",
          [&] {
              play.Load({"desktop/Level_Star.json"});
              play.Frames(40);
          },
-         false},
+         0},
+        {"play screen as it opens, under the cover",
+         [&] {
+             play.Load({"desktop/Level_Star.json"});
+             play.Frames(8);
+             ASSERT_NE(play.engine->Find("Cover"), nullptr);
+         },
+         1},
         {"complete panel: the dim over the level",
          [&] {
              play.Load({"desktop/Level_Star.json"});
@@ -376,7 +390,7 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
              play.Frames(70);
              ASSERT_TRUE(play.Shown(play.ui->_panelCompleteLv));
          },
-         true},
+         1},
     };
     GlRenderer& r = platform.renderer();
     for (const Case& c : cases) {
@@ -391,8 +405,8 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
         r.asListed = false;
         EXPECT_FALSE(folded.cleared);
         EXPECT_GE(folded.opaqueDraws, 1);
-        EXPECT_EQ(folded.tintFolded, c.tintFolded);
-        EXPECT_FALSE(layered.tintFolded);
+        EXPECT_EQ(folded.tintsFolded, c.tintsFolded);
+        EXPECT_EQ(layered.tintsFolded, 0);
         EXPECT_TRUE(layered.cleared);
         EXPECT_LT(folded.drawCalls, layered.drawCalls);
         int off = 0, worst = 0;

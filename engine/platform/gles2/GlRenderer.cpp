@@ -37,7 +37,8 @@ void main() {
     gl_FragColor = texture2D(uTex, vUv) * vColor;
 }
 )";
-// The same, with a see-through colour laid over what falls inside a rectangle of the framebuffer.
+// The same, with see-through colours laid in turn over what falls inside rectangles of the framebuffer
+// (a colour of alpha 0 leaves its rectangle as it is).
 const char* kTinted = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -45,15 +46,16 @@ precision highp float;
 precision mediump float;
 #endif
 uniform sampler2D uTex;
-uniform vec4 uTintRect;
-uniform vec4 uTint;
+uniform vec4 uTintRect[2];
+uniform vec4 uTint[2];
 varying vec2 vUv;
 varying vec4 vColor;
 void main() {
     vec4 c = texture2D(uTex, vUv) * vColor;
     vec2 p = gl_FragCoord.xy;
-    if (p.x >= uTintRect.x && p.y >= uTintRect.y && p.x < uTintRect.z && p.y < uTintRect.w)
-        c.rgb = mix(c.rgb, uTint.rgb, uTint.a);
+    for (int i = 0; i < 2; ++i)
+        if (p.x >= uTintRect[i].x && p.y >= uTintRect[i].y && p.x < uTintRect[i].z && p.y < uTintRect[i].w)
+            c.rgb = mix(c.rgb, uTint[i].rgb, uTint[i].a);
     gl_FragColor = c;
 }
 )";
@@ -137,10 +139,18 @@ void GlRenderer::Use(const Program& p, int width, int height) {
     glUseProgram(p.id);
     glUniform2f(p.uScreen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(p.uTex, 0);
-    if (p.uTintRect >= 0) {
-        glUniform4f(p.uTintRect, tint_.rect[0], tint_.rect[1], tint_.rect[2], tint_.rect[3]);
-        glUniform4f(p.uTint, tint_.color.r, tint_.color.g, tint_.color.b, tint_.color.a);
+}
+
+void GlRenderer::SetTints(unsigned mask) {
+    float rects[kMaxTints * 4] = {}, colors[kMaxTints * 4] = {};
+    for (size_t t = 0; t < tintCount_; ++t) {
+        std::copy_n(tints_[t].rect, 4, rects + t * 4);
+        const Color& c = tints_[t].color;
+        float on = mask >> t & 1 ? 1.f : 0.f;
+        colors[t * 4] = c.r, colors[t * 4 + 1] = c.g, colors[t * 4 + 2] = c.b, colors[t * 4 + 3] = c.a * on;
     }
+    glUniform4fv(tinted_.uTintRect, kMaxTints, rects);
+    glUniform4fv(tinted_.uTint, kMaxTints, colors);
 }
 
 bool GlRenderer::Init() {
@@ -341,12 +351,18 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
         glClear(GL_COLOR_BUFFER_BIT);
         stats_.cleared = true;
     }
-    stats_.tintFolded = tint_.on;
+    stats_.tintsFolded = static_cast<int>(tintCount_);
     const Program* current = nullptr;
+    unsigned tintsSet = ~0u;
     for (size_t m = 0; m < planned_; ++m) {
         const Merged& b = plan_[m];
-        const Program& want = tint_.on && m < tint_.before && b.box.Overlaps(tint_.box) ? tinted_ : plain_;
-        if (current != &want) Use(want, width, height), current = &want;
+        // The tints that come after this draw and reach into it.
+        unsigned mask = 0;
+        for (size_t t = 0; t < tintCount_; ++t)
+            if (m < tints_[t].before && b.box.Overlaps(tints_[t].box)) mask |= 1u << t;
+        const Program& want = mask ? tinted_ : plain_;
+        if (current != &want) Use(want, width, height), current = &want, tintsSet = ~0u;
+        if (mask && mask != tintsSet) SetTints(mask), tintsSet = mask;
         stats_.opaqueDraws += b.opaque;
         if (b.opaque)
             glDisable(GL_BLEND);
@@ -473,7 +489,7 @@ void GlRenderer::Plan(DrawList& list) {
     // How far back an item looks for a draw to join: enough for a screen of buttons.
     constexpr size_t kLookBack = 64;
     planned_ = 0;
-    tint_ = {};
+    tintCount_ = 0;
     const auto& items = list.items();
     Vec2 screen = list.screenSize();
     float screenArea = screen.x * screen.y;
@@ -497,21 +513,24 @@ void GlRenderer::Plan(DrawList& list) {
             ClipRect clip = batch.clip;
             if (clip.on && box.x0 >= clipBox.x0 && box.y0 >= clipBox.y0 && box.x1 <= clipBox.x1 && box.y1 <= clipBox.y1)
                 clip = {};
-            if (!tint_.on && FoldsAsTint(d, clip, items, screen)) {
+            if (tintCount_ < kMaxTints && FoldsAsTint(d, clip, items, screen)) {
                 const Vec2* c = d.corners;
-                tint_.on = true;
-                tint_.box = box;
-                tint_.rect[0] = std::min(c[0].x, c[2].x), tint_.rect[1] = std::min(c[0].y, c[2].y);
-                tint_.rect[2] = std::max(c[0].x, c[2].x), tint_.rect[3] = std::max(c[0].y, c[2].y);
-                tint_.color = d.color;
-                tint_.before = planned_;
+                Tint& t = tints_[tintCount_++];
+                t.box = box;
+                t.rect[0] = std::min(c[0].x, c[2].x), t.rect[1] = std::min(c[0].y, c[2].y);
+                t.rect[2] = std::max(c[0].x, c[2].x), t.rect[3] = std::max(c[0].y, c[2].y);
+                t.color = d.color;
+                t.before = planned_;
                 continue;
             }
             bool opaque = screenArea > 0 && DrawsOpaque(list, d, box, screenArea);
             size_t target = planned_;
             for (size_t m = planned_; m > 0 && planned_ - m < kLookBack; --m) {
-                // What joins a draw from before the tint must lie clear of it.
-                if (tint_.on && m == tint_.before && tint_.box.Overlaps(box)) break;
+                // What joins a draw from before a tint must lie clear of it.
+                bool underTint = false;
+                for (size_t t = 0; t < tintCount_; ++t)
+                    underTint = underTint || (m == tints_[t].before && tints_[t].box.Overlaps(box));
+                if (underTint) break;
                 const Merged& p = plan_[m - 1];
                 if (p.kind == batch.kind && p.texture == batch.texture && p.clip == clip &&
                     p.opaque == opaque) {

@@ -46,7 +46,7 @@ class GlRenderer {
         int drawCalls = 0;
         int opaqueDraws = 0;  // draws without blending
         bool cleared = false;  // false when an opaque picture over the whole screen came first
-        bool tintFolded = false;  // a see-through flat rectangle drawn as a tint of what lies under it
+        int tintsFolded = 0;  // see-through flat rectangles drawn as a tint of what lies under them
     };
     const FrameStats& stats() const { return stats_; }
     int drawCalls() const { return stats_.drawCalls; }
@@ -106,8 +106,9 @@ class GlRenderer {
     // A large plain see-through rectangle over a screen with nothing of the clear showing is not drawn
     // as a layer: the draws before it that reach into it mix its colour in as they draw (blending over
     // is linear in the colours, so the pixels come out the same) and one full pass of blending is saved.
+    // Two fit: the menu's list panel under the cover that fades in each screen.
+    static constexpr size_t kMaxTints = 2;
     struct Tint {
-        bool on = false;
         Box box;           // the rectangle, a pixel wider, for telling what it touches
         float rect[4]{};   // x0, y0, x1, y1 in framebuffer pixels
         Color color;
@@ -116,7 +117,8 @@ class GlRenderer {
     bool FoldsAsTint(const DrawItem& d, const ClipRect& clip, const std::vector<DrawItem>& items, Vec2 screen) const;
     std::vector<Merged> plan_;
     size_t planned_ = 0;
-    Tint tint_;
+    Tint tints_[kMaxTints];
+    size_t tintCount_ = 0;
 
     struct Program {
         unsigned id = 0;
@@ -124,6 +126,8 @@ class GlRenderer {
     };
     static Program Link(const char* fragment);
     void Use(const Program& p, int width, int height);
+    // The tinted program's colours: those of `mask`'s bits on, the others at alpha 0.
+    void SetTints(unsigned mask);
     Program plain_, tinted_;
     unsigned vbo_ = 0, ibo_ = 0;
     unsigned white_ = 0, dot_ = 0, glyphTex_ = 0;
