@@ -60,6 +60,19 @@ void main() {
 }
 )";
 
+// For draws wholly inside every tint over them: the tints come down to scaling the colour (in the
+// vertices) and adding one, which costs next to nothing per pixel.
+const char* kShifted = R"(
+precision mediump float;
+uniform sampler2D uTex;
+uniform vec4 uAdd;
+varying vec2 vUv;
+varying vec4 vColor;
+void main() {
+    gl_FragColor = texture2D(uTex, vUv) * vColor + uAdd;
+}
+)";
+
 unsigned Compile(GLenum kind, const char* src) {
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &src, nullptr);
@@ -132,6 +145,7 @@ GlRenderer::Program GlRenderer::Link(const char* fragment) {
     p.uTex = glGetUniformLocation(p.id, "uTex");
     p.uTintRect = glGetUniformLocation(p.id, "uTintRect");
     p.uTint = glGetUniformLocation(p.id, "uTint");
+    p.uAdd = glGetUniformLocation(p.id, "uAdd");
     return p;
 }
 
@@ -158,6 +172,7 @@ bool GlRenderer::Init() {
     if (!plain_.id) return false;
     // Without it every see-through rectangle is drawn as a layer.
     tinted_ = Link(kTinted);
+    shifted_ = Link(kShifted);
 
     // Quads share one index pattern.
     std::vector<uint16_t> idx(static_cast<size_t>(kMaxQuads) * 6);
@@ -205,10 +220,10 @@ void GlRenderer::Shutdown() {
     white_ = dot_ = glyphTex_ = 0;
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
-    for (Program* p : {&plain_, &tinted_})
+    for (Program* p : {&plain_, &tinted_, &shifted_})
         if (p->id) glDeleteProgram(p->id);
     vbo_ = ibo_ = 0;
-    plain_ = tinted_ = {};
+    plain_ = tinted_ = shifted_ = {};
 }
 
 void GlRenderer::AddAtlas(Atlas atlas) {
@@ -268,7 +283,8 @@ unsigned GlRenderer::TextureFor(const DrawList& list, int texture) {
 
 void GlRenderer::EmitQuad(const Vec2 c[4], float u0, float t0, float u1, float t1, Color color) {
     if (verts_.size() + 4 > static_cast<size_t>(kMaxQuads) * 4) Flush();
-    uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
+    uint8_t r = Byte(color.r * colorScale_), g = Byte(color.g * colorScale_), b = Byte(color.b * colorScale_),
+            a = Byte(color.a);
     verts_.push_back({c[0].x, c[0].y, u0, t0, r, g, b, a});
     verts_.push_back({c[1].x, c[1].y, u1, t0, r, g, b, a});
     verts_.push_back({c[2].x, c[2].y, u1, t1, r, g, b, a});
@@ -358,11 +374,30 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
         const Merged& b = plan_[m];
         // The tints that come after this draw and reach into it.
         unsigned mask = 0;
-        for (size_t t = 0; t < tintCount_; ++t)
-            if (m < tints_[t].before && b.box.Overlaps(tints_[t].box)) mask |= 1u << t;
-        const Program& want = mask ? tinted_ : plain_;
+        bool inside = shifted_.id != 0;
+        float scale = 1, add[3] = {0, 0, 0};
+        for (size_t t = 0; t < tintCount_; ++t) {
+            const Tint& tint = tints_[t];
+            if (m >= tint.before || !b.box.Overlaps(tint.box)) continue;
+            mask |= 1u << t;
+            inside = inside && b.box.x0 >= tint.rect[0] && b.box.y0 >= tint.rect[1] && b.box.x1 <= tint.rect[2] &&
+                     b.box.y1 <= tint.rect[3];
+            // c -> c (1 - a) + colour a, one tint after another.
+            float a = tint.color.a;
+            scale *= 1 - a;
+            add[0] = add[0] * (1 - a) + tint.color.r * a;
+            add[1] = add[1] * (1 - a) + tint.color.g * a;
+            add[2] = add[2] * (1 - a) + tint.color.b * a;
+        }
+        const Program& want = !mask ? plain_ : inside ? shifted_ : tinted_;
         if (current != &want) Use(want, width, height), current = &want, tintsSet = ~0u;
-        if (mask && mask != tintsSet) SetTints(mask), tintsSet = mask;
+        colorScale_ = 1;
+        if (&want == &shifted_) {
+            colorScale_ = scale;
+            glUniform4f(shifted_.uAdd, add[0], add[1], add[2], 0);
+        } else if (mask && mask != tintsSet) {
+            SetTints(mask), tintsSet = mask;
+        }
         stats_.opaqueDraws += b.opaque;
         if (b.opaque)
             glDisable(GL_BLEND);
@@ -384,6 +419,7 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
         Flush();
     }
     glDisable(GL_SCISSOR_TEST);
+    colorScale_ = 1;
 }
 
 void GlRenderer::EmitItem(const DrawList& list, const DrawItem& d) {
