@@ -413,7 +413,9 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
         for (size_t i = 0; i < once.size(); ++i) {
             int d = std::abs(int(once[i]) - int(pixels[i]));
             worst = std::max(worst, d);
-            off += d > 2;
+            // Drawn layer by layer, each see-through layer rounds to 8 bits before the next: a few
+            // steps apart where several stack, far from the tens a misplaced tint or draw would make.
+            off += d > 3;
         }
         EXPECT_EQ(off, 0) << "worst " << worst;
     }

@@ -60,16 +60,17 @@ void main() {
 }
 )";
 
-// For draws wholly inside every tint over them: the tints come down to scaling the colour (in the
-// vertices) and adding one, which costs next to nothing per pixel.
+// For draws wholly inside every tint over them: the tints come down to scaling the colour and adding
+// one, which costs next to nothing per pixel.
 const char* kShifted = R"(
 precision mediump float;
 uniform sampler2D uTex;
+uniform vec4 uScale;
 uniform vec4 uAdd;
 varying vec2 vUv;
 varying vec4 vColor;
 void main() {
-    gl_FragColor = texture2D(uTex, vUv) * vColor + uAdd;
+    gl_FragColor = texture2D(uTex, vUv) * vColor * uScale + uAdd;
 }
 )";
 
@@ -146,6 +147,7 @@ GlRenderer::Program GlRenderer::Link(const char* fragment) {
     p.uTintRect = glGetUniformLocation(p.id, "uTintRect");
     p.uTint = glGetUniformLocation(p.id, "uTint");
     p.uAdd = glGetUniformLocation(p.id, "uAdd");
+    p.uScale = glGetUniformLocation(p.id, "uScale");
     return p;
 }
 
@@ -283,8 +285,7 @@ unsigned GlRenderer::TextureFor(const DrawList& list, int texture) {
 
 void GlRenderer::EmitQuad(const Vec2 c[4], float u0, float t0, float u1, float t1, Color color) {
     if (verts_.size() + 4 > static_cast<size_t>(kMaxQuads) * 4) Flush();
-    uint8_t r = Byte(color.r * colorScale_), g = Byte(color.g * colorScale_), b = Byte(color.b * colorScale_),
-            a = Byte(color.a);
+    uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
     verts_.push_back({c[0].x, c[0].y, u0, t0, r, g, b, a});
     verts_.push_back({c[1].x, c[1].y, u1, t0, r, g, b, a});
     verts_.push_back({c[2].x, c[2].y, u1, t1, r, g, b, a});
@@ -391,9 +392,8 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
         }
         const Program& want = !mask ? plain_ : inside ? shifted_ : tinted_;
         if (current != &want) Use(want, width, height), current = &want, tintsSet = ~0u;
-        colorScale_ = 1;
         if (&want == &shifted_) {
-            colorScale_ = scale;
+            glUniform4f(shifted_.uScale, scale, scale, scale, 1);
             glUniform4f(shifted_.uAdd, add[0], add[1], add[2], 0);
         } else if (mask && mask != tintsSet) {
             SetTints(mask), tintsSet = mask;
@@ -419,7 +419,6 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
         Flush();
     }
     glDisable(GL_SCISSOR_TEST);
-    colorScale_ = 1;
 }
 
 void GlRenderer::EmitItem(const DrawList& list, const DrawItem& d) {

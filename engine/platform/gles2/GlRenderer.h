@@ -122,14 +122,13 @@ class GlRenderer {
 
     struct Program {
         unsigned id = 0;
-        int uScreen = -1, uTex = -1, uTintRect = -1, uTint = -1, uAdd = -1;
+        int uScreen = -1, uTex = -1, uTintRect = -1, uTint = -1, uAdd = -1, uScale = -1;
     };
     static Program Link(const char* fragment);
     void Use(const Program& p, int width, int height);
     // The tinted program's colours: those of `mask`'s bits on, the others at alpha 0.
     void SetTints(unsigned mask);
     Program plain_, tinted_, shifted_;
-    float colorScale_ = 1;  // on the vertex colours of the draw being emitted
     unsigned vbo_ = 0, ibo_ = 0;
     unsigned white_ = 0, dot_ = 0, glyphTex_ = 0;
     std::vector<Page> pages_;  // by DrawList texture index
