@@ -9,8 +9,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "levels/LevelScript_39.h"
 #include "mechanics/FitInSlot.h"
-#include "mechanics/FridgeDoor.h"
-#include "mechanics/TvRemote.h"
+#include "levels/FridgeDoor.h"
+#include "levels/TvRemote.h"
 
 using namespace st;
 using level_support::At;

@@ -1,4 +1,4 @@
-#include "mechanics/FridgeDoor.h"
+#include "levels/FridgeDoor.h"
 
 #include "core/GameControllers.h"
 #include "engine/core/Registry.h"

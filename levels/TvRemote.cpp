@@ -1,4 +1,4 @@
-#include "mechanics/TvRemote.h"
+#include "levels/TvRemote.h"
 
 #include "core/GameControllers.h"
 #include "engine/core/Registry.h"
