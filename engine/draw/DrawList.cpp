@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/render/LineRenderer.h"
@@ -18,6 +19,34 @@ bool UnderCanvas(const Object& o) {
     return false;
 }
 }  // namespace
+
+int NineSlice(Vec2 lo, Vec2 hi, float border, Vec2 uvBorder, float u0, float v0, float u1, float v1,
+              SlicePiece out[9]) {
+    // A rectangle narrower than two borders shows both of them, each at half its width.
+    float bx = std::min(border, std::fabs(hi.x - lo.x) / 2), by = std::min(border, std::fabs(hi.y - lo.y) / 2);
+    float sx = hi.x >= lo.x ? 1.f : -1.f, sy = hi.y >= lo.y ? 1.f : -1.f;
+    const float xs[4] = {lo.x, lo.x + sx * bx, hi.x - sx * bx, hi.x};
+    const float ys[4] = {lo.y, lo.y + sy * by, hi.y - sy * by, hi.y};
+    const float us[4] = {u0, u0 + uvBorder.x, u1 - uvBorder.x, u1};
+    const float vs[4] = {v0, v0 + uvBorder.y, v1 - uvBorder.y, v1};
+    int n = 0;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col] == xs[col + 1] || ys[row] == ys[row + 1]) continue;
+            out[n++] = {{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, us[col], vs[row], us[col + 1], vs[row + 1]};
+        }
+    return n;
+}
+
+std::string SliceBorderError(const Sprite& s, float border) {
+    float w = s.size.x * kSourcePixelsPerUnit, h = s.size.y * kSourcePixelsPerUnit;
+    if (border >= 0 && 2 * border <= w && 2 * border <= h) return "";
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "nine-slice border %g does not fit sprite \"%s\" (%g x %g pixels): %s",
+                  static_cast<double>(border), s.name.c_str(), static_cast<double>(w), static_cast<double>(h),
+                  border < 0 ? "it may not be negative" : "two borders must fit across each side");
+    return buf;
+}
 
 void DrawList::Clear() {
     items_.clear();
@@ -105,7 +134,20 @@ void DrawList::WalkUi(Object& o, float ppu, float uiScale, ClipRect clip) {
             if (!rect || img->color.a <= 0) continue;
             Vec2 size = rect->rectSize();
             Vec2 lo{-rect->pivot.x * size.x, -rect->pivot.y * size.y};
-            AddPicture(img->sprite, o, lo, lo + size, false, false, img->color, false);
+            const Sprite* s = img->sprite;
+            if (img->border > 0 && s && SliceBorderError(*s, img->border).empty()) {
+                Vec2 uvBorder{img->border / (s->size.x * kSourcePixelsPerUnit) * (s->u1 - s->u0),
+                              img->border / (s->size.y * kSourcePixelsPerUnit) * (s->v1 - s->v0)};
+                SlicePiece pieces[9];
+                int n = NineSlice(lo, lo + size, img->border * uiScale, uvBorder, s->u0, s->v0, s->u1, s->v1,
+                                  pieces);
+                for (int p = 0; p < n; ++p) {
+                    DrawItem& d = AddPicture(s, o, pieces[p].lo, pieces[p].hi, false, false, img->color, false);
+                    d.u0 = pieces[p].u0, d.v0 = pieces[p].v0, d.u1 = pieces[p].u1, d.v1 = pieces[p].v1;
+                }
+            } else {
+                AddPicture(s, o, lo, lo + size, false, false, img->color, false);
+            }
         } else if (auto* txt = dynamic_cast<UiText*>(c.get())) {
             if (!rect || txt->text.empty() || txt->color.a <= 0) continue;
             Vec2 lo, hi;

@@ -72,6 +72,26 @@ struct DrawBatch {
     ClipRect clip;
 };
 
+// Pixels of a picture per world unit at full density: one of them is one reference UI pixel.
+constexpr float kSourcePixelsPerUnit = 128;
+
+// One piece of a nine-slice picture: where it goes and what of the picture it shows (v up).
+struct SlicePiece {
+    Vec2 lo, hi;
+    float u0, v0, u1, v1;
+};
+
+// Cuts a picture drawn over [lo, hi] into corners, edges and middle: the corners keep `border` pixels on each
+// side (shrunk evenly where the rectangle is smaller than two borders), the edges stretch along their length,
+// the middle both ways. `uvBorder` is the same border in texture coordinates. Pieces without area are left
+// out; returns how many went into `out`.
+int NineSlice(Vec2 lo, Vec2 hi, float border, Vec2 uvBorder, float u0, float v0, float u1, float v1,
+              SlicePiece out[9]);
+
+// Why a nine-slice border does not fit the sprite ("" when it does): both borders of a side together may
+// not be wider than the picture.
+std::string SliceBorderError(const Sprite& sprite, float border);
+
 class DrawList {
   public:
     // Rebuilds the list from the engine's objects. Buffers are reused: no allocation once warmed up.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/draw/DrawList.h"
 #include "engine/ui/ScrollView.h"
 
 namespace st {
@@ -180,10 +181,19 @@ void UiRect::Register() {
         .Field("pivot", &UiRect::pivot);
 }
 
+void UiImage::Awake() {
+    if (border == 0 || !sprite) return;
+    if (std::string why = SliceBorderError(*sprite, border); !why.empty()) {
+        Log::Error("\"" + gameObject().name + "\": " + why);
+        border = 0;
+    }
+}
+
 void UiImage::Register() {
     ClassRegistry::Get()
         .Add<UiImage>("UiImage")
         .Field("sprite", &UiImage::sprite)
+        .Field("border", &UiImage::border)
         .Field<Color>("color", &UiImage::color)
         .Field<bool>("raycast", &UiImage::raycastTarget)
         .Field<bool>("enabled", &UiImage::enabled)

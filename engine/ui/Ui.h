@@ -76,6 +76,11 @@ public:
 class UiImage : public UiGraphic {
 public:
     const Sprite* sprite = nullptr;
+    // Above 0: drawn nine-sliced, this many source pixels in from every side kept at their natural size,
+    // so a big panel's solid middle is one opaque quad and only its rim is blended.
+    float border = 0;
+    // A border that does not fit the sprite is an error in the data: logged, and the picture drawn whole.
+    void Awake() override;
     static void Register();
 };
 

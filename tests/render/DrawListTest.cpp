@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/data/Content.h"
 #include "engine/draw/DrawList.h"
 #include "engine/render/LineRenderer.h"
@@ -254,3 +255,127 @@ TEST_F(DrawListTest, BatchesFollowTheDrawingOrderAndBreakOnEveryPageChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nine-slice pieces as the test writes them: x0 x1 y0 y1, then u0 u1 v0 v1.
+struct Piece {
+    float x0, x1, y0, y1, u0, u1, v0, v1;
+};
+
+void ExpectPieces(const std::vector<SlicePiece>& got, const std::vector<Piece>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE("piece " + std::to_string(i));
+        const SlicePiece& g = got[i];
+        const Piece& w = want[i];
+        EXPECT_FLOAT_EQ(g.lo.x, w.x0); EXPECT_FLOAT_EQ(g.hi.x, w.x1);
+        EXPECT_FLOAT_EQ(g.lo.y, w.y0); EXPECT_FLOAT_EQ(g.hi.y, w.y1);
+        EXPECT_FLOAT_EQ(g.u0, w.u0); EXPECT_FLOAT_EQ(g.u1, w.u1);
+        EXPECT_FLOAT_EQ(g.v0, w.v0); EXPECT_FLOAT_EQ(g.v1, w.v1);
+    }
+}
+
+}  // namespace
+
+TEST(NineSlice, CornersKeepTheirSizeEdgesAndMiddleStretch) {
+    // A picture at u 0..1, v 0..1 with a border of 0.25 of it, drawn with a 10-pixel border.
+    struct Case {
+        const char* name;
+        Vec2 lo, hi;
+        std::vector<Piece> want;  // rows bottom to top, left to right
+    } cases[] = {
+        {"stretched",
+         {0, 0},
+         {100, 40},
+         {{0, 10, 0, 10, 0, .25f, 0, .25f},
+          {10, 90, 0, 10, .25f, .75f, 0, .25f},
+          {90, 100, 0, 10, .75f, 1, 0, .25f},
+          {0, 10, 10, 30, 0, .25f, .25f, .75f},
+          {10, 90, 10, 30, .25f, .75f, .25f, .75f},
+          {90, 100, 10, 30, .75f, 1, .25f, .75f},
+          {0, 10, 30, 40, 0, .25f, .75f, 1},
+          {10, 90, 30, 40, .25f, .75f, .75f, 1},
+          {90, 100, 30, 40, .75f, 1, .75f, 1}}},
+        // Exactly two borders high: no middle row, the corners meet.
+        {"exact borders",
+         {-50, 5},
+         {50, 25},
+         {{-50, -40, 5, 15, 0, .25f, 0, .25f},
+          {-40, 40, 5, 15, .25f, .75f, 0, .25f},
+          {40, 50, 5, 15, .75f, 1, 0, .25f},
+          {-50, -40, 15, 25, 0, .25f, .75f, 1},
+          {-40, 40, 15, 25, .25f, .75f, .75f, 1},
+          {40, 50, 15, 25, .75f, 1, .75f, 1}}},
+        // Smaller than two borders across: each side's corner takes half, squeezed, no middle column.
+        {"smaller than the borders",
+         {0, 0},
+         {8, 30},
+         {{0, 4, 0, 10, 0, .25f, 0, .25f},
+          {4, 8, 0, 10, .75f, 1, 0, .25f},
+          {0, 4, 10, 20, 0, .25f, .25f, .75f},
+          {4, 8, 10, 20, .75f, 1, .25f, .75f},
+          {0, 4, 20, 30, 0, .25f, .75f, 1},
+          {4, 8, 20, 30, .75f, 1, .75f, 1}}},
+        {"nothing to draw", {3, 3}, {3, 50}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlicePiece out[9];
+        int n = NineSlice(c.lo, c.hi, 10, {.25f, .25f}, 0, 0, 1, 1, out);
+        ExpectPieces(std::vector<SlicePiece>(out, out + n), c.want);
+    }
+}
+
+TEST(NineSlice, ABorderThatDoesNotFitTheSpriteIsNamed) {
+    Sprite s;
+    s.name = "panel";
+    s.size = {4, 2};  // 512 x 256 source pixels
+    struct Case {
+        float border;
+        bool fits;
+    } cases[] = {{77, true}, {128, true}, {128.5f, false}, {300, false}, {-1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.border);
+        std::string why = SliceBorderError(s, c.border);
+        EXPECT_EQ(why.empty(), c.fits) << why;
+        if (!c.fits) {
+            EXPECT_NE(why.find("panel"), std::string::npos) << why;
+        }
+    }
+}
+
+TEST_F(DrawListTest, ANineSlicedImageDrawsNinePiecesInPixelsAndABadBorderDrawsItWholeWithAnError) {
+    const Sprite* sprite = MakeSprite("panel", "ui", 0);  // 128 x 128 source pixels, uv 0.1..0.3 x 0.2..0.4
+    Object* canvas = engine.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    struct Case {
+        const char* name;
+        float border;
+        size_t items;
+        bool error;
+    } cases[] = {{"sliced", 32, 9, false}, {"whole", 0, 1, false}, {"too wide", 65, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Object* o = engine.CreateObject(c.name, &canvas->transform);
+        o->AddComponent<UiRect>()->size = {400, 300};
+        auto* img = o->AddComponent<UiImage>();
+        img->sprite = sprite;
+        img->border = c.border;
+        img->Awake();
+        EXPECT_EQ(log.Contains("does not fit sprite \"panel\""), c.error);
+        engine.ui().Layout();
+        list.Build(engine);
+        ASSERT_EQ(list.items().size(), c.items);
+        if (c.items == 9) {
+            // The middle: 32 source pixels in at UI scale 0.625 is 20 screen pixels, and a quarter of the uv.
+            const DrawItem& m = list.items()[4];
+            EXPECT_FLOAT_EQ(m.corners[2].x - m.corners[0].x, 400 * 0.625f - 40);
+            EXPECT_FLOAT_EQ(m.corners[2].y - m.corners[0].y, 300 * 0.625f - 40);
+            EXPECT_FLOAT_EQ(m.u0, 0.15f); EXPECT_FLOAT_EQ(m.u1, 0.25f);
+            EXPECT_FLOAT_EQ(m.v0, 0.25f); EXPECT_FLOAT_EQ(m.v1, 0.35f);
+        }
+        o->SetActive(false);
+    }
+}
