@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/render/LineRenderer.h"
@@ -36,16 +35,6 @@ int NineSlice(Vec2 lo, Vec2 hi, float border, Vec2 uvBorder, float u0, float v0,
             out[n++] = {{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, us[col], vs[row], us[col + 1], vs[row + 1]};
         }
     return n;
-}
-
-std::string SliceBorderError(const Sprite& s, float border) {
-    float w = s.size.x * kSourcePixelsPerUnit, h = s.size.y * kSourcePixelsPerUnit;
-    if (border >= 0 && 2 * border <= w && 2 * border <= h) return "";
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "nine-slice border %g does not fit sprite \"%s\" (%g x %g pixels): %s",
-                  static_cast<double>(border), s.name.c_str(), static_cast<double>(w), static_cast<double>(h),
-                  border < 0 ? "it may not be negative" : "two borders must fit across each side");
-    return buf;
 }
 
 void DrawList::Clear() {

@@ -72,9 +72,6 @@ struct DrawBatch {
     ClipRect clip;
 };
 
-// Pixels of a picture per world unit at full density: one of them is one reference UI pixel.
-constexpr float kSourcePixelsPerUnit = 128;
-
 // One piece of a nine-slice picture: where it goes and what of the picture it shows (v up).
 struct SlicePiece {
     Vec2 lo, hi;
@@ -87,10 +84,6 @@ struct SlicePiece {
 // out; returns how many went into `out`.
 int NineSlice(Vec2 lo, Vec2 hi, float border, Vec2 uvBorder, float u0, float v0, float u1, float v1,
               SlicePiece out[9]);
-
-// Why a nine-slice border does not fit the sprite ("" when it does): both borders of a side together may
-// not be wider than the picture.
-std::string SliceBorderError(const Sprite& sprite, float border);
 
 class DrawList {
   public:

@@ -1,8 +1,9 @@
 #include "engine/render/Sprite.h"
 
-#include <filesystem>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,16 @@
 #include "engine/data/Resources.h"
 
 namespace st {
+
+std::string SliceBorderError(const Sprite& s, float border) {
+    float w = s.size.x * kSourcePixelsPerUnit, h = s.size.y * kSourcePixelsPerUnit;
+    if (border >= 0 && 2 * border <= w && 2 * border <= h) return "";
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "nine-slice border %g does not fit sprite \"%s\" (%g x %g pixels): %s",
+                  static_cast<double>(border), s.name.c_str(), static_cast<double>(w), static_cast<double>(h),
+                  border < 0 ? "it may not be negative" : "two borders must fit across each side");
+    return buf;
+}
 
 namespace fs = std::filesystem;
 

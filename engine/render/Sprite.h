@@ -23,6 +23,13 @@ struct Sprite {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
 
+// Pixels of a picture per world unit at full density: one of them is one reference UI pixel.
+constexpr float kSourcePixelsPerUnit = 128;
+
+// Why a nine-slice border does not fit the sprite ("" when it does): both borders of a side together may
+// not be wider than the picture.
+std::string SliceBorderError(const Sprite& sprite, float border);
+
 struct SortingLayer {
     std::string name;
     int id = 0;        // what the pick compares

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/draw/DrawList.h"
 #include "engine/ui/ScrollView.h"
 
 namespace st {
