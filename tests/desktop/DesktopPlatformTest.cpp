@@ -243,6 +243,34 @@ TEST_F(DesktopTest, TheCompletePanelComesInWithMotion) {
     EXPECT_LT(entering, rested - 40);
 }
 
+TEST_F(DesktopTest, TheNineSlicedCompletePanelDrawsItsMiddleUnblendedAndLooksTheSame) {
+    LoadPlay();
+    play.Frames(2);
+    play.controller->EffectCheck(true, {0, 0}, true);
+    play.Frames(80);  // at rest
+    ASSERT_TRUE(play.Shown(play.ui->_panelCompleteLv));
+    auto* card = play.engine->Find("Card")->GetComponent<UiImage>();
+    ASSERT_GT(card->border, 0);
+    Shoot("sliced.png");
+    int slicedOpaque = platform.renderer().stats().opaqueDraws;
+    std::vector<uint8_t> sliced = pixels;
+    card->border = 0;  // one quad with see-through corners: blended whole
+    Shoot("whole.png");
+    int wholeOpaque = platform.renderer().stats().opaqueDraws;
+    EXPECT_EQ(slicedOpaque, wholeOpaque + 1);
+    // Inside the rim the two draw the same: the cut does not show.
+    Vec2 lo, hi;
+    card->gameObject().GetComponent<UiRect>()->ScreenRect(lo, hi);
+    float rim = 77 * play.engine->ui().scaleFactor() + 2;
+    int off = 0;
+    for (int y = int(lo.y + rim); y < int(hi.y - rim); ++y)
+        for (int x = int(lo.x + rim); x < int(hi.x - rim); ++x) {
+            size_t i = (size_t(H - 1 - y) * W + size_t(x)) * 4;
+            for (int k = 0; k < 3; ++k) off += std::abs(int(sliced[i + k]) - int(pixels[i + k])) > 2;
+        }
+    EXPECT_EQ(off, 0);
+}
+
 TEST_F(DesktopTest, ANewScreenComesInFromBehindACover) {
     LoadPlayWithStar("level.png");
     play.controller->Btn_Reload();
