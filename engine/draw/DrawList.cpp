@@ -28,12 +28,14 @@ int NineSlice(Vec2 lo, Vec2 hi, float border, Vec2 uvBorder, float u0, float v0,
     const float ys[4] = {lo.y, lo.y + sy * by, hi.y - sy * by, hi.y};
     const float us[4] = {u0, u0 + uvBorder.x, u1 - uvBorder.x, u1};
     const float vs[4] = {v0, v0 + uvBorder.y, v1 - uvBorder.y, v1};
+    // The middle first: the pieces do not overlap, and with it out of the way the rim and what is drawn over
+    // it can share one blended draw.
     int n = 0;
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) {
-            if (xs[col] == xs[col + 1] || ys[row] == ys[row + 1]) continue;
-            out[n++] = {{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, us[col], vs[row], us[col + 1], vs[row + 1]};
-        }
+    for (int k = 0; k < 9; ++k) {
+        int cell = (k + 4) % 9, row = cell / 3, col = cell % 3;
+        if (xs[col] == xs[col + 1] || ys[row] == ys[row + 1]) continue;
+        out[n++] = {{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, us[col], vs[row], us[col + 1], vs[row + 1]};
+    }
     return n;
 }
 

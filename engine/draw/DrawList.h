@@ -80,8 +80,8 @@ struct SlicePiece {
 
 // Cuts a picture drawn over [lo, hi] into corners, edges and middle: the corners keep `border` pixels on each
 // side (shrunk evenly where the rectangle is smaller than two borders), the edges stretch along their length,
-// the middle both ways. `uvBorder` is the same border in texture coordinates. Pieces without area are left
-// out; returns how many went into `out`.
+// the middle both ways. `uvBorder` is the same border in texture coordinates. The middle comes first, then
+// the rest row by row from the bottom; pieces without area are left out. Returns how many went into `out`.
 int NineSlice(Vec2 lo, Vec2 hi, float border, Vec2 uvBorder, float u0, float v0, float u1, float v1,
               SlicePiece out[9]);
 

@@ -253,11 +253,14 @@ TEST_F(DesktopTest, TheNineSlicedCompletePanelDrawsItsMiddleUnblendedAndLooksThe
     ASSERT_GT(card->border, 0);
     Shoot("sliced.png");
     int slicedOpaque = platform.renderer().stats().opaqueDraws;
+    int slicedDraws = platform.renderer().stats().drawCalls;
     std::vector<uint8_t> sliced = pixels;
     card->border = 0;  // one quad with see-through corners: blended whole
     Shoot("whole.png");
     int wholeOpaque = platform.renderer().stats().opaqueDraws;
     EXPECT_EQ(slicedOpaque, wholeOpaque + 1);
+    // The rim and what lies over it share one blended draw: the cut costs the middle's draw alone.
+    EXPECT_EQ(slicedDraws, platform.renderer().stats().drawCalls + 1);
     // Inside the rim the two draw the same: the cut does not show.
     Vec2 lo, hi;
     card->gameObject().GetComponent<UiRect>()->ScreenRect(lo, hi);

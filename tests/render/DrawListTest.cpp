@@ -283,40 +283,40 @@ TEST(NineSlice, CornersKeepTheirSizeEdgesAndMiddleStretch) {
     struct Case {
         const char* name;
         Vec2 lo, hi;
-        std::vector<Piece> want;  // rows bottom to top, left to right
+        std::vector<Piece> want;  // the middle, then from the bottom left on
     } cases[] = {
         {"stretched",
          {0, 0},
          {100, 40},
-         {{0, 10, 0, 10, 0, .25f, 0, .25f},
-          {10, 90, 0, 10, .25f, .75f, 0, .25f},
-          {90, 100, 0, 10, .75f, 1, 0, .25f},
-          {0, 10, 10, 30, 0, .25f, .25f, .75f},
-          {10, 90, 10, 30, .25f, .75f, .25f, .75f},
+         {{10, 90, 10, 30, .25f, .75f, .25f, .75f},
           {90, 100, 10, 30, .75f, 1, .25f, .75f},
           {0, 10, 30, 40, 0, .25f, .75f, 1},
           {10, 90, 30, 40, .25f, .75f, .75f, 1},
-          {90, 100, 30, 40, .75f, 1, .75f, 1}}},
+          {90, 100, 30, 40, .75f, 1, .75f, 1},
+          {0, 10, 0, 10, 0, .25f, 0, .25f},
+          {10, 90, 0, 10, .25f, .75f, 0, .25f},
+          {90, 100, 0, 10, .75f, 1, 0, .25f},
+          {0, 10, 10, 30, 0, .25f, .25f, .75f}}},
         // Exactly two borders high: no middle row, the corners meet.
         {"exact borders",
          {-50, 5},
          {50, 25},
-         {{-50, -40, 5, 15, 0, .25f, 0, .25f},
-          {-40, 40, 5, 15, .25f, .75f, 0, .25f},
-          {40, 50, 5, 15, .75f, 1, 0, .25f},
-          {-50, -40, 15, 25, 0, .25f, .75f, 1},
+         {{-50, -40, 15, 25, 0, .25f, .75f, 1},
           {-40, 40, 15, 25, .25f, .75f, .75f, 1},
-          {40, 50, 15, 25, .75f, 1, .75f, 1}}},
+          {40, 50, 15, 25, .75f, 1, .75f, 1},
+          {-50, -40, 5, 15, 0, .25f, 0, .25f},
+          {-40, 40, 5, 15, .25f, .75f, 0, .25f},
+          {40, 50, 5, 15, .75f, 1, 0, .25f}}},
         // Smaller than two borders across: each side's corner takes half, squeezed, no middle column.
         {"smaller than the borders",
          {0, 0},
          {8, 30},
-         {{0, 4, 0, 10, 0, .25f, 0, .25f},
-          {4, 8, 0, 10, .75f, 1, 0, .25f},
-          {0, 4, 10, 20, 0, .25f, .25f, .75f},
-          {4, 8, 10, 20, .75f, 1, .25f, .75f},
+         {{4, 8, 10, 20, .75f, 1, .25f, .75f},
           {0, 4, 20, 30, 0, .25f, .75f, 1},
-          {4, 8, 20, 30, .75f, 1, .75f, 1}}},
+          {4, 8, 20, 30, .75f, 1, .75f, 1},
+          {0, 4, 0, 10, 0, .25f, 0, .25f},
+          {4, 8, 0, 10, .75f, 1, 0, .25f},
+          {0, 4, 10, 20, 0, .25f, .25f, .75f}}},
         {"nothing to draw", {3, 3}, {3, 50}, {}},
     };
     for (const Case& c : cases) {
@@ -370,7 +370,7 @@ TEST_F(DrawListTest, ANineSlicedImageDrawsNinePiecesInPixelsAndABadBorderDrawsIt
         ASSERT_EQ(list.items().size(), c.items);
         if (c.items == 9) {
             // The middle: 32 source pixels in at UI scale 0.625 is 20 screen pixels, and a quarter of the uv.
-            const DrawItem& m = list.items()[4];
+            const DrawItem& m = list.items()[0];
             EXPECT_FLOAT_EQ(m.corners[2].x - m.corners[0].x, 400 * 0.625f - 40);
             EXPECT_FLOAT_EQ(m.corners[2].y - m.corners[0].y, 300 * 0.625f - 40);
             EXPECT_FLOAT_EQ(m.u0, 0.15f); EXPECT_FLOAT_EQ(m.u1, 0.25f);
