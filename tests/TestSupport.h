@@ -1,5 +1,7 @@
 #pragma once
 // Shared set-up for tests that run the real play scene headless.
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,13 +21,15 @@ namespace testing_support {
 
 inline std::string Fixture(const std::string& rel) { return std::string(SIDETHINK_TEST_DIR) + "/fixtures/" + rel; }
 
-// A fresh folder under the system's temporary folder, removed with the object.
+// A fresh folder under the system's temporary folder, removed with the object. The process id keeps
+// tests that ctest runs side by side out of each other's files.
 struct TempDir {
     std::filesystem::path path;
     TempDir() {
+        static int made = 0;
         path = std::filesystem::temp_directory_path() /
-               ("sidethink-test-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" +
-                std::to_string(std::rand()));
+               ("sidethink-test-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+        std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }
     ~TempDir() {

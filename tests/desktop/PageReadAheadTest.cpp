@@ -36,7 +36,8 @@ std::vector<uint8_t> Pixels() {
 
 struct PageReadAhead : ::testing::Test {
     st::DesktopPlatform platform;  // only its window and GL context
-    std::string page = (std::filesystem::temp_directory_path() / "sidethink-readahead-page.png").string();
+    testing_support::TempDir dir;  // its own per process: ctest runs the cases side by side
+    std::string page = dir / "page.png";
     std::vector<uint8_t> pixels = Pixels();
 
     void SetUp() override {
@@ -50,7 +51,6 @@ struct PageReadAhead : ::testing::Test {
     void TearDown() override {
         PngTexture::DropReadAheads();
         platform.Close();
-        std::filesystem::remove(page);
     }
     // Uploads into a fresh texture and reads it back through a framebuffer.
     bool Upload(const std::string& path, int maxRows, int& rows, std::vector<uint8_t>& back, OpaqueCells& opaque) {
@@ -133,7 +133,6 @@ TEST_F(PageReadAhead, APageReadAheadThatCannotBeReadFailsItsUpload) {
         OpaqueCells opaque;
         EXPECT_FALSE(Upload(path, 0, rows, back, opaque));
     }
-    std::filesystem::remove(broken);
 }
 
 TEST(DesktopAudio, TheSoundDeviceOpensAtTheFirstPicture) {
