@@ -14,10 +14,12 @@ self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(kCache).then((c) => c.addAll(kShell)).then(() => self.skipWaiting()));
 });
 
+const dropOthers = () => caches.keys()
+  .then((names) => Promise.all(names.filter((n) => n.startsWith('sidethink-') && n !== kCache).map((n) => caches.delete(n))));
+
+// Dropped again once the pages are this worker's: until then the old worker may still have been answering.
 self.addEventListener('activate', (event) => {
-  event.waitUntil(caches.keys()
-    .then((names) => Promise.all(names.filter((n) => n.startsWith('sidethink-') && n !== kCache).map((n) => caches.delete(n))))
-    .then(() => self.clients.claim()));
+  event.waitUntil(dropOthers().then(() => self.clients.claim()).then(dropOthers));
 });
 
 // The page itself from the network while there is one, so that a new build is seen; this build's page
@@ -29,13 +31,18 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || url.origin !== self.location.origin) return;
   if (request.mode === 'navigate') {
     event.respondWith(fetch(request).catch(() =>
-      caches.open(kCache).then((c) => c.match('index.html')).then((r) => r || Response.error())));
+      caches.match('index.html', { cacheName: kCache }).then((r) => r || Response.error())));
     return;
   }
-  event.respondWith(caches.open(kCache).then((cache) =>
-    cache.match(request, { ignoreVary: true }).then((hit) => hit || fetch(request).then((response) => {
+  // Looking up and storing never make the cache again: once a newer build has deleted it, this worker
+  // only passes requests on.
+  event.respondWith(caches.match(request, { cacheName: kCache, ignoreVary: true }).then((hit) => hit ||
+    fetch(request).then((response) => {
       // Only this build's files: a page of another build asks with its own stamp.
-      if (response.ok && url.searchParams.get('v') === kVersion) event.waitUntil(cache.put(request, response.clone()));
+      if (response.ok && url.searchParams.get('v') === kVersion) {
+        const copy = response.clone();
+        event.waitUntil(caches.has(kCache).then((kept) => kept && caches.open(kCache).then((c) => c.put(request, copy))));
+      }
       return response;
-    }))));
+    })));
 });

@@ -128,6 +128,10 @@ describe('installing', () => {
   });
 });
 
+// The names of the page's service worker's caches. Only names: opening a cache that a worker has just
+// deleted would make it again.
+const cacheNames = (page) => page.evaluate(() => caches.keys());
+
 // The page's service worker's caches, by name, with the paths each holds.
 const cached = (page) => page.evaluate(async () => {
   const out = {};
@@ -188,7 +192,7 @@ describe('offline', () => {
     const { context, page } = await openPhone(null, own.at);
     try {
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
-      const old = Object.keys(await cached(page));
+      const old = await cacheNames(page);
       assert.equal(old.length, 1);
       const stamp = old[0].slice('sidethink-'.length);
       // Another build: the same files under another stamp.
@@ -202,17 +206,17 @@ describe('offline', () => {
       // The browser looks for a new worker on its own schedule (headless Chromium here may wait long): the
       // page's own check, done again.
       await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-      let now = {};
-      for (let i = 0; i < 150 && Object.keys(now).join() !== 'sidethink-feedfacefeedface'; ++i) {
+      let now = [];
+      for (let i = 0; i < 150 && now.join() !== 'sidethink-feedfacefeedface'; ++i) {
         await page.waitForTimeout(100);
-        now = await cached(page);
+        now = await cacheNames(page);
       }
       const workers = await page.evaluate(async () => {
         const r = await navigator.serviceWorker.getRegistration();
         return ['installing', 'waiting', 'active'].map((k) => `${k}: ${r[k] ? r[k].state : '-'}`).join(', ');
       });
-      assert.deepEqual(Object.keys(now), ['sidethink-feedfacefeedface'], `the old cache is gone (workers ${workers})`);
-      assert.ok(now['sidethink-feedfacefeedface'].includes('/sidethink.wasm'), 'the new build\'s shell is kept');
+      assert.deepEqual(now, ['sidethink-feedfacefeedface'], `the old cache is gone (workers ${workers})`);
+      assert.ok((await cached(page))['sidethink-feedfacefeedface'].includes('/sidethink.wasm'), 'the new build\'s shell is kept');
     } finally {
       await context.close();
       await own.stop();
