@@ -38,7 +38,9 @@ struct DesktopTest : ::testing::Test {
         ASSERT_TRUE(platform.Open(*play.engine, o)) << SDL_GetError();
         ASSERT_EQ(platform.width(), W);
     }
-    void Shoot(const char* name) {
+    // `whole`: the frame draws everything, not only what changed, so its draw counts are the scene's.
+    void Shoot(const char* name, bool whole = false) {
+        if (whole) platform.renderer().Invalidate();
         platform.Draw();
         platform.Capture(pixels);
         ASSERT_EQ(pixels.size(), size_t(W) * H * 4);
@@ -251,12 +253,12 @@ TEST_F(DesktopTest, TheNineSlicedCompletePanelDrawsItsMiddleUnblendedAndLooksThe
     ASSERT_TRUE(play.Shown(play.ui->_panelCompleteLv));
     auto* card = play.engine->Find("Card")->GetComponent<UiImage>();
     ASSERT_GT(card->border, 0);
-    Shoot("sliced.png");
+    Shoot("sliced.png", true);
     int slicedOpaque = platform.renderer().stats().opaqueDraws;
     int slicedDraws = platform.renderer().stats().drawCalls;
     std::vector<uint8_t> sliced = pixels;
     card->border = 0;  // one quad with see-through corners: blended whole
-    Shoot("whole.png");
+    Shoot("whole.png", true);
     int wholeOpaque = platform.renderer().stats().opaqueDraws;
     EXPECT_EQ(slicedOpaque, wholeOpaque + 1);
     // The rim and what lies over it share one blended draw: the cut costs the middle's draw alone.
@@ -427,7 +429,7 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.open();
-        Shoot("planned.png");
+        Shoot("planned.png", true);
         GlRenderer::FrameStats folded = r.stats();
         std::vector<uint8_t> once = pixels;
         r.asListed = true;
@@ -449,6 +451,79 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
             off += d > 3;
         }
         EXPECT_EQ(off, 0) << "worst " << worst;
+    }
+}
+
+// The offscreen drawable keeps its pixels, so a frame draws again only where its list changed. Every frame of
+// screens that move, fade and scroll must then look as the same frame drawn whole.
+TEST_F(DesktopTest, AFrameDrawnWhereItChangedLooksAsTheWholeFrame) {
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<void(int)> step;  // before frame i
+        int frames;
+        int minCut;  // frames at least that drew only what changed
+    };
+    Object* star = nullptr;
+    const Case cases[] = {
+        {"menu coming in and idling", [&] { ASSERT_TRUE(play.engine->LoadSceneNow("Menu")); }, [](int) {}, 60, 30},
+        {"menu scrolled a little each frame",
+         [&] {
+             ASSERT_TRUE(play.engine->LoadSceneNow("Menu"));
+             play.Frames(40);
+         },
+         [&](int i) {
+             Object* list = play.engine->Find("LevelScroll");
+             ASSERT_NE(list, nullptr);
+             list->GetComponent<UiScrollView>()->SetNormalizedPosition(1 - 0.02f * float(i));
+         },
+         20, 0},  // the list moves as a whole: whole frames
+        {"play screen with an object carried across it and back under the buttons",
+         [&] {
+             play.Load({"desktop/Level_Star.json"});
+             play.Frames(30);
+             star = play.engine->Find("Star");
+             ASSERT_NE(star, nullptr);
+         },
+         [&](int i) {
+             Vec3 p = star->transform.localPosition();
+             star->transform.SetLocalPosition({-2.5f + 0.2f * float(i % 20), p.y + (i < 20 ? 0.2f : -0.15f), p.z});
+         },
+         40, 20},
+        {"right answer to the complete panel",
+         [&] {
+             play.Load({"desktop/Level_Star.json"});
+             play.Frames(30);
+             play.controller->EffectCheck(true, {0, 0}, true);
+         },
+         [](int) {}, 80, 3},  // the level dims and the panel slides in: whole until it rests
+    };
+    GlRenderer& r = platform.renderer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        if (HasFatalFailure()) return;
+        int cut = 0;
+        for (int i = 0; i < c.frames; ++i) {
+            c.step(i);
+            if (HasFatalFailure()) return;
+            play.Frames(1);
+            cut += !r.stats().whole;
+            if (!r.stats().whole) {
+                EXPECT_LT(r.stats().pixelsDrawn, long(W) * H);
+            }
+            platform.Capture(pixels);
+            std::vector<uint8_t> part = pixels;
+            Shoot("whole-frame.png", true);
+            int off = 0, worst = 0;
+            for (size_t k = 0; k < part.size(); ++k) {
+                int d = std::abs(int(part[k]) - int(pixels[k]));
+                worst = std::max(worst, d);
+                off += d > 1;
+            }
+            ASSERT_EQ(off, 0) << "frame " << i << ", worst " << worst;
+        }
+        EXPECT_GE(cut, c.minCut);
     }
 }
 

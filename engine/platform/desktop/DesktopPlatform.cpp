@@ -1,8 +1,11 @@
 #include "engine/platform/desktop/DesktopPlatform.h"
 
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
+#include <cstring>
 #include <filesystem>
 
 // g++ names AddressSanitizer one way, clang another.
@@ -49,6 +52,15 @@ void KeepLibrariesMapped() {
 #else
 void KeepLibrariesMapped() {}
 #endif
+
+// Whether an EGL extension is on the current display's list.
+bool HasEglExtension(EGLDisplay d, const char* name) {
+    const char* list = eglQueryString(d, EGL_EXTENSIONS);
+    size_t n = std::strlen(name);
+    for (const char* p = list; p && (p = std::strstr(p, name)); p += n)
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == 0)) return true;
+    return false;
+}
 
 std::string DefaultAssetDir() {
 #ifdef SIDETHINK_ASSET_DIR
@@ -111,6 +123,7 @@ bool DesktopPlatform::OpenWindow(const DesktopOptions& o) {
     }
     SDL_GL_MakeCurrent(window_, gl_);
     KeepLibrariesMapped();
+    FindHowPixelsAreKept();
     if (!o.vsync || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
     // Without a swap that waits, frames queue up in a software GL faster than they are drawn.
     waitForFrame_ = SDL_GL_GetSwapInterval() == 0;
@@ -256,8 +269,33 @@ bool DesktopPlatform::PumpEvents() {
     return !quit_;
 }
 
+void DesktopPlatform::FindHowPixelsAreKept() {
+    keptAge_ = 0, askAge_ = false;
+    // SDL's offscreen windows are pixel buffers, whose swap leaves them as they are.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "offscreen") == 0) {
+        keptAge_ = 1;
+        return;
+    }
+    // Otherwise only EGL says what a swap leaves behind; under GLX every frame is drawn whole.
+    EGLDisplay d = eglGetCurrentDisplay();
+    EGLSurface s = eglGetCurrentSurface(EGL_DRAW);
+    if (d == EGL_NO_DISPLAY || s == EGL_NO_SURFACE) return;
+    EGLint behaviour = 0;
+    if (eglQuerySurface(d, s, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED)
+        keptAge_ = 1;
+    else
+        askAge_ = HasEglExtension(d, "EGL_EXT_buffer_age");
+}
+
 void DesktopPlatform::Draw() {
     if (!window_ || width_ < 1 || height_ < 1) return;
+    int age = keptAge_;
+    if (askAge_) {
+        EGLint a = 0;
+        age = eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), EGL_BUFFER_AGE_EXT, &a) ? a : 0;
+    }
+    renderer_.bufferAge = age;
     DrawFrame(width_, height_);
 }
 

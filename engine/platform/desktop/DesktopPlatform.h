@@ -63,6 +63,8 @@ class DesktopPlatform : public Gles2Platform {
 
   private:
     void Resized();
+    // What a swap leaves in the drawable, so frames can draw only what changed.
+    void FindHowPixelsAreKept();
     void OpenAudio();
     Vec2 MousePixels(int x, int y) const;
     void Key(int sym);
@@ -74,6 +76,8 @@ class DesktopPlatform : public Gles2Platform {
     int width_ = 0, height_ = 0;
     bool fullscreen_ = false;
     bool waitForFrame_ = false;
+    int keptAge_ = 0;     // the drawable's age at every frame when it keeps its pixels, else 0
+    bool askAge_ = false;  // the swap reports the age each frame
     bool quit_ = false;
 };
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/gles2/PngTexture.h"
@@ -114,6 +116,18 @@ bool Upright(const Vec2 c[4]) {
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
+
+// FNV-1a over words: quick, and plenty to tell an item from the same item changed.
+struct Fnv {
+    uint64_t h = 14695981039346656037ull;
+    void Word(uint64_t w) { h = (h ^ w) * 1099511628211ull; }
+    void Float(float f) {
+        uint32_t w = 0;
+        std::memcpy(&w, &f, sizeof w);
+        Word(w);
+    }
+    void Color(const st::Color& c) { Float(c.r), Float(c.g), Float(c.b), Float(c.a); }
+};
 }  // namespace
 
 GlRenderer::~GlRenderer() = default;
@@ -356,23 +370,67 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, r)));
 
-    // Clip rectangles are in the list's pixels; the framebuffer may have more of them.
+    // What is not an item but shows: the clear, and the drawable's size.
+    Fnv key;
+    key.Color(clearColor);
+    key.Word(static_cast<uint64_t>(width) << 32 | static_cast<uint32_t>(height));
+    Vec2 listSize = list.screenSize();
+    damage_.Begin(key.h, static_cast<int>(std::ceil(listSize.x)), static_cast<int>(std::ceil(listSize.y)));
+    Plan(list);
+    stats_.tintsFolded = static_cast<int>(tintCount_);
+    // Drawn as listed, the frame is a reference picture: always whole.
+    if (damage_.Finish(asListed ? 0 : bufferAge) || listSize.x <= 0 || listSize.y <= 0) {
+        stats_.pixelsDrawn = static_cast<long>(width) * height;
+        DrawPlan(list, width, height, nullptr);
+    } else {
+        stats_.whole = false;
+        for (const FrameDamage::Rect& r : damage_.rects()) {
+            stats_.pixelsDrawn += r.Area();
+            DrawPlan(list, width, height, &r);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::DrawPlan(const DrawList& list, int width, int height, const FrameDamage::Rect* region) {
+    // Clip rectangles and regions are in the list's pixels; the framebuffer may have more of them.
     Vec2 listSize = list.screenSize();
     float sx = listSize.x > 0 ? static_cast<float>(width) / listSize.x : 1;
     float sy = listSize.y > 0 ? static_cast<float>(height) / listSize.y : 1;
-    Plan(list);
     const auto& items = list.items();
+    Box area{-1e30f, -1e30f, 1e30f, 1e30f};
+    if (region)
+        area = {static_cast<float>(region->x0), static_cast<float>(region->y0), static_cast<float>(region->x1),
+                static_cast<float>(region->y1)};
+    // Cuts drawing to the region and the clip, in framebuffer pixels; false when nothing is left.
+    auto cut = [&](const ClipRect& clip) {
+        if (!region && !clip.on) {
+            glDisable(GL_SCISSOR_TEST);
+            return true;
+        }
+        float x0 = area.x0, y0 = area.y0, x1 = area.x1, y1 = area.y1;
+        if (clip.on) {
+            x0 = std::max(x0, clip.min.x), y0 = std::max(y0, clip.min.y);
+            x1 = std::min(x1, clip.max.x), y1 = std::min(y1, clip.max.y);
+        }
+        if (x1 <= x0 || y1 <= y0) return false;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(std::floor(x0 * sx)), static_cast<GLint>(std::floor(y0 * sy)),
+                  static_cast<GLsizei>(std::ceil((x1 - x0) * sx)), static_cast<GLsizei>(std::ceil((y1 - y0) * sy)));
+        return true;
+    };
     // Nothing of the clear would show under an opaque picture over the whole screen drawn first.
     if (planned_ == 0 || !CoversScreen(plan_[0], items, listSize)) {
+        cut({});
         glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT);
         stats_.cleared = true;
     }
-    stats_.tintsFolded = static_cast<int>(tintCount_);
     const Program* current = nullptr;
     unsigned tintsSet = ~0u;
     for (size_t m = 0; m < planned_; ++m) {
         const Merged& b = plan_[m];
+        if (!b.box.Overlaps(area) || !cut(b.clip)) continue;
         // The tints that come after this draw and reach into it.
         unsigned mask = 0;
         bool inside = shifted_.id != 0;
@@ -403,22 +461,32 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
             glDisable(GL_BLEND);
         else
             glEnable(GL_BLEND);
-        if (b.clip.on) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(std::floor(b.clip.min.x * sx)),
-                      static_cast<GLint>(std::floor(b.clip.min.y * sy)),
-                      static_cast<GLsizei>(std::ceil((b.clip.max.x - b.clip.min.x) * sx)),
-                      static_cast<GLsizei>(std::ceil((b.clip.max.y - b.clip.min.y) * sy)));
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
         textBatch_ = b.kind == DrawKind::Text;
         glBindTexture(GL_TEXTURE_2D, TextureFor(list, b.texture));
-        for (int i : b.items) EmitItem(list, items[static_cast<size_t>(i)]);
+        for (size_t k = 0; k < b.items.size(); ++k)
+            if (b.boxes[k].Overlaps(area)) EmitItem(list, items[static_cast<size_t>(b.items[k])]);
         if (textBatch_) glBindTexture(GL_TEXTURE_2D, glyphTex_);
         Flush();
     }
-    glDisable(GL_SCISSOR_TEST);
+}
+
+uint64_t GlRenderer::Fingerprint(const DrawList& list, const DrawItem& d, const ClipRect& clip) {
+    Fnv f;
+    f.Word(static_cast<uint64_t>(d.kind) << 32 | static_cast<uint32_t>(d.texture));
+    for (const Vec2& c : d.corners) f.Float(c.x), f.Float(c.y);
+    f.Float(d.u0), f.Float(d.v0), f.Float(d.u1), f.Float(d.v1);
+    f.Color(d.color);
+    f.Float(d.width);
+    f.Word(clip.on);
+    if (clip.on) f.Float(clip.min.x), f.Float(clip.min.y), f.Float(clip.max.x), f.Float(clip.max.y);
+    if (d.kind == DrawKind::Text && d.text >= 0) {
+        const DrawText& t = list.texts()[static_cast<size_t>(d.text)];
+        f.Word(std::hash<std::string_view>{}(t.text));
+        f.Float(t.min.x), f.Float(t.min.y), f.Float(t.size.x), f.Float(t.size.y), f.Float(t.fontSize);
+        f.Word(static_cast<uint64_t>(t.align) << 1 | t.wrap);
+        f.Color(t.color);
+    }
+    return f.h;
 }
 
 void GlRenderer::EmitItem(const DrawList& list, const DrawItem& d) {
@@ -548,6 +616,12 @@ void GlRenderer::Plan(DrawList& list) {
             ClipRect clip = batch.clip;
             if (clip.on && box.x0 >= clipBox.x0 && box.y0 >= clipBox.y0 && box.x1 <= clipBox.x1 && box.y1 <= clipBox.y1)
                 clip = {};
+            // Its pixels are those of its box within its clip.
+            if (clip.on)
+                damage_.Add(Fingerprint(list, d, clip), std::max(box.x0, clipBox.x0), std::max(box.y0, clipBox.y0),
+                            std::min(box.x1, clipBox.x1), std::min(box.y1, clipBox.y1));
+            else
+                damage_.Add(Fingerprint(list, d, clip), box.x0, box.y0, box.x1, box.y1);
             if (tintCount_ < kMaxTints && FoldsAsTint(d, clip, items, screen)) {
                 const Vec2* c = d.corners;
                 Tint& t = tints_[tintCount_++];

@@ -10,6 +10,7 @@
 #include "engine/platform/gles2/PngTexture.h"
 #include "engine/render/Atlas.h"
 #include "engine/draw/DrawList.h"
+#include "engine/draw/FrameDamage.h"
 #include "engine/render/TextLayout.h"
 
 namespace st {
@@ -35,8 +36,14 @@ class GlRenderer {
     GlyphCache& glyphs() { return glyphs_; }
 
     Color clearColor{0.13f, 0.15f, 0.26f, 1};
+    // How many frames ago the drawable's pixels were drawn when a frame starts, as its platform knows it:
+    // 1 for a surface that keeps them (single-buffered or preserved), the buffer's age where the swap
+    // reports one, 0 where nothing is known. Above 0, a frame draws again only where it differs.
+    int bufferAge = 0;
     // Draws the list over the whole drawable of `width` x `height` pixels.
     void Draw(DrawList& list, int width, int height);
+    // The next frame draws everything: something else drew on the drawable.
+    void Invalidate() { damage_.Invalidate(); }
     // The current back buffer, top row first, RGBA.
     void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
     static bool SavePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
@@ -47,6 +54,8 @@ class GlRenderer {
         int opaqueDraws = 0;  // draws without blending
         bool cleared = false;  // false when an opaque picture over the whole screen came first
         int tintsFolded = 0;  // see-through flat rectangles drawn as a tint of what lies under them
+        bool whole = true;    // false when only what changed was drawn again
+        long pixelsDrawn = 0;  // the area the frame drew over: the screen, or its changed rectangles
     };
     const FrameStats& stats() const { return stats_; }
     int drawCalls() const { return stats_.drawCalls; }
@@ -100,6 +109,10 @@ class GlRenderer {
         std::vector<Box> boxes;  // each item's
     };
     void Plan(DrawList& list);
+    // Draws the plan within `region` (list pixels), or everywhere when it is null.
+    void DrawPlan(const DrawList& list, int width, int height, const FrameDamage::Rect* region);
+    // What an item looks like, for telling whether it changed since the last frame.
+    static uint64_t Fingerprint(const DrawList& list, const DrawItem& d, const ClipRect& clip);
     void NewDraw(DrawKind kind, int texture, const ClipRect& clip, bool opaque);
     // Whether the first draw is one opaque upright picture over the whole screen.
     static bool CoversScreen(const Merged& first, const std::vector<DrawItem>& items, Vec2 screen);
@@ -119,6 +132,7 @@ class GlRenderer {
     size_t planned_ = 0;
     Tint tints_[kMaxTints];
     size_t tintCount_ = 0;
+    FrameDamage damage_;
 
     struct Program {
         unsigned id = 0;
