@@ -31,14 +31,18 @@ void LevelBackground::Register() {
 
 void Drift::Start() {
     rest_ = transform().localPosition();
-    t_ = phase * period;
+    t_ = 0;
 }
 
 void Drift::Update() {
     if (period <= 0) return;
     t_ = std::fmod(t_ + engine().deltaTime(), period);
-    float a = 2 * 3.14159265f * t_ / period;
-    transform().SetLocalPosition({rest_.x + amplitude.x * std::sin(a), rest_.y + amplitude.y * std::sin(2 * a), rest_.z});
+    // In idle steps and whole screen pixels.
+    float a = 2 * 3.14159265f * (phase + engine().IdleTime(t_) / period);
+    float ppu = engine().camera().pixelsPerUnit();
+    auto snap = [ppu](float v) { return ppu > 0 ? std::round(v * ppu) / ppu : v; };
+    transform().SetLocalPosition(
+        {rest_.x + snap(amplitude.x * std::sin(a)), rest_.y + snap(amplitude.y * std::sin(2 * a)), rest_.z});
 }
 
 void Drift::Register() {

@@ -3,6 +3,7 @@
 #include "core/FileControl.h"
 #include "core/GameControllers.h"
 #include "core/KeySave.h"
+#include "core/LevelBackground.h"
 #include "core/QuestionManagers.h"
 #include "engine/store/SettingsStore.h"
 
@@ -34,6 +35,12 @@ void UiControllers::UI_OnShowTips() {
 
 void UiControllers::UI_OnCompleteLv() {
     st::SetShown(_panelCompleteLv, true);
+    // The backdrop rests behind the dim: its sway would show only as the cost of drawing it again.
+    if (st::Object* backdrop = engine().Find("Background")) {
+        std::vector<Drift*> drifts;
+        backdrop->GetComponentsInChildren(drifts, true);
+        for (Drift* d : drifts) d->enabled = false;
+    }
     st::SetShown(_panelGamePlay, false);
     st::SetShown(_panelTips, false);
     CanDrag_TxtQuestion(false);

@@ -113,7 +113,7 @@ std::vector<Object*> Engine::CopyTrees(const std::vector<const Object*>& roots, 
         o->layer = src.layer;
         o->active_ = src.active_;
         o->transform.localPosition_ = src.transform.localPosition_;
-        o->transform.localEuler_ = src.transform.localEuler_;
+        o->transform.SetEuler(src.transform.localEuler_);
         o->transform.localScale_ = src.transform.localScale_;
         if (under) {
             o->transform.parent_ = &under->gameObject();

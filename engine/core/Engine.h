@@ -4,6 +4,7 @@
 //
 // The core knows the services only by name: the constructor, which creates and wires them, lives in
 // engine/runtime; the frame runs them through the Subsystem interface.
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,10 @@
 #include "engine/core/Subsystem.h"
 
 namespace st {
+
+// Idle motion (a sway, a breath) is slow: shown in steps of a fifteenth of a second it looks the same,
+// and the frames between its steps are unchanged, so nothing of it is drawn again.
+constexpr float kIdleStep = 1.f / 15;
 
 class Content;
 class Resources;
@@ -88,6 +93,11 @@ public:
     void Frame(float realDeltaTime);
     float deltaTime() const { return deltaTime_; }
     double time() const { return time_; }
+    // An idle motion's own time held back to the clock's latest idle step, so that every idle motion of
+    // the screen moves on the same frames. A little below its start at first.
+    float IdleTime(float elapsed) const {
+        return elapsed - static_cast<float>(std::fmod(time_, static_cast<double>(kIdleStep)));
+    }
     long frameCount() const { return frameCount_; }
     int targetFrameRate = -1;
     std::function<void(Engine&)> onDraw;  // the platform's drawing of a finished frame

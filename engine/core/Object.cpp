@@ -42,7 +42,8 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
-    Vec3 inParent = localPosition_ + localRotation().Rotate(Vec3::Scale(localScale_, p));
+    Vec3 scaled = Vec3::Scale(localScale_, p);
+    Vec3 inParent = localPosition_ + (turned_ ? localRotation_.Rotate(scaled) : scaled);
     Transform* par = parent();
     return par ? par->TransformPoint(inParent) : inParent;
 }
@@ -73,7 +74,7 @@ Quat Transform::rotation() const {
 
 void Transform::SetEulerAngles(Vec3 e) {
     Transform* par = parent();
-    localEuler_ = par ? (par->rotation().Inverse() * Quat::Euler(e)).ToEuler() : e;
+    SetEuler(par ? (par->rotation().Inverse() * Quat::Euler(e)).ToEuler() : e);
     Touched();
 }
 
@@ -105,7 +106,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) newParent->children_.push_back(&owner_);
     if (worldPositionStays) {
         SetPosition(pos);
-        localEuler_ = newParent ? (newParent->rotation().Inverse() * rot).ToEuler() : rot.ToEuler();
+        SetEuler(newParent ? (newParent->rotation().Inverse() * rot).ToEuler() : rot.ToEuler());
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};

@@ -26,7 +26,7 @@ public:
     }
     Vec3 localEulerAngles() const { return {Repeat360(localEuler_.x), Repeat360(localEuler_.y), Repeat360(localEuler_.z)}; }
     void SetLocalEulerAngles(Vec3 e) {
-        localEuler_ = e;
+        SetEuler(e);
         Touched();
     }
     Vec3 localScale() const { return localScale_; }
@@ -34,7 +34,7 @@ public:
         localScale_ = s;
         Touched();
     }
-    Quat localRotation() const { return Quat::Euler(localEuler_); }
+    Quat localRotation() const { return localRotation_; }
     // Moves on with every change of the local placement or the parent: caches of world placements compare it
     // along the parent chain instead of the values.
     uint32_t version() const { return version_; }
@@ -64,10 +64,18 @@ private:
     friend class Object;
     friend class Engine;
     void Touched();
+    // The angles with their rotation, worked out once: placing a picture goes through every parent's.
+    void SetEuler(Vec3 e) {
+        localEuler_ = e;
+        localRotation_ = Quat::Euler(e);
+        turned_ = e.x != 0 || e.y != 0 || e.z != 0;
+    }
     Object& owner_;
     uint32_t version_ = 0;
     Vec3 localPosition_{};
     Vec3 localEuler_{};
+    Quat localRotation_{};
+    bool turned_ = false;
     Vec3 localScale_{1, 1, 1};
     Ref<Object> parent_;
     std::vector<Ref<Object>> children_;

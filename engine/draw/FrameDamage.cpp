@@ -6,15 +6,16 @@
 namespace st {
 
 namespace {
-// Rectangles this close are drawn as one: a pass costs more than the few pixels between them.
-constexpr int kNear = 16;
-
-bool Near(const FrameDamage::Rect& a, const FrameDamage::Rect& b) {
-    return a.x0 <= b.x1 + kNear && b.x0 <= a.x1 + kNear && a.y0 <= b.y1 + kNear && b.y0 <= a.y1 + kNear;
-}
-
 FrameDamage::Rect Union(const FrameDamage::Rect& a, const FrameDamage::Rect& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// Rectangles that overlap, or whose union adds few pixels to theirs, are drawn as one: a pass costs
+// more than a few pixels, and a pixel of both would be drawn twice.
+bool Near(const FrameDamage::Rect& a, const FrameDamage::Rect& b) {
+    if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) return true;
+    long waste = Union(a, b).Area() - a.Area() - b.Area();
+    return waste <= std::max(4096L, (a.Area() + b.Area()) / 8);
 }
 }  // namespace
 

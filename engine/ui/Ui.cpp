@@ -152,7 +152,8 @@ void UiAnim::Update() {
     float t = elapsed_ / current_->duration;
     if (current_->loop) {
         elapsed_ = std::fmod(elapsed_, current_->duration);
-        Apply(elapsed_ / current_->duration);
+        float shown = engine().IdleTime(elapsed_);
+        Apply((shown < 0 ? shown + current_->duration : shown) / current_->duration);
         return;
     }
     Apply(t);

@@ -3,6 +3,10 @@
 // backdrop, one for each group of levels, with lights that drift while the player thinks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "ShellSupport.h"
 #include "core/GameControllers.h"
 #include "core/KeySave.h"
@@ -169,6 +173,74 @@ TEST(BackdropTest, ItsLightsDriftAndComeBackRound) {
     shell.Seconds(9);  // one round of its 11 s
     Vec3 round = glow->transform.localPosition();
     EXPECT_LT(Vec3(round.x - start.x, round.y - start.y, 0).Length(), 0.05f);
+}
+
+// Idle motion moves only on the clock's idle steps, all of it on the same frames, and the backdrop's lights
+// by whole screen pixels: the frames between steps are unchanged and nothing is drawn again.
+TEST(IdleMotionTest, ItStepsTogetherInWholePixelsAndRestsBetween) {
+    struct Case {
+        const char* scene;
+        std::vector<const char*> moving;
+    } cases[] = {{"GamePlay", {"Glow1", "Glow2", "Glow3"}}, {"Menu", {"Title"}}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Shell shell;
+        shell.Load(c.scene);
+        shell.Frames(1);
+        std::vector<Object*> objects;
+        for (const char* name : c.moving) {
+            objects.push_back(shell.engine->Find(name));
+            ASSERT_NE(objects.back(), nullptr) << name;
+        }
+        auto placement = [](Object* o) {
+            Vec3 p = o->transform.localPosition(), e = o->transform.localEulerAngles(), s = o->transform.localScale();
+            return std::vector<float>{p.x, p.y, e.z, s.x};
+        };
+        float ppu = shell.engine->camera().pixelsPerUnit();
+        std::vector<std::vector<float>> last;
+        for (Object* o : objects) last.push_back(placement(o));
+        int moves = 0;
+        for (int f = 0; f < 120; ++f) {
+            long before = long(std::floor(shell.engine->time() / kIdleStep + 1e-6));
+            shell.Frames(1);
+            bool step = long(std::floor(shell.engine->time() / kIdleStep + 1e-6)) != before;
+            for (size_t i = 0; i < objects.size(); ++i) {
+                std::vector<float> now = placement(objects[i]);
+                bool moved = now != last[i];
+                moves += moved;
+                EXPECT_TRUE(step || !moved) << c.moving[i] << " moved between steps at frame " << f;
+                if (moved && std::string(c.scene) == "GamePlay")
+                    for (int k = 0; k < 2; ++k) {
+                        float px = (now[k] - last[i][k]) * ppu;
+                        EXPECT_NEAR(px, std::round(px), 1e-3f) << c.moving[i] << " by a part of a pixel";
+                    }
+                last[i] = now;
+            }
+        }
+        EXPECT_GT(moves, 20);  // it does move
+    }
+}
+
+TEST(IdleMotionTest, TheBackdropRestsBehindTheCompletePanel) {
+    Shell shell;
+    shell.Load("GamePlay");
+    shell.Frames(1);
+    Object* glow = shell.engine->Find("Glow2");
+    ASSERT_NE(glow, nullptr);
+    GameControllers::Instance->EffectCheck(true, {0, 0}, true);
+    shell.Seconds(1);
+    ASSERT_TRUE(shell.Shown("PanelCompleteLv"));
+    Vec3 at = glow->transform.localPosition();
+    shell.Seconds(2);
+    EXPECT_EQ(glow->transform.localPosition(), at);
+    // The next level's backdrop sways again.
+    GameControllers::Instance->Btn_OnPlay();
+    shell.Seconds(1);
+    glow = shell.engine->Find("Glow2");
+    ASSERT_NE(glow, nullptr);
+    at = glow->transform.localPosition();
+    shell.Seconds(1);
+    EXPECT_NE(glow->transform.localPosition(), at);
 }
 
 }  // namespace
