@@ -49,6 +49,10 @@ struct SequenceStep {
     std::function<void()> action;
 };
 
+// What the draw list makes of a component. The list walks every component of every object each frame;
+// asking this costs a call where a type test costs a walk of class names.
+enum class DrawRole : uint8_t { None, Sprite, Lines, UiImage, UiText, ScrollView };
+
 class Component : public Node {
 public:
     ~Component() override = default;
@@ -63,6 +67,7 @@ public:
     bool isActiveAndEnabled() const;
 
     // Creation call: when the object is created, or first shown if it was created hidden.
+    virtual DrawRole drawRole() const { return DrawRole::None; }
     virtual void Awake() {}
     // First frame: once, before the first frame tick.
     virtual void Start() {}

@@ -77,8 +77,13 @@ DrawItem& DrawList::AddPicture(const Sprite* s, const Object& o, Vec2 lo, Vec2 h
 
 void DrawList::AddWorld(Object& o) {
     if (o.isDestroyed() || !o.activeInHierarchy()) return;
-    auto* sr = o.GetComponent<SpriteRenderer>();
-    auto* line = o.GetComponent<LineRenderer>();
+    SpriteRenderer* sr = nullptr;
+    LineRenderer* line = nullptr;
+    for (auto& c : o.components()) {
+        DrawRole role = c->drawRole();
+        if (role == DrawRole::Sprite && !sr) sr = static_cast<SpriteRenderer*>(c.get());
+        if (role == DrawRole::Lines && !line) line = static_cast<LineRenderer*>(c.get());
+    }
     if (!sr && !line) return;
     if (UnderCanvas(o)) return;
     if (line && line->enabled) AddLines(*line, true, engine_->camera().pixelsPerUnit());
@@ -119,9 +124,13 @@ void DrawList::WalkUi(Object& o, float ppu, float uiScale, ClipRect clip) {
     if (!o.activeSelf() || o.isDestroyed()) return;
     auto* rect = o.GetComponent<UiRect>();
     size_t firstItem = items_.size();
+    UiScrollView* view = nullptr;
     for (auto& c : o.components()) {
-        if (!c->enabled) continue;
-        if (auto* img = dynamic_cast<UiImage*>(c.get())) {
+        DrawRole role = c->drawRole();
+        if (role == DrawRole::ScrollView && !view) view = static_cast<UiScrollView*>(c.get());
+        if (!c->enabled || role == DrawRole::None) continue;
+        if (role == DrawRole::UiImage) {
+            auto* img = static_cast<UiImage*>(c.get());
             if (!rect || img->color.a <= 0) continue;
             Vec2 size = rect->rectSize();
             Vec2 lo{-rect->pivot.x * size.x, -rect->pivot.y * size.y};
@@ -139,16 +148,18 @@ void DrawList::WalkUi(Object& o, float ppu, float uiScale, ClipRect clip) {
             } else {
                 AddPicture(s, o, lo, lo + size, false, false, img->color, false);
             }
-        } else if (auto* txt = dynamic_cast<UiText*>(c.get())) {
+        } else if (role == DrawRole::UiText) {
+            auto* txt = static_cast<UiText*>(c.get());
             if (!rect || txt->text.empty() || txt->color.a <= 0) continue;
             Vec2 lo, hi;
             rect->ScreenRect(lo, hi);
             float scale = std::fabs(o.transform.lossyScale().y);
             AddText(txt->text, lo, hi - lo, txt->fontSize * uiScale * scale, txt->align, txt->wrap,
                     txt->color);
-        } else if (auto* line = dynamic_cast<LineRenderer*>(c.get())) {
-            AddLines(*line, false, ppu);
-        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
+        } else if (role == DrawRole::Lines) {
+            AddLines(*static_cast<LineRenderer*>(c.get()), false, ppu);
+        } else if (role == DrawRole::Sprite) {
+            auto* sr = static_cast<SpriteRenderer*>(c.get());
             // Effects parented to a panel: placed in pixels, one world unit to the camera's pixels per unit.
             const Sprite* s = sr->sprite;
             if (!s || sr->color.a <= 0) continue;
@@ -159,7 +170,7 @@ void DrawList::WalkUi(Object& o, float ppu, float uiScale, ClipRect clip) {
     }
     for (size_t i = firstItem; i < items_.size(); ++i) items_[i].clip = clip;
     // A scroll view's children are cut to its rectangle (within any outer cut).
-    if (auto* view = o.GetComponent<UiScrollView>(); view && view->enabled && rect) {
+    if (view && view->enabled && rect) {
         Vec2 lo, hi;
         rect->ScreenRect(lo, hi);
         if (clip.on) {

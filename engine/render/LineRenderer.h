@@ -12,6 +12,7 @@ namespace st {
 
 class LineRenderer : public Component {
   public:
+    DrawRole drawRole() const override { return DrawRole::Lines; }
     std::vector<Vec3> points;
     float width = 0.05f;  // world units
     Color color;

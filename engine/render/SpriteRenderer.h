@@ -20,6 +20,7 @@ struct SortingLayerRef {
 
 class SpriteRenderer : public Component {
 public:
+    DrawRole drawRole() const override { return DrawRole::Sprite; }
     const Sprite* sprite = nullptr;
     Color color;
     SortingLayerRef sortingLayer;

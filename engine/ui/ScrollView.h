@@ -26,6 +26,7 @@ class UiScrollbar : public Component {
 
 class UiScrollView : public Component {
   public:
+    DrawRole drawRole() const override { return DrawRole::ScrollView; }
     static constexpr int kExecutionOrder = 60;  // after the grid has placed the content
 
     Ref<UiRect> content;  // anchored at the view's top (or left); moved to scroll

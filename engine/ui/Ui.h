@@ -75,6 +75,7 @@ public:
 
 class UiImage : public UiGraphic {
 public:
+    DrawRole drawRole() const override { return DrawRole::UiImage; }
     const Sprite* sprite = nullptr;
     // Above 0: drawn nine-sliced, this many source pixels in from every side kept at their natural size,
     // so a big panel's solid middle is one opaque quad and only its rim is blended.
@@ -86,6 +87,7 @@ public:
 
 class UiText : public UiGraphic {
 public:
+    DrawRole drawRole() const override { return DrawRole::UiText; }
     std::string text;
     float fontSize = 40;  // reference pixels
     TextAlign align = TextAlign::Center;

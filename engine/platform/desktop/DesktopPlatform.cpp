@@ -302,7 +302,11 @@ void DesktopPlatform::Draw() {
 void DesktopPlatform::Present() {
     if (!window_) return;
     SDL_GL_SwapWindow(window_);
-    if (waitForFrame_) glFinish();
+    // The picture is drawn while the next frame is worked out, and waited for before that frame draws.
+    if (waitForFrame_) {
+        glFlush();
+        finishBeforeDrawing_ = true;
+    }
     if (audioWanted_) {
         audioWanted_ = false;
         OpenAudio();

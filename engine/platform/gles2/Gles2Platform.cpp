@@ -1,5 +1,7 @@
 #include "engine/platform/gles2/Gles2Platform.h"
 
+#include <GLES2/gl2.h>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
 
@@ -38,6 +40,10 @@ void Gles2Platform::DrawFrame(int width, int height) {
     }
     sensors_.AddBadge(list_, scale);
     overlay_.AddTo(list_);
+    if (finishBeforeDrawing_) {
+        glFinish();
+        finishBeforeDrawing_ = false;
+    }
     renderer_.Draw(list_, width, height);
 }
 

@@ -52,6 +52,9 @@ protected:
 
     Engine* engine_ = nullptr;
     bool prepared_ = false;
+    // The last picture is waited for once the next frame's list is built, before it draws: a software GL
+    // would otherwise let frames queue up faster than it draws them.
+    bool finishBeforeDrawing_ = false;
     SensorKeys sensors_;
     GlRenderer renderer_;
     DrawList list_;
