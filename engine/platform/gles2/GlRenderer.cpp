@@ -230,6 +230,7 @@ void GlRenderer::Shutdown() {
     for (Page& p : pages_)
         if (p.tex) glDeleteTextures(1, &p.tex);
     pages_.clear();
+    opaqueAnswers_.clear();
     unsigned own[] = {white_, dot_, glyphTex_};
     for (unsigned t : own)
         if (t) glDeleteTextures(1, &t);
@@ -550,7 +551,13 @@ bool GlRenderer::DrawsOpaque(const DrawList& list, const DrawItem& d, const Box&
     int x1 = static_cast<int>(std::ceil(std::max(d.u0, d.u1) * w)) + 1;
     int y0 = static_cast<int>(std::floor((1 - std::max(d.v0, d.v1)) * h)) - 1;
     int y1 = static_cast<int>(std::ceil((1 - std::min(d.v0, d.v1)) * h)) + 1;
-    return p.opaque.Opaque(x0, y0, x1, y1);
+    // The same few large pictures come every frame: their answers are kept, pages never change.
+    for (const OpaqueAnswer& a : opaqueAnswers_)
+        if (a.texture == d.texture && a.x0 == x0 && a.y0 == y0 && a.x1 == x1 && a.y1 == y1) return a.opaque;
+    bool opaque = p.opaque.Opaque(x0, y0, x1, y1);
+    if (opaqueAnswers_.size() >= kOpaqueAnswers) opaqueAnswers_.erase(opaqueAnswers_.begin());
+    opaqueAnswers_.push_back({d.texture, x0, y0, x1, y1, opaque});
+    return opaque;
 }
 
 bool GlRenderer::CoversScreen(const Merged& first, const std::vector<DrawItem>& items, Vec2 screen) {

@@ -128,6 +128,12 @@ class GlRenderer {
         size_t before = 0;  // plan entries drawn before it
     };
     bool FoldsAsTint(const DrawItem& d, const ClipRect& clip, const std::vector<DrawItem>& items, Vec2 screen) const;
+    struct OpaqueAnswer {
+        int texture, x0, y0, x1, y1;
+        bool opaque;
+    };
+    static constexpr size_t kOpaqueAnswers = 32;
+    std::vector<OpaqueAnswer> opaqueAnswers_;
     std::vector<Merged> plan_;
     size_t planned_ = 0;
     Tint tints_[kMaxTints];
