@@ -253,6 +253,7 @@ TEST_F(DesktopTest, TheNineSlicedCompletePanelDrawsItsMiddleUnblendedAndLooksThe
     ASSERT_TRUE(play.Shown(play.ui->_panelCompleteLv));
     auto* card = play.engine->Find("Card")->GetComponent<UiImage>();
     ASSERT_GT(card->border, 0);
+    platform.renderer().leaveOutCovered = false;  // the draws of one pass over the screen
     Shoot("sliced.png", true);
     int slicedOpaque = platform.renderer().stats().opaqueDraws;
     int slicedDraws = platform.renderer().stats().drawCalls;
@@ -429,9 +430,14 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.open();
+        // The plan's own draws, in one pass; then the same with what opaque pictures cover left out.
+        r.leaveOutCovered = false;
         Shoot("planned.png", true);
         GlRenderer::FrameStats folded = r.stats();
         std::vector<uint8_t> once = pixels;
+        r.leaveOutCovered = true;
+        Shoot("covered-left-out.png", true);
+        std::vector<uint8_t> leftOut = pixels;
         r.asListed = true;
         Shoot("as-listed.png");
         GlRenderer::FrameStats layered = r.stats();
@@ -442,15 +448,19 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
         EXPECT_EQ(layered.tintsFolded, 0);
         EXPECT_TRUE(layered.cleared);
         EXPECT_LT(folded.drawCalls, layered.drawCalls);
-        int off = 0, worst = 0;
-        for (size_t i = 0; i < once.size(); ++i) {
-            int d = std::abs(int(once[i]) - int(pixels[i]));
-            worst = std::max(worst, d);
-            // Drawn layer by layer, each see-through layer rounds to 8 bits before the next: a few
-            // steps apart where several stack, far from the tens a misplaced tint or draw would make.
-            off += d > 3;
+        for (const auto* picture : {&once, &leftOut}) {
+            int off = 0, worst = 0;
+            for (size_t i = 0; i < picture->size(); ++i) {
+                int d = std::abs(int((*picture)[i]) - int(pixels[i]));
+                worst = std::max(worst, d);
+                // Drawn layer by layer, each see-through layer rounds to 8 bits before the next: a few
+                // steps apart where several stack, far from the tens a misplaced tint or draw would make.
+                off += d > 3;
+            }
+            EXPECT_EQ(off, 0) << (picture == &once ? "one pass" : "covered left out") << ", worst " << worst;
         }
-        EXPECT_EQ(off, 0) << "worst " << worst;
+        // Leaving out what is covered changes no pixel at all.
+        EXPECT_EQ(leftOut, once);
     }
 }
 

@@ -382,18 +382,60 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
     // Drawn as listed, the frame is a reference picture: always whole.
     if (damage_.Finish(asListed ? 0 : bufferAge) || listSize.x <= 0 || listSize.y <= 0) {
         stats_.pixelsDrawn = static_cast<long>(width) * height;
-        DrawPlan(list, width, height, nullptr);
+        if (listSize.x == static_cast<float>(width) && listSize.y == static_cast<float>(height))
+            DrawRegion(list, width, height, {0, 0, width, height});
+        else
+            DrawPlan(list, width, height, nullptr, 0);
     } else {
         stats_.whole = false;
         for (const FrameDamage::Rect& r : damage_.rects()) {
             stats_.pixelsDrawn += r.Area();
-            DrawPlan(list, width, height, &r);
+            DrawRegion(list, width, height, r);
         }
     }
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::DrawPlan(const DrawList& list, int width, int height, const FrameDamage::Rect* region) {
+void GlRenderer::DrawRegion(const DrawList& list, int width, int height, FrameDamage::Rect r) {
+    // The largest part of the region that one opaque upright picture covers, whole pixels only. Regions
+    // are in the list's pixels: only where those are the framebuffer's is a part known to be covered.
+    FrameDamage::Rect covered;
+    size_t from = 0;
+    Vec2 listSize = list.screenSize();
+    if (leaveOutCovered && listSize.x == static_cast<float>(width) && listSize.y == static_cast<float>(height)) {
+        const auto& items = list.items();
+        for (size_t m = 1; m < planned_; ++m) {
+            const Merged& b = plan_[m];
+            if (!b.opaque || b.clip.on) continue;
+            for (int i : b.items) {
+                const DrawItem& d = items[static_cast<size_t>(i)];
+                const Vec2* c = d.corners;
+                if (d.kind != DrawKind::Quad || !Upright(c)) continue;
+                FrameDamage::Rect o{std::max(r.x0, static_cast<int>(std::ceil(std::min(c[0].x, c[2].x)))),
+                                    std::max(r.y0, static_cast<int>(std::ceil(std::min(c[0].y, c[2].y)))),
+                                    std::min(r.x1, static_cast<int>(std::floor(std::max(c[0].x, c[2].x)))),
+                                    std::min(r.y1, static_cast<int>(std::floor(std::max(c[0].y, c[2].y))))};
+                if (o.x1 > o.x0 && o.y1 > o.y0 && o.Area() >= covered.Area()) covered = o, from = m;
+            }
+        }
+    }
+    // Worth a cut only when it spares a good share of the region.
+    if (covered.Area() < r.Area() / 4) {
+        DrawPlan(list, width, height, &r, 0);
+        return;
+    }
+    // Nothing drawn before the picture shows where it covers; around it, everything is drawn.
+    DrawPlan(list, width, height, &covered, from);
+    const FrameDamage::Rect around[] = {{r.x0, r.y0, r.x1, covered.y0},
+                                        {r.x0, covered.y1, r.x1, r.y1},
+                                        {r.x0, covered.y0, covered.x0, covered.y1},
+                                        {covered.x1, covered.y0, r.x1, covered.y1}};
+    for (const FrameDamage::Rect& a : around)
+        if (a.x1 > a.x0 && a.y1 > a.y0) DrawPlan(list, width, height, &a, 0);
+}
+
+void GlRenderer::DrawPlan(const DrawList& list, int width, int height, const FrameDamage::Rect* region,
+                          size_t from) {
     // Clip rectangles and regions are in the list's pixels; the framebuffer may have more of them.
     Vec2 listSize = list.screenSize();
     float sx = listSize.x > 0 ? static_cast<float>(width) / listSize.x : 1;
@@ -421,7 +463,7 @@ void GlRenderer::DrawPlan(const DrawList& list, int width, int height, const Fra
         return true;
     };
     // Nothing of the clear would show under an opaque picture over the whole screen drawn first.
-    if (planned_ == 0 || !CoversScreen(plan_[0], items, listSize)) {
+    if (from == 0 && (planned_ == 0 || !CoversScreen(plan_[0], items, listSize))) {
         cut({});
         glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -429,7 +471,7 @@ void GlRenderer::DrawPlan(const DrawList& list, int width, int height, const Fra
     }
     const Program* current = nullptr;
     unsigned tintsSet = ~0u;
-    for (size_t m = 0; m < planned_; ++m) {
+    for (size_t m = from; m < planned_; ++m) {
         const Merged& b = plan_[m];
         if (!b.box.Overlaps(area) || !cut(b.clip)) continue;
         // The tints that come after this draw and reach into it.
@@ -612,6 +654,7 @@ void GlRenderer::Plan(DrawList& list) {
                 // Each batch of the list a draw of its own, blended, as it comes.
                 bool same = planned_ > 0 && plan_[planned_ - 1].items.back() == i - 1 && i > batch.first;
                 if (!same) NewDraw(batch.kind, batch.texture, batch.clip, false);
+                plan_[planned_ - 1].box.Add(box);
                 plan_[planned_ - 1].items.push_back(i);
                 plan_[planned_ - 1].boxes.push_back(box);
                 continue;

@@ -62,6 +62,9 @@ class GlRenderer {
     // Draws each batch of the list as it comes, blended, with nothing merged, left out or folded: the
     // picture the planned frame must match.
     bool asListed = false;
+    // Where an opaque picture covers much of what is drawn, what lies under it is left out there, at the
+    // cost of a pass for each side around it. Off, each region is drawn in one pass: the plan's own draws.
+    bool leaveOutCovered = true;
 
   private:
     struct Vertex {
@@ -109,8 +112,11 @@ class GlRenderer {
         std::vector<Box> boxes;  // each item's
     };
     void Plan(DrawList& list);
-    // Draws the plan within `region` (list pixels), or everywhere when it is null.
-    void DrawPlan(const DrawList& list, int width, int height, const FrameDamage::Rect* region);
+    // Draws the plan within `region` (list pixels), or everywhere when it is null, from plan entry `from`
+    // on (the clear only from the first).
+    void DrawPlan(const DrawList& list, int width, int height, const FrameDamage::Rect* region, size_t from);
+    // Draws the plan within `r`, leaving out what an opaque picture drawn later covers.
+    void DrawRegion(const DrawList& list, int width, int height, FrameDamage::Rect r);
     // What an item looks like, for telling whether it changed since the last frame.
     static uint64_t Fingerprint(const DrawList& list, const DrawItem& d, const ClipRect& clip);
     void NewDraw(DrawKind kind, int texture, const ClipRect& clip, bool opaque);
