@@ -64,7 +64,9 @@ void FrameDamage::AddRect(std::vector<Rect>& rects, Rect r) const {
 
 void FrameDamage::Diff(Change& out) {
     out.rects.clear();
-    out.all = !lastValid_ || key_ != lastKey_ || width_ != lastWidth_ || height_ != lastHeight_;
+    // With no size, boxes say nothing about pixels.
+    out.all = !lastValid_ || key_ != lastKey_ || width_ != lastWidth_ || height_ != lastHeight_ || width_ <= 0 ||
+              height_ <= 0;
     if (out.all) return;
     // Items found in both frames as often are still; the rest were added, removed or changed, and the
     // pixels of both their old and new places are drawn again.

@@ -32,6 +32,8 @@ class FrameDamage {
     // rects() is what to draw again, possibly nothing.
     bool Finish(int age);
     const std::vector<Rect>& rects() const { return rects_; }
+    // The frame just finished is the last one over again, item for item.
+    bool unchanged() const { return !history_[0].all && history_[0].rects.empty(); }
     // The next frame draws everything: something else drew on the drawable.
     void Invalidate();
 

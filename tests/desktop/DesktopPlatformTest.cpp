@@ -537,6 +537,38 @@ TEST_F(DesktopTest, AFrameDrawnWhereItChangedLooksAsTheWholeFrame) {
     }
 }
 
+// A canvas that goes on showing its last picture needs nothing drawn for a frame that changes nothing, even
+// when it keeps no pixels to draw over: any change draws the whole frame.
+TEST_F(DesktopTest, AnUnchangedFrameDrawsNothingWhereTheLastPictureStays) {
+    GlRenderer& r = platform.renderer();
+    r.keepsLastPicture = true;
+    r.bufferAge = 0;
+    struct Case {
+        const char* name;
+        Vec2 greenAt;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"first frame", {100, 100}, true},
+        {"the same again", {100, 100}, false},
+        {"the same again, once more", {100, 100}, false},
+        {"the green square moved", {140, 100}, true},
+        {"still again", {140, 100}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        list.Build(*play.engine);  // the screen's size, and the scene as it stands
+        list.AddQuad({0, 0}, {float(W), float(H)}, {0.2f, 0.2f, 0.3f, 1});
+        list.AddQuad(c.greenAt, c.greenAt + Vec2{40, 40}, {0, 1, 0, 1});
+        r.Draw(list, W, H);
+        EXPECT_EQ(r.stats().drawCalls > 0, c.drawn);
+        EXPECT_EQ(r.stats().pixelsDrawn, c.drawn ? long(W) * H : 0);
+        platform.Capture(pixels);
+        EXPECT_EQ(At(c.greenAt.x + 20, c.greenAt.y + 20).g, 255);
+    }
+}
+
 TEST_F(DesktopTest, ResizingRelaysTheScreenAndFramesStillDraw) {
     play.Load({"desktop/Level_Star.json"});
     play.Frames(1);

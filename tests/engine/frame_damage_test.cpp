@@ -93,6 +93,16 @@ TEST(FrameDamageTest, ANewKeySizeOrInvalidationDrawsEverything) {
              d.Add(kA.look, kA.x0, kA.y0, kA.x1, kA.y1);
              return d.Finish(1);
          }},
+        {"no size: boxes mean nothing",
+         [](FrameDamage& d) {
+             bool all = true;
+             for (int f = 0; f < 2; ++f) {
+                 d.Begin(1, 0, 0);
+                 d.Add(kA.look, kA.x0, kA.y0, kA.x1, kA.y1);
+                 all = d.Finish(1);
+             }
+             return all && !d.unchanged();  // not taken for a frame that changed nothing
+         }},
         {"invalidated",
          [](FrameDamage& d) {
              Play(d, {{kBack, kA}}, 1);

@@ -380,7 +380,12 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
     Plan(list);
     stats_.tintsFolded = static_cast<int>(tintCount_);
     // Drawn as listed, the frame is a reference picture: always whole.
-    if (damage_.Finish(asListed ? 0 : bufferAge) || listSize.x <= 0 || listSize.y <= 0) {
+    bool whole = damage_.Finish(asListed ? 0 : bufferAge);
+    if (keepsLastPicture && !asListed && damage_.unchanged()) {
+        stats_.whole = false;
+        return;
+    }
+    if (whole || listSize.x <= 0 || listSize.y <= 0) {
         stats_.pixelsDrawn = static_cast<long>(width) * height;
         if (listSize.x == static_cast<float>(width) && listSize.y == static_cast<float>(height))
             DrawRegion(list, width, height, {0, 0, width, height});

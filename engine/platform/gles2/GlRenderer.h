@@ -40,6 +40,9 @@ class GlRenderer {
     // 1 for a surface that keeps them (single-buffered or preserved), the buffer's age where the swap
     // reports one, 0 where nothing is known. Above 0, a frame draws again only where it differs.
     int bufferAge = 0;
+    // The drawable goes on showing the last picture when a frame draws nothing (a browser's canvas): a
+    // frame that changes nothing then draws nothing, whatever the age.
+    bool keepsLastPicture = false;
     // Draws the list over the whole drawable of `width` x `height` pixels.
     void Draw(DrawList& list, int width, int height);
     // The next frame draws everything: something else drew on the drawable.

@@ -195,7 +195,8 @@ bool WebPlatform::Open(Engine& engine, const std::string& assets) {
     a.alpha = EM_FALSE;
     a.depth = EM_FALSE;
     a.stencil = EM_FALSE;
-    a.antialias = EM_TRUE;
+    // Pictures bring their own soft edges; four samples a pixel would cost a phone every pixel four times.
+    a.antialias = EM_FALSE;
     a.premultipliedAlpha = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context("#canvas", &a);
     if (gl <= 0) {
@@ -204,6 +205,8 @@ bool WebPlatform::Open(Engine& engine, const std::string& assets) {
     }
     emscripten_webgl_make_context_current(gl);
     if (!Attach(engine, assets)) return false;
+    // A frame that draws nothing leaves the canvas showing the last one.
+    renderer_.keepsLastPicture = true;
     g_web = this;
 
     emscripten_set_touchstart_callback("#canvas", this, EM_TRUE, OnTouch);
