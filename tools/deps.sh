@@ -7,6 +7,7 @@ need=(cmake ninja-build g++ pkg-config libsdl2-dev libbox2d-dev nlohmann-json3-d
 need+=(libpng-dev)  # the desktop streams atlas pages into textures
 case "${1:-build}" in
   test) need+=(libgtest-dev libgmock-dev googletest libbenchmark-dev python3)
+        need+=(xvfb)  # the frame-cost benchmark runs under an X server as well as offscreen
         need+=(clang libclang-rt-14-dev) ;;  # the clang preset: its sanitizers and libFuzzer
   # Node's own packages bring npm and conflict with Debian's: ask for it only when it is missing.
   web) need+=(emscripten nodejs chromium fonttools vorbis-tools); command -v npm >/dev/null || need+=(npm) ;;

@@ -108,17 +108,28 @@ bool DesktopPlatform::OpenWindow(const DesktopOptions& o) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Sidethink", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                               flags);
-    if (!window_) {
-        Log::Error(std::string("SDL window: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return false;
-    }
-    gl_ = SDL_GL_CreateContext(window_);
-    if (!gl_) {
-        Log::Error(std::string("OpenGL ES 2 context: ") + SDL_GetError());
-        Close();
+    // Under X11, EGL rather than GLX: only EGL tells what a swap leaves in the window, and a window that
+    // keeps its pixels lets a frame draw only what changed. GLX where EGL makes no window or context.
+    for (const char* egl : {"1", "0"}) {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl);
+        window_ = SDL_CreateWindow("Sidethink", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                   o.height, flags);
+        if (window_) gl_ = SDL_GL_CreateContext(window_);
+        if (gl_) break;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (egl[0] == '1' && driver && std::strcmp(driver, "x11") == 0) {
+            Log::Info(std::string("no EGL window (") + SDL_GetError() + "): trying GLX");
+            if (window_) SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            continue;
+        }
+        if (!window_) {
+            Log::Error(std::string("SDL window: ") + SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        } else {
+            Log::Error(std::string("OpenGL ES 2 context: ") + SDL_GetError());
+            Close();
+        }
         return false;
     }
     SDL_GL_MakeCurrent(window_, gl_);
@@ -127,6 +138,11 @@ bool DesktopPlatform::OpenWindow(const DesktopOptions& o) {
     if (!o.vsync || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
     // Without a swap that waits, frames queue up in a software GL faster than they are drawn.
     waitForFrame_ = SDL_GL_GetSwapInterval() == 0;
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    refreshRate_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : 60;
     fullscreen_ = o.fullscreen;
     return true;
 }
@@ -282,10 +298,24 @@ void DesktopPlatform::FindHowPixelsAreKept() {
     EGLSurface s = eglGetCurrentSurface(EGL_DRAW);
     if (d == EGL_NO_DISPLAY || s == EGL_NO_SURFACE) return;
     EGLint behaviour = 0;
-    if (eglQuerySurface(d, s, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED)
+    if (eglQuerySurface(d, s, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED) {
         keptAge_ = 1;
-    else
-        askAge_ = HasEglExtension(d, "EGL_EXT_buffer_age");
+        return;
+    }
+    // The buffer's age costs nothing; a swap asked to keep the pixels costs a copy, less than drawing
+    // every layer again.
+    if (HasEglExtension(d, "EGL_EXT_buffer_age")) {
+        askAge_ = true;
+        return;
+    }
+    EGLint id = 0, found = 0, types = 0;
+    EGLConfig config = nullptr;
+    if (!eglQuerySurface(d, s, EGL_CONFIG_ID, &id)) return;
+    const EGLint want[] = {EGL_CONFIG_ID, id, EGL_NONE};
+    if (eglChooseConfig(d, want, &config, 1, &found) && found == 1 &&
+        eglGetConfigAttrib(d, config, EGL_SURFACE_TYPE, &types) && (types & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) &&
+        eglSurfaceAttrib(d, s, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED))
+        keptAge_ = 1;
 }
 
 void DesktopPlatform::Draw() {
@@ -301,12 +331,25 @@ void DesktopPlatform::Draw() {
 
 void DesktopPlatform::Present() {
     if (!window_) return;
-    SDL_GL_SwapWindow(window_);
-    // The picture is drawn while the next frame is worked out, and waited for before that frame draws.
-    if (waitForFrame_) {
-        glFlush();
-        finishBeforeDrawing_ = true;
+    const GlRenderer::FrameStats& drawn = renderer_.stats();
+    bool same = (keptAge_ > 0 || askAge_) && !drawn.whole && drawn.pixelsDrawn == 0;
+    if (same) {
+        // Nothing changed: the window goes on showing the picture. A frame that waits for the display
+        // still waits as long.
+        if (!waitForFrame_) {
+            double next = lastShown_ + 1.0 / refreshRate_;
+            double now = Seconds();
+            if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000));
+        }
+    } else {
+        SDL_GL_SwapWindow(window_);
+        // The picture is drawn while the next frame is worked out, and waited for before that frame draws.
+        if (waitForFrame_) {
+            glFlush();
+            finishBeforeDrawing_ = true;
+        }
     }
+    lastShown_ = Seconds();
     if (audioWanted_) {
         audioWanted_ = false;
         OpenAudio();

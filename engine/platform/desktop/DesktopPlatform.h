@@ -78,6 +78,8 @@ class DesktopPlatform : public Gles2Platform {
     bool waitForFrame_ = false;
     int keptAge_ = 0;     // the drawable's age at every frame when it keeps its pixels, else 0
     bool askAge_ = false;  // the swap reports the age each frame
+    double refreshRate_ = 60;  // frames a second of the display, for frames not shown
+    double lastShown_ = 0;
     bool quit_ = false;
 };
 
