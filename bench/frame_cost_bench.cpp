@@ -1,6 +1,7 @@
 // Frame cost of the shipped game against a bare 2D program (a clear, 60 textured 64 x 64 sprites and a
 // line of text), each its own process, 720 x 1280, 120 unpaced frames from start to exit, under Mesa's
-// software GL (SDL's offscreen driver when there is no display). The programs run one after another,
+// software GL (under an Xvfb of its own when there is no display, or SDL's offscreen driver without
+// Xvfb or with SIDETHINK_BENCH_OFFSCREEN=1). The programs run one after another,
 // interleaved over several rounds; each figure is the median over rounds of the ratio to the bare
 // program's time in the same round. Counters:
 //   menu, level_N (the play screen of level N): whole runs, start to exit
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "bench/Spawn.h"
+#include "bench/XServer.h"
 
 namespace {
 
@@ -83,6 +85,15 @@ std::vector<std::string> Bare(int frames) {
 }
 
 void FrameCostAgainstBare2D(benchmark::State& state) {
+    // Under an X server of its own where there is none and Xvfb is here, as a desktop runs it;
+    // SIDETHINK_BENCH_OFFSCREEN=1 keeps SDL's offscreen driver.
+    xserver::XServer x;
+    bool ownX = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && xserver::XServer::Available() &&
+                !std::getenv("SIDETHINK_BENCH_OFFSCREEN") && x.Start();
+    if (ownX) {
+        setenv("DISPLAY", x.display.c_str(), 1);
+        unsetenv("SDL_VIDEODRIVER");
+    }
     bench::UseOffscreenWithoutADisplay();
     int rounds = 3;
     if (const char* r = std::getenv("SIDETHINK_BENCH_ROUNDS")) rounds = std::max(1, std::atoi(r));
@@ -147,6 +158,7 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
     for (const auto& [prefix, kb] : gameKb)
         state.counters[prefix + "memory"] = bareKb ? static_cast<double>(kb) / static_cast<double>(bareKb) : 0;
     state.counters["bare_kb"] = static_cast<double>(bareKb);
+    state.counters["under_x"] = std::getenv("DISPLAY") ? 1 : 0;
 }
 BENCHMARK(FrameCostAgainstBare2D)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -3,54 +3,21 @@
 // such frame must look as the same frame drawn whole.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
+#include "bench/XServer.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace st;
 
-// An X server on a display of its own, stopped with the object.
-struct XServer {
-    pid_t pid = -1;
-    std::string display;
-    bool Start() {
-        int n = 300 + static_cast<int>(getpid() % 600);
-        display = ":" + std::to_string(n);
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        std::vector<std::string> args = {"/usr/bin/Xvfb", display, "-screen", "0", "640x960x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-        for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        return std::filesystem::exists(socket);
-    }
-    ~XServer() {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-};
-
 TEST(X11WindowTest, FramesDrawnWhereTheyChangedOrNotShownLookAsWholeFrames) {
-    if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "no Xvfb here";
-    XServer x;
+    if (!xserver::XServer::Available()) GTEST_SKIP() << "no Xvfb here";
+    xserver::XServer x;
     ASSERT_TRUE(x.Start());
     setenv("DISPLAY", x.display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
