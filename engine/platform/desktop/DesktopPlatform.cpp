@@ -29,6 +29,15 @@
 #include "engine/render/Atlas.h"
 #include "engine/render/Sprite.h"
 
+#if defined(SIDETHINK_ASAN)
+// Leaks inside the libraries SDL loads are theirs (the desktop bus SDL opens under X11, the GL driver,
+// sound), not the game's. Built in, they hold for every run and every test, whatever its environment.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa\nleak:libasound\nleak:libpulse\n"
+           "leak:libdbus\n";
+}
+#endif
+
 namespace st {
 
 namespace {
@@ -39,7 +48,7 @@ void MixAudio(void* user, Uint8* stream, int len) {
 
 #if defined(SIDETHINK_ASAN)
 // Leak reports at exit name the library of each stack frame; once SDL has closed the GL driver its frames
-// have no names and the suppressions in tests/desktop/lsan.supp cannot match. Keep what is loaded mapped.
+// have no names and the built-in suppressions below cannot match. Keep what is loaded mapped.
 void KeepLibrariesMapped() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
