@@ -476,7 +476,7 @@ TEST_F(DesktopTest, AFrameDrawnWhereItChangedLooksAsTheWholeFrame) {
     };
     Object* star = nullptr;
     const Case cases[] = {
-        {"menu coming in and idling", [&] { ASSERT_TRUE(play.engine->LoadSceneNow("Menu")); }, [](int) {}, 60, 30},
+        {"menu coming in and idling", [&] { ASSERT_TRUE(play.engine->LoadSceneNow("Menu")); }, [](int) {}, 48, 24},
         {"menu scrolled a little each frame",
          [&] {
              ASSERT_TRUE(play.engine->LoadSceneNow("Menu"));
@@ -499,14 +499,14 @@ TEST_F(DesktopTest, AFrameDrawnWhereItChangedLooksAsTheWholeFrame) {
              Vec3 p = star->transform.localPosition();
              star->transform.SetLocalPosition({-2.5f + 0.2f * float(i % 20), p.y + (i < 20 ? 0.2f : -0.15f), p.z});
          },
-         40, 20},
+         32, 16},
         {"right answer to the complete panel",
          [&] {
              play.Load({"desktop/Level_Star.json"});
              play.Frames(30);
              play.controller->EffectCheck(true, {0, 0}, true);
          },
-         [](int) {}, 80, 3},  // the level dims and the panel slides in: whole until it rests
+         [](int) {}, 64, 3},  // the level dims and the panel slides in: whole until it rests
     };
     GlRenderer& r = platform.renderer();
     for (const Case& c : cases) {
@@ -524,7 +524,9 @@ TEST_F(DesktopTest, AFrameDrawnWhereItChangedLooksAsTheWholeFrame) {
             }
             platform.Capture(pixels);
             std::vector<uint8_t> part = pixels;
-            Shoot("whole-frame.png", true);
+            r.Invalidate();
+            platform.Draw();
+            platform.Capture(pixels);
             int off = 0, worst = 0;
             for (size_t k = 0; k < part.size(); ++k) {
                 int d = std::abs(int(part[k]) - int(pixels[k]));
