@@ -9,6 +9,7 @@
 
 namespace {
 constexpr float kRiseStep = 0.1f;   // of the remaining way, each frame
+constexpr float kRisen = 0.004f;    // world units: half a pixel on a 1280-pixel-high screen
 constexpr float kDragSpeed = 0.1f;  // screens per second: slower than this is no drag
 constexpr int kRaise = 5;           // sorting orders a dragged mole comes forward by
 constexpr int kRaiseBelow = 5;      // a mole from this order up is in front already
@@ -81,8 +82,10 @@ void WhackAMole::MoleShowRandom() {
     st::Vec2 h = hole->transform.position().xy();
     st::Vec2 goal{h.x, h.y + kRise};
     st::Vec2 p = _mole->transform.position().xy();
-    st::Vec2 n = p + (goal - p) * kRiseStep;
-    _mole->transform.SetPosition({n.x, n.y, 0});
+    // Within half a pixel it has risen: it rests there instead of creeping on by less than a pixel a frame
+    // for seconds, each frame drawn again.
+    st::Vec2 n = st::Vec2::Distance(p, goal) < kRisen ? goal : p + (goal - p) * kRiseStep;
+    if (n.x != p.x || n.y != p.y) _mole->transform.SetPosition({n.x, n.y, 0});
 }
 
 // The mole itself is already in its new hole; a copy of its picture sinks and fades where it was, so the

@@ -168,6 +168,18 @@ TEST_F(Levels26To30, TheMoleDodgesEveryTapAndIsCaughtOnlyWhenCarriedToTheHammer)
     EXPECT_TRUE(won());
 }
 
+TEST_F(Levels26To30, TheRisenMoleRestsInsteadOfCreepingOnEveryFrame) {
+    Open("Level_027");
+    Object* mole = Named("Mole");
+    ASSERT_NE(mole, nullptr);
+    ASSERT_TRUE(Run(R"([{"wait": 1.2}])"));
+    Vec3 risen = mole->transform.position();
+    ASSERT_TRUE(Run(R"([{"wait": 0.3}])"));
+    EXPECT_EQ(mole->transform.position(), risen);
+    ASSERT_TRUE(Run(R"([{"tap": "Mole"}, {"wait": 3}])"));
+    EXPECT_NE(mole->transform.position(), risen) << "it rose again in another hole";
+}
+
 TEST_F(Levels26To30, TheRabbitWalkingIntoTheGapFallsAndStartsAgainButAJumpFromTheEdgeCrosses) {
     struct Case {
         const char* steps;
