@@ -589,6 +589,26 @@ TEST_F(DesktopTest, ResizingRelaysTheScreenAndFramesStillDraw) {
     platform.Draw();
 }
 
+// A window uncovered, shown or restored has lost its pixels: its next frame is drawn whole though nothing in
+// it changed.
+TEST_F(DesktopTest, AnExposedWindowDrawsItsNextFrameWhole) {
+    play.Load({"desktop/Level_Star.json"});
+    play.Frames(40);
+    for (Uint8 event : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED}) {
+        SCOPED_TRACE(int(event));
+        platform.Draw();
+        platform.Draw();
+        ASSERT_FALSE(platform.renderer().stats().whole) << "the same frame again";
+        EXPECT_EQ(platform.renderer().stats().pixelsDrawn, 0);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        platform.HandleEvent(e);
+        platform.Draw();
+        EXPECT_TRUE(platform.renderer().stats().whole);
+    }
+}
+
 // ---- input ----
 
 SDL_Event Mouse(Uint32 type, Uint8 button, int x, int y) {

@@ -245,6 +245,11 @@ void DesktopPlatform::HandleEvent(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 Resized();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) MouseLost();
+            // What covered the window took its pixels: the next frame is drawn whole and shown, even if
+            // nothing in it changed.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED)
+                renderer_.Invalidate();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;  // real touches come as finger events
