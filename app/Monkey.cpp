@@ -21,6 +21,7 @@
 #include "engine/ads/LocalOrvane.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Sanitizers.h"
 #include "engine/data/Content.h"
 #include "engine/data/Resources.h"
 #include "engine/render/SpriteRenderer.h"
@@ -31,13 +32,6 @@
 #include "shell/MenuControl.h"
 #include "shell/btLevel.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define SIDETHINK_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define SIDETHINK_SANITIZED 1
-#endif
-#endif
 #ifdef SIDETHINK_SANITIZED
 #include <sanitizer/common_interface_defs.h>
 #endif

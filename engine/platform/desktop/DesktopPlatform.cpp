@@ -8,14 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-// g++ names AddressSanitizer one way, clang another.
-#if defined(__SANITIZE_ADDRESS__)
-#define SIDETHINK_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SIDETHINK_ASAN 1
-#endif
-#endif
+#include "engine/core/Sanitizers.h"
 
 #if defined(SIDETHINK_ASAN)
 #include <dlfcn.h>
