@@ -1,10 +1,12 @@
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
 #include "app/CommandLine.h"
 #include "app/Replay.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Sanitizers.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 
 #ifdef __SANITIZE_ADDRESS__
@@ -61,6 +63,19 @@ struct DesktopLoop {
     }
 };
 
+// The end of a windowed run: what quitting must save is saved. A release build then ends at once and
+// leaves the window, the GL context, the sound device, the threads and the memory to the system, which
+// takes them back far faster than a teardown does (the GL driver's alone takes longer than a frame).
+// Sanitizer builds tear everything down, so that their leak reports stay meaningful.
+int Leave(st::Engine& engine, int exitCode) {
+    engine.Shutdown();
+#ifndef SIDETHINK_SANITIZED
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+#endif
+    return exitCode;
+}
+
 int RunDesktop(const CommandLine& cl, const ContentLoader& load) {
     // The engine outlives the platform, which hooks into it.
     std::unique_ptr<st::Engine> loaded;
@@ -92,7 +107,7 @@ int RunDesktop(const CommandLine& cl, const ContentLoader& load) {
     }
     while (loop.Step()) {
     }
-    return loop.exitCode;
+    return Leave(engine, loop.exitCode);
 }
 
 }  // namespace

@@ -29,8 +29,14 @@ void Engine::AttachCore() {
     g_current = this;
 }
 
-Engine::~Engine() {
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
     for (auto& s : subsystems_) s->Shutdown();
+}
+
+Engine::~Engine() {
+    Shutdown();
     components_.clear();
     calls_.clear();
     sequences_.clear();

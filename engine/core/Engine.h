@@ -42,7 +42,10 @@ struct EngineOptions {
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
-    ~Engine();
+    ~Engine();  // shuts down first, unless Shutdown did
+    // What quitting must do before the memory goes: each service's shutdown (changed settings saved), once.
+    // A program that ends without destroying the engine calls it last.
+    void Shutdown();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -188,6 +191,7 @@ private:
     double time_ = 0;
     long frameCount_ = 0;
     bool quitRequested_ = false;
+    bool shutDown_ = false;
     // Work posted from other threads (kept out of this header so components do not parse <mutex>).
     struct PostQueue;
     struct PostQueueDelete {
