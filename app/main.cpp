@@ -86,8 +86,11 @@ int RunDesktop(const CommandLine& cl, const ContentLoader& load) {
     o.fullscreen = cl.fullscreen;
     o.fps = cl.fps;
     o.vsync = !cl.frames && cl.screenshot.empty();  // counted runs go as fast as they can
-    // The content loads while SDL makes the window and its GL context.
-    std::thread content([&] { loaded = load(); });
+    // The content loads, with the atlases and the font, while SDL makes the window and its GL context.
+    std::thread content([&] {
+        loaded = load();
+        if (loaded) platform.PrepareContent(*loaded, o);
+    });
     bool window = platform.OpenWindow(o);
     content.join();
     if (!loaded) return 1;

@@ -94,8 +94,12 @@ DesktopPlatform::~DesktopPlatform() {
 bool DesktopPlatform::Open(Engine& engine, const DesktopOptions& o) {
     // The common pages are read while SDL makes the window and the GL context.
     engine_ = &engine;
-    Prepare(AssetDirOf(o));
+    PrepareContent(engine, o);
     return OpenWindow(o) && AttachEngine(engine, o);
+}
+
+void DesktopPlatform::PrepareContent(Engine& engine, const DesktopOptions& o) {
+    Prepare(engine, AssetDirOf(o));
 }
 
 bool DesktopPlatform::OpenWindow(const DesktopOptions& o) {

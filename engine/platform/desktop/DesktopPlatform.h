@@ -40,6 +40,9 @@ class DesktopPlatform : public Gles2Platform {
     // (the renderer, the atlases, the screen size).
     bool OpenWindow(const DesktopOptions& options);
     bool AttachEngine(Engine& engine, const DesktopOptions& options);
+    // The part of AttachEngine that needs no window (the atlases and the font), done by it unless done
+    // before. It shares nothing with OpenWindow, so the two may run on two threads at once.
+    void PrepareContent(Engine& engine, const DesktopOptions& options);
     void Close();
     bool isOpen() const { return window_ != nullptr; }
     // Whether the sound device is open: from the first Present on, when asked for and there is one.

@@ -7,17 +7,17 @@
 
 namespace st {
 
-void Gles2Platform::Prepare(const std::string& assetDir) {
+void Gles2Platform::Prepare(Engine& engine, const std::string& assetDir) {
     if (prepared_) return;
     prepared_ = true;
     // Every built atlas adds its regions now; pages load when first drawn.
-    renderer_.LoadAssets(assetDir, engine_->sprites());
+    renderer_.LoadAssets(assetDir, engine.sprites());
     renderer_.ReadAhead(GlRenderer::kCommonAtlas);
 }
 
 bool Gles2Platform::Attach(Engine& engine, const std::string& assetDir) {
     engine_ = &engine;
-    Prepare(assetDir);
+    Prepare(engine, assetDir);
     if (!renderer_.Init()) return false;
     engine.onDraw = [this](Engine&) { Draw(); };
     return true;
