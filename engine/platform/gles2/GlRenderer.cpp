@@ -204,9 +204,11 @@ bool GlRenderer::Init() {
                  GL_STATIC_DRAW);
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * 4 * sizeof(Vertex)), nullptr,
+    // The vertex stream starts at a screenful of quads and grows when a frame needs more (Flush).
+    vboQuads_ = kFirstQuads;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboQuads_ * 4 * sizeof(Vertex)), nullptr,
                  GL_DYNAMIC_DRAW);
-    verts_.reserve(static_cast<size_t>(kMaxQuads) * 4);
+    verts_.reserve(vboQuads_ * 4);
 
     const uint8_t white[4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255,
                                   255, 255, 255, 255, 255, 255, 255, 255};
@@ -240,6 +242,7 @@ void GlRenderer::Shutdown() {
     for (Program* p : {&plain_, &tinted_, &shifted_})
         if (p->id) glDeleteProgram(p->id);
     vbo_ = ibo_ = 0;
+    vboQuads_ = 0;
     plain_ = tinted_ = shifted_ = {};
 }
 
@@ -329,28 +332,42 @@ void GlRenderer::EmitText(const DrawText& text) {
 
 void GlRenderer::Flush() {
     if (verts_.empty()) return;
-    if (textBatch_ && glyphs_.dirty()) {
-        // Coverage goes up as white with alpha, so text draws with the same shader as pictures.
-        glBindTexture(GL_TEXTURE_2D, glyphTex_);
-        int y0 = glyphs_.dirtyMin(), y1 = glyphs_.dirtyMax();
-        const size_t n = static_cast<size_t>(GlyphCache::kSize) * static_cast<size_t>(y1 - y0);
-        glyphUpload_.resize(n * 4);
-        const uint8_t* a = glyphs_.bitmap().data() + static_cast<size_t>(y0) * GlyphCache::kSize;
-        for (size_t i = 0; i < n; ++i) {
-            uint8_t* p = &glyphUpload_[i * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = a[i];
-        }
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, GlyphCache::kSize, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
-                        glyphUpload_.data());
-        glyphs_.MarkUploaded();
+    if (textBatch_ && glyphs_.dirty()) UploadGlyphs();
+    size_t quads = verts_.size() / 4;
+    if (quads > vboQuads_) {
+        // The stream grows to what a frame needs, up to the shared index pattern's length.
+        while (vboQuads_ < quads) vboQuads_ *= 2;
+        vboQuads_ = std::min(vboQuads_, static_cast<size_t>(kMaxQuads));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboQuads_ * 4 * sizeof(Vertex)), nullptr,
+                     GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)),
                     verts_.data());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(verts_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
     verts_.clear();
+}
+
+void GlRenderer::UploadGlyphs() {
+    // Coverage goes up as white with alpha, so text draws with the same shader as pictures; a strip of
+    // rows at a time, so no second copy of the whole cache stays in memory.
+    constexpr int kRows = 32;
+    glBindTexture(GL_TEXTURE_2D, glyphTex_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glyphUpload_.resize(static_cast<size_t>(GlyphCache::kSize) * kRows * 4);
+    for (int y = glyphs_.dirtyMin(); y < glyphs_.dirtyMax(); y += kRows) {
+        int rows = std::min(kRows, glyphs_.dirtyMax() - y);
+        const size_t n = static_cast<size_t>(GlyphCache::kSize) * static_cast<size_t>(rows);
+        const uint8_t* a = glyphs_.bitmap().data() + static_cast<size_t>(y) * GlyphCache::kSize;
+        for (size_t i = 0; i < n; ++i) {
+            uint8_t* p = &glyphUpload_[i * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = a[i];
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, GlyphCache::kSize, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                        glyphUpload_.data());
+    }
+    glyphs_.MarkUploaded();
 }
 
 void GlRenderer::Draw(DrawList& list, int width, int height) {

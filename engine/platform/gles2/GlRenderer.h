@@ -74,7 +74,8 @@ class GlRenderer {
         float x, y, u, t;
         uint8_t r, g, b, a;
     };
-    static constexpr int kMaxQuads = 8192;
+    static constexpr int kMaxQuads = 8192;  // per draw call: the shared index pattern's length
+    static constexpr size_t kFirstQuads = 1024;
 
     struct Page {
         unsigned tex = 0;
@@ -91,6 +92,7 @@ class GlRenderer {
     void EmitText(const DrawText& text);
     void EmitItem(const DrawList& list, const DrawItem& d);
     void Flush();
+    void UploadGlyphs();  // the rows of the glyph cache changed since the last upload
 
     // The pixels an item may touch, for telling which items can trade places.
     struct Box {
@@ -159,6 +161,7 @@ class GlRenderer {
     void SetTints(unsigned mask);
     Program plain_, tinted_, shifted_;
     unsigned vbo_ = 0, ibo_ = 0;
+    size_t vboQuads_ = 0;  // the vertex buffer's room
     unsigned white_ = 0, dot_ = 0, glyphTex_ = 0;
     std::vector<Page> pages_;  // by DrawList texture index
     float tScale_ = 1;
@@ -166,7 +169,7 @@ class GlRenderer {
     GlyphCache glyphs_;
     TextLayout layout_;
     std::vector<Vertex> verts_;
-    std::vector<uint8_t> glyphUpload_;
+    std::vector<uint8_t> glyphUpload_;  // a strip of the glyph cache as RGBA
     bool textBatch_ = false;
     FrameStats stats_;
 };
