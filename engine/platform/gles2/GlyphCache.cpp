@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 
@@ -17,9 +24,42 @@
 namespace st {
 
 struct GlyphCache::FontData {
+    // The file mapped where it can be: only the pages of the glyphs drawn come into memory, and the
+    // system may drop them again. Elsewhere (the browser) it is read whole.
+    const unsigned char* data = nullptr;
+    size_t mapped = 0;
     std::string bytes;
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;
+
+    FontData() = default;
+    FontData(const FontData&) = delete;
+    FontData& operator=(const FontData&) = delete;
+    ~FontData() {
+#ifndef __EMSCRIPTEN__
+        if (mapped) munmap(const_cast<unsigned char*>(data), mapped);
+#endif
+    }
+    bool Open(const std::string& path) {
+#ifndef __EMSCRIPTEN__
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        void* p = MAP_FAILED;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+            p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        close(fd);
+        if (p != MAP_FAILED) {
+            data = static_cast<const unsigned char*>(p), mapped = static_cast<size_t>(st.st_size);
+            return true;
+        }
+#endif
+        auto read = Resources::ReadFile(path);
+        if (!read) return false;
+        bytes = std::move(*read);
+        data = reinterpret_cast<const unsigned char*>(bytes.data());
+        return true;
+    }
 };
 
 class GlyphCache::SizeMetrics : public FontMetrics {
@@ -53,14 +93,12 @@ GlyphCache::GlyphCache() : bitmap_(static_cast<size_t>(kSize) * kSize, 0) {}
 GlyphCache::~GlyphCache() = default;
 
 bool GlyphCache::Load(const std::string& path) {
-    auto bytes = Resources::ReadFile(path);
     auto f = std::make_unique<FontData>();
-    if (!bytes) {
+    if (!f->Open(path)) {
         Log::Error("font " + path + " not found");
         return false;
     }
-    f->bytes = std::move(*bytes);
-    auto* data = reinterpret_cast<const unsigned char*>(f->bytes.data());
+    const unsigned char* data = f->data;
     if (!stbtt_InitFont(&f->info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
         Log::Error("font " + path + " is not TrueType");
         return false;
