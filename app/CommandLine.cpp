@@ -175,7 +175,6 @@ int RunGame(const CommandLine& cl, WindowRunner window) {
         st::Log::Info("this build has no desktop window; running headless");
         headless = true;
     }
-    RegisterGameClasses();
     // Each launch deals its own random layouts; --seed repeats one.
     uint64_t seed = cl.seed ? *cl.seed : st::Random::LaunchSeed();
     st::Random::Seed(seed);
@@ -193,9 +192,12 @@ int RunGame(const CommandLine& cl, WindowRunner window) {
         monkey.engine.settingsPath = cl.settings;  // empty: a file of its own
         monkey.seed = seed;
         monkey.reset = cl.reset;
+        RegisterGameClasses();
         return RunMonkey(monkey, cl.monkeySteps, cl.monkeySeconds);
     }
     ContentLoader load = [&cl, options]() -> std::unique_ptr<st::Engine> {
+        // Here rather than before: a window runner loads beside the window's opening.
+        RegisterGameClasses();
         auto engine = std::make_unique<st::Engine>(options);
         st::SettingsStore& store = engine->settings();
         if (cl.reset) store.DeleteAll();

@@ -30,8 +30,9 @@ namespace st {
 class Engine;
 }
 
-// Makes the engine and loads its first scene; null (having said why) when the scene does not load. It
-// touches nothing of the platform, so a window runner may call it on a thread of its own.
+// Registers the game's classes, makes the engine and loads its first scene; null (having said why) when
+// the scene does not load. It touches nothing of the platform, so a window runner may call it on a thread
+// of its own.
 using ContentLoader = std::function<std::unique_ptr<st::Engine>()>;
 // Runs the windowed game on the engine `load` gives; returns the exit code.
 using WindowRunner = int (*)(const CommandLine& cl, const ContentLoader& load);

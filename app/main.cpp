@@ -86,8 +86,10 @@ int RunDesktop(const CommandLine& cl, const ContentLoader& load) {
     o.fullscreen = cl.fullscreen;
     o.fps = cl.fps;
     o.vsync = !cl.frames && cl.screenshot.empty();  // counted runs go as fast as they can
-    // The content loads, with the atlases and the font, while SDL makes the window and its GL context.
+    // The content loads, with the atlases and the font, while SDL makes the window and its GL context; the
+    // common pages are read meanwhile on a thread of their own.
     std::thread content([&] {
+        st::DesktopPlatform::ReadAheadCommonPages();
         loaded = load();
         if (loaded) platform.PrepareContent(*loaded, o);
     });
@@ -122,7 +124,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sidethink: %s\n%s", error.c_str(), CommandLine::Usage());
         return 2;
     }
-    // A window follows the content: its common pages are read meanwhile.
-    if (!cl.headless && !cl.help && !cl.version && !cl.monkey()) st::DesktopPlatform::ReadAheadCommonPages();
     return RunGame(cl, RunDesktop);
 }
