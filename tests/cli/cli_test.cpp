@@ -1,9 +1,13 @@
 // The shipped binary started as a player starts it: exit statuses, refused counts and the launch seed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,6 +108,43 @@ TEST(CliTest, AGivenSeedStartsTheGeneratorExactlyThere) {
     int drawn = st::Random::Range(0, 1 << 30);
     st::Random::Seed(42);
     EXPECT_EQ(drawn, st::Random::Range(0, 1 << 30));
+}
+
+// A windowed run ends at once after its last frame, leaving the teardown to the system: what it printed
+// and the code it ends with must still reach whoever started it (here through a pipe, which buffers),
+// and what it saved must be in the file.
+TEST(CliTest, AWindowedRunEndsWithItsCodeItsOutputAndWhatItSaved) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+        const char* key;  // saved, with `value`
+        int value;
+    } cases[] = {
+        {"a replay that solves its level", {"--level", "1", "--demo", "--frames", "2"}, 0, "solved level 1",
+         "levelWin", 1},
+        {"a picture that cannot be written", {"--lang", "tr", "--frames", "2", "--screenshot", dir / "missing/shot.png"},
+         1, "cannot write", "Language", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string settings = dir / (std::string(c.name) + ".json");
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--settings", settings});
+        Outcome o = Launch(args);
+        ASSERT_TRUE(o.exited) << o.output;
+        EXPECT_EQ(o.code, c.code) << o.output;
+        EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
+        std::ifstream saved(settings);
+        ASSERT_TRUE(saved) << "nothing saved";
+        nlohmann::json j = nlohmann::json::parse(saved, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << "the settings file is not whole";
+        EXPECT_EQ(j.value(c.key, -1), c.value);
+    }
 }
 
 TEST(CliTest, ABadArgumentExitsWithTwoAndTheUsage) {

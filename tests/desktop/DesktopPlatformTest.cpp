@@ -370,6 +370,32 @@ TEST_F(DesktopTest, SharedTextureItemsMergeAcrossOthersOnlyWhereNothingOverlaps)
     }
 }
 
+// The vertex stream starts small and grows with the frames that need more; a frame past one draw call's
+// worth of quads is split. Every quad of every frame lands, and nothing of a bigger frame before stays.
+TEST_F(DesktopTest, FramesOfManyQuadsDrawEveryOne) {
+    constexpr int kPitch = 3, kPerRow = W / kPitch;
+    for (int count : {10, 1500, 9000, 40}) {
+        SCOPED_TRACE(count);
+        DrawList list;
+        for (int i = 0; i < count; ++i) {
+            Vec2 at{float(i % kPerRow * kPitch), float(i / kPerRow * kPitch)};
+            list.AddQuad(at, at + Vec2{2, 2}, {1, 1, 1, 1});
+        }
+        platform.renderer().Draw(list, W, H);
+        platform.Capture(pixels);
+        int drawn = 0, stray = 0;
+        for (int y = 0; y + kPitch <= H; y += kPitch)
+            for (int x = 0; x + kPitch <= W; x += kPitch) {
+                bool white = At(float(x + 1), float(y + 1)).r == 255;
+                bool wanted = y / kPitch * kPerRow + x / kPitch < count;
+                drawn += white && wanted;
+                stray += white && !wanted;
+            }
+        EXPECT_EQ(drawn, count);
+        EXPECT_EQ(stray, 0);
+    }
+}
+
 // The screens that show a full-screen background draw it unblended with no clear under it, a large
 // see-through rectangle over them goes into the draws under it, what lies outside its clip is left out
 // and the rest merges: the picture is the one the list draws batch by batch.

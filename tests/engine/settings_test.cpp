@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <sys/wait.h>
@@ -297,14 +298,25 @@ TEST(SettingsTest, ARelativeXdgDataHomeIsIgnored) {
     }
 }
 
+// A windowed run quits by shutting the engine down and ending without destroying it; tests and headless
+// runs destroy it. Either way the changes reach the file.
 TEST(SettingsTest, ChangesAreSavedWhenTheGameQuits) {
-    TempDir dir;
-    std::string path = dir / "settings.json";
-    {
-        Engine engine({"", path, {720, 1280}});
-        engine.settings().SetInt("gameOpenCounter", 7);
+    struct Case {
+        const char* name;
+        bool destroyed;
+    } cases[] = {{"the engine destroyed", true}, {"the engine shut down and left alive", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string path = dir / "settings.json";
+        auto engine = std::make_unique<Engine>(EngineOptions{"", path, {720, 1280}});
+        engine->settings().SetInt("gameOpenCounter", 7);
+        if (c.destroyed)
+            engine.reset();
+        else
+            engine->Shutdown();
+        EXPECT_EQ(SettingsStore(path).GetInt("gameOpenCounter", 0), 7);
     }
-    EXPECT_EQ(SettingsStore(path).GetInt("gameOpenCounter", 0), 7);
 }
 
 }  // namespace
