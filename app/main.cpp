@@ -87,9 +87,9 @@ int RunDesktop(const CommandLine& cl, const ContentLoader& load) {
     o.fps = cl.fps;
     o.vsync = !cl.frames && cl.screenshot.empty();  // counted runs go as fast as they can
     // The content loads, with the atlases and the font, while SDL makes the window and its GL context; the
-    // common pages are read meanwhile on a thread of their own.
+    // common pages are then read on a thread of their own, still before the window is ready. One thread at
+    // a time beside SDL slows the opening of the window less than two.
     std::thread content([&] {
-        st::DesktopPlatform::ReadAheadCommonPages();
         loaded = load();
         if (loaded) platform.PrepareContent(*loaded, o);
     });

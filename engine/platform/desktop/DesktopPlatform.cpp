@@ -18,9 +18,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/Resources.h"
-#include "engine/render/Atlas.h"
-#include "engine/render/Sprite.h"
 
 #if defined(SIDETHINK_ASAN)
 // Leaks inside the libraries SDL loads are theirs (the desktop bus SDL opens under X11, the GL driver,
@@ -76,16 +73,6 @@ std::string AssetDirOf(const DesktopOptions& o) {
     return o.assetDir.empty() ? DefaultAssetDir() : o.assetDir;
 }
 }  // namespace
-
-void DesktopPlatform::ReadAheadCommonPages() {
-    // The manifest alone: its sprites are added again, to the engine's catalog, when the window opens.
-    Resources none("");
-    SpriteCatalog scratch(none);
-    Atlas atlas;
-    std::string error;
-    if (atlas.Load(DefaultAssetDir() + "/atlas", GlRenderer::kCommonAtlas, scratch, error))
-        GlRenderer::ReadAheadPages(atlas);
-}
 
 DesktopPlatform::~DesktopPlatform() {
     Close();

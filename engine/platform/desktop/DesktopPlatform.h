@@ -31,9 +31,6 @@ class DesktopPlatform : public Gles2Platform {
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
-    // Starts reading the pages of the build's common atlas, for a program about to load its content and
-    // then open the window: the reading then overlaps both.
-    static void ReadAheadCommonPages();
     // Opens the window and hooks drawing into the engine. False with a log line when it cannot.
     bool Open(Engine& engine, const DesktopOptions& options);
     // Open in two halves: the window and its GL context, which need no engine, then the engine hooked in

@@ -776,10 +776,8 @@ void GlRenderer::LoadAssets(const std::string& assets, SpriteCatalog& sprites) {
 
 void GlRenderer::ReadAhead(const std::string& name) {
     auto it = atlases_.find(name);
-    if (it != atlases_.end()) ReadAheadPages(it->second);
-}
-
-void GlRenderer::ReadAheadPages(const Atlas& atlas) {
+    if (it == atlases_.end()) return;
+    const Atlas& atlas = it->second;
     for (size_t i = 0; i < atlas.pages.size(); ++i)
         PngTexture::ReadAheadOf(atlas.PagePath(static_cast<int>(i)), atlas.pages[i].usedHeight);
 }

@@ -32,7 +32,6 @@ class GlRenderer {
     static constexpr const char* kCommonAtlas = "common";
     // Starts reading the pages of an added atlas ahead of their first draw (PngTexture::ReadAheadOf).
     void ReadAhead(const std::string& atlas);
-    static void ReadAheadPages(const Atlas& atlas);
     GlyphCache& glyphs() { return glyphs_; }
 
     Color clearColor{0.13f, 0.15f, 0.26f, 1};
