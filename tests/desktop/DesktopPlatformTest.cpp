@@ -351,6 +351,7 @@ TEST_F(DesktopTest, SharedTextureItemsMergeAcrossOthersOnlyWhereNothingOverlaps)
         {"apart: the green joins the red's call", {300, 300}, 2, {255, 255, 255}},
         {"over the dot: it stays after it", {95, 95}, 3, {0, 255, 0}},
     };
+    platform.renderer().plainFirstFrame = false;  // the plan from the first frame on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DrawList list;
@@ -565,12 +566,27 @@ TEST_F(DesktopTest, AFrameDrawnWhereItChangedLooksAsTheWholeFrame) {
     }
 }
 
+// The run's first picture is drawn layer by layer, so that a software GL builds only a plain program's
+// shader variants before it is shown; the next frame is planned (here: the menu's panel folded as a tint).
+TEST_F(DesktopTest, TheFirstFrameIsDrawnAsListedAndTheNextAsPlanned) {
+    ASSERT_TRUE(play.engine->LoadSceneNow("Menu"));
+    play.Frames(1);
+    EXPECT_EQ(platform.renderer().stats().tintsFolded, 0);
+    EXPECT_TRUE(platform.renderer().stats().cleared);
+    EXPECT_EQ(platform.renderer().stats().opaqueDraws, 0);
+    play.Frames(1);
+    EXPECT_TRUE(platform.renderer().stats().whole);
+    EXPECT_GE(platform.renderer().stats().tintsFolded, 1);
+    EXPECT_FALSE(platform.renderer().stats().cleared);
+}
+
 // A canvas that goes on showing its last picture needs nothing drawn for a frame that changes nothing, even
 // when it keeps no pixels to draw over: any change draws the whole frame.
 TEST_F(DesktopTest, AnUnchangedFrameDrawsNothingWhereTheLastPictureStays) {
     GlRenderer& r = platform.renderer();
     r.keepsLastPicture = true;
     r.bufferAge = 0;
+    r.plainFirstFrame = false;
     struct Case {
         const char* name;
         Vec2 greenAt;

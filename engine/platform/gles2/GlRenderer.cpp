@@ -393,12 +393,16 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
     key.Color(clearColor);
     key.Word(static_cast<uint64_t>(width) << 32 | static_cast<uint32_t>(height));
     Vec2 listSize = list.screenSize();
+    // The run's first picture is drawn layer by layer: a software GL then builds only the shader variants
+    // a plain program needs before it is shown, and the rest on the next frame.
+    listed_ = asListed || (plainFirstFrame && framesDrawn_ == 0);
+    ++framesDrawn_;
     damage_.Begin(key.h, static_cast<int>(std::ceil(listSize.x)), static_cast<int>(std::ceil(listSize.y)));
     Plan(list);
     stats_.tintsFolded = static_cast<int>(tintCount_);
     // Drawn as listed, the frame is a reference picture: always whole.
-    bool whole = damage_.Finish(asListed ? 0 : bufferAge);
-    if (keepsLastPicture && !asListed && damage_.unchanged()) {
+    bool whole = damage_.Finish(listed_ ? 0 : bufferAge);
+    if (keepsLastPicture && !listed_ && damage_.unchanged()) {
         stats_.whole = false;
         return;
     }
@@ -672,7 +676,7 @@ void GlRenderer::Plan(DrawList& list) {
         for (int i = batch.first; i < batch.first + batch.count; ++i) {
             const DrawItem& d = items[static_cast<size_t>(i)];
             Box box = BoxOf(list, d);
-            if (asListed) {
+            if (listed_) {
                 // Each batch of the list a draw of its own, blended, as it comes.
                 bool same = planned_ > 0 && plan_[planned_ - 1].items.back() == i - 1 && i > batch.first;
                 if (!same) NewDraw(batch.kind, batch.texture, batch.clip, false);

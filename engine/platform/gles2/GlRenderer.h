@@ -64,6 +64,8 @@ class GlRenderer {
     // Draws each batch of the list as it comes, blended, with nothing merged, left out or folded: the
     // picture the planned frame must match.
     bool asListed = false;
+    // The first frame is drawn as listed (the same picture within the rounding of its layers).
+    bool plainFirstFrame = true;
     // Where an opaque picture covers much of what is drawn, what lies under it is left out there, at the
     // cost of a pass for each side around it. Off, each region is drawn in one pass: the plan's own draws.
     bool leaveOutCovered = true;
@@ -149,6 +151,8 @@ class GlRenderer {
     Tint tints_[kMaxTints];
     size_t tintCount_ = 0;
     FrameDamage damage_;
+    bool listed_ = false;  // this frame is drawn as listed
+    long framesDrawn_ = 0;
 
     struct Program {
         unsigned id = 0;
