@@ -66,8 +66,8 @@ public:
     // Enabled and on an object that is shown with all its parents.
     bool isActiveAndEnabled() const;
 
-    // Creation call: when the object is created, or first shown if it was created hidden.
     virtual DrawRole drawRole() const { return DrawRole::None; }
+    // Creation call: when the object is created, or first shown if it was created hidden.
     virtual void Awake() {}
     // First frame: once, before the first frame tick.
     virtual void Start() {}

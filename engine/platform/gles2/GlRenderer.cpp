@@ -406,7 +406,7 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
         stats_.whole = false;
         return;
     }
-    if (whole || listSize.x <= 0 || listSize.y <= 0) {
+    if (whole) {
         stats_.pixelsDrawn = static_cast<long>(width) * height;
         if (listSize.x == static_cast<float>(width) && listSize.y == static_cast<float>(height))
             DrawRegion(list, width, height, {0, 0, width, height});
@@ -435,12 +435,12 @@ void GlRenderer::DrawRegion(const DrawList& list, int width, int height, FrameDa
             if (!b.opaque || b.clip.on) continue;
             for (int i : b.items) {
                 const DrawItem& d = items[static_cast<size_t>(i)];
-                const Vec2* c = d.corners;
-                if (d.kind != DrawKind::Quad || !Upright(c)) continue;
-                FrameDamage::Rect o{std::max(r.x0, static_cast<int>(std::ceil(std::min(c[0].x, c[2].x)))),
-                                    std::max(r.y0, static_cast<int>(std::ceil(std::min(c[0].y, c[2].y)))),
-                                    std::min(r.x1, static_cast<int>(std::floor(std::max(c[0].x, c[2].x)))),
-                                    std::min(r.y1, static_cast<int>(std::floor(std::max(c[0].y, c[2].y))))};
+                if (d.kind != DrawKind::Quad || !Upright(d.corners)) continue;
+                Box q = Spanned(d.corners);
+                FrameDamage::Rect o{std::max(r.x0, static_cast<int>(std::ceil(q.x0))),
+                                    std::max(r.y0, static_cast<int>(std::ceil(q.y0))),
+                                    std::min(r.x1, static_cast<int>(std::floor(q.x1))),
+                                    std::min(r.y1, static_cast<int>(std::floor(q.y1)))};
                 if (o.x1 > o.x0 && o.y1 > o.y0 && o.Area() >= covered.Area()) covered = o, from = m;
             }
         }
@@ -631,12 +631,13 @@ bool GlRenderer::DrawsOpaque(const DrawList& list, const DrawItem& d, const Box&
 bool GlRenderer::CoversScreen(const Merged& first, const std::vector<DrawItem>& items, Vec2 screen) {
     if (!first.opaque || first.clip.on || first.items.empty() || screen.x <= 0 || screen.y <= 0) return false;
     const DrawItem& d = items[static_cast<size_t>(first.items.front())];
-    const Vec2* c = d.corners;
     // Upright and over every pixel.
-    bool upright = Upright(c);
-    float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
-    float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
-    return upright && x0 <= 0 && y0 <= 0 && x1 >= screen.x && y1 >= screen.y;
+    Box q = Spanned(d.corners);
+    return Upright(d.corners) && q.x0 <= 0 && q.y0 <= 0 && q.x1 >= screen.x && q.y1 >= screen.y;
+}
+
+GlRenderer::Box GlRenderer::Spanned(const Vec2 c[4]) {
+    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
 }
 
 bool GlRenderer::FoldsAsTint(const DrawItem& d, const ClipRect& clip, const std::vector<DrawItem>& items,
@@ -693,17 +694,16 @@ void GlRenderer::Plan(DrawList& list) {
             if (clip.on && box.x0 >= clipBox.x0 && box.y0 >= clipBox.y0 && box.x1 <= clipBox.x1 && box.y1 <= clipBox.y1)
                 clip = {};
             // Its pixels are those of its box within its clip.
+            Box touched = box;
             if (clip.on)
-                damage_.Add(Fingerprint(list, d, clip), std::max(box.x0, clipBox.x0), std::max(box.y0, clipBox.y0),
-                            std::min(box.x1, clipBox.x1), std::min(box.y1, clipBox.y1));
-            else
-                damage_.Add(Fingerprint(list, d, clip), box.x0, box.y0, box.x1, box.y1);
+                touched = {std::max(box.x0, clipBox.x0), std::max(box.y0, clipBox.y0), std::min(box.x1, clipBox.x1),
+                           std::min(box.y1, clipBox.y1)};
+            damage_.Add(Fingerprint(list, d, clip), touched.x0, touched.y0, touched.x1, touched.y1);
             if (tintCount_ < kMaxTints && FoldsAsTint(d, clip, items, screen)) {
-                const Vec2* c = d.corners;
                 Tint& t = tints_[tintCount_++];
                 t.box = box;
-                t.rect[0] = std::min(c[0].x, c[2].x), t.rect[1] = std::min(c[0].y, c[2].y);
-                t.rect[2] = std::max(c[0].x, c[2].x), t.rect[3] = std::max(c[0].y, c[2].y);
+                Box q = Spanned(d.corners);
+                t.rect[0] = q.x0, t.rect[1] = q.y0, t.rect[2] = q.x1, t.rect[3] = q.y1;
                 t.color = d.color;
                 t.before = planned_;
                 continue;

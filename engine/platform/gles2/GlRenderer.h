@@ -101,6 +101,8 @@ class GlRenderer {
         bool Overlaps(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
         void Add(const Box& o);
     };
+    // The rectangle between a quad's corners 0 and 2: an upright quad's own.
+    static Box Spanned(const Vec2 c[4]);
     Box BoxOf(const DrawList& list, const DrawItem& d);
     // A picture to draw without blending: big, fully opaque in colour and in every texel it samples.
     bool DrawsOpaque(const DrawList& list, const DrawItem& d, const Box& box, float screenArea);
