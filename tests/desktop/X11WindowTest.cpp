@@ -1,10 +1,14 @@
 // The desktop window under an X server of its own (Xvfb, software GL): the window keeps its pixels through
 // EGL's swap, so frames draw only what changed and frames that change nothing are not shown again. Every
 // such frame must look as the same frame drawn whole.
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
+#include <link.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "TestSupport.h"
@@ -50,6 +54,35 @@ TEST(X11WindowTest, FramesDrawnWhereTheyChangedOrNotShownLookAsWholeFrames) {
     }
     EXPECT_GT(cut, 20);
     EXPECT_GT(notShown, 10);
+    platform.Close();
+}
+
+// GLX is never opened on the way to an EGL window (it would bring a second GL driver into memory), and
+// the window has no depth buffer, which a 2D frame drawn in order never reads.
+TEST(X11WindowTest, TheWindowIsMadeThroughEglAloneWithoutADepthBuffer) {
+    if (!xserver::XServer::Available()) GTEST_SKIP() << "no Xvfb here";
+    xserver::XServer x;
+    ASSERT_TRUE(x.Start());
+    setenv("DISPLAY", x.display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    testing_support::PlayScene play{EngineOptions{"", "", {90, 160}}};
+    DesktopPlatform platform;
+    DesktopOptions o;
+    o.width = 90, o.height = 160;
+    o.audio = false;
+    ASSERT_TRUE(platform.Open(*play.engine, o)) << SDL_GetError();
+    std::vector<std::string> glx;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "libGLX"))
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &glx);
+    EXPECT_TRUE(glx.empty()) << glx.front();
+    GLint depth = -1;
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    EXPECT_EQ(depth, 0);
     platform.Close();
 }
 

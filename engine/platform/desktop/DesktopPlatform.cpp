@@ -90,21 +90,25 @@ void DesktopPlatform::PrepareContent(Engine& engine, const DesktopOptions& o) {
 }
 
 bool DesktopPlatform::OpenWindow(const DesktopOptions& o) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error(std::string("SDL: ") + SDL_GetError());
-        return false;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Under X11, EGL rather than GLX: only EGL tells what a swap leaves in the window, and a window that
     // keeps its pixels lets a frame draw only what changed. GLX where EGL makes no window or context.
+    // SDL reads the choice when video starts: set later, it first opens GLX (a second GL driver in
+    // memory, and its start-up time) only to switch.
     for (const char* egl : {"1", "0"}) {
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::Error(std::string("SDL: ") + SDL_GetError());
+            return false;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        // Everything is drawn in order, so a depth buffer would be a screen's worth of memory for nothing.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         window_ = SDL_CreateWindow("Sidethink", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                    o.height, flags);
         if (window_) gl_ = SDL_GL_CreateContext(window_);
@@ -114,6 +118,7 @@ bool DesktopPlatform::OpenWindow(const DesktopOptions& o) {
             Log::Info(std::string("no EGL window (") + SDL_GetError() + "): trying GLX");
             if (window_) SDL_DestroyWindow(window_);
             window_ = nullptr;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             continue;
         }
         if (!window_) {
