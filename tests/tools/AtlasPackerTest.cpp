@@ -13,6 +13,17 @@ using namespace st::atlas;
 
 namespace {
 
+// Columns and rows of a page the engine uploads: up to the far edge of the farthest extruded picture.
+PageSize UsedPart(const Layout& layout, int page, const PackOptions& o) {
+    PageSize part;
+    for (const Placement& p : layout.placements)
+        if (p.page == page) {
+            part.width = std::max(part.width, p.x + p.width + o.extrude);
+            part.height = std::max(part.height, p.y + p.height + o.extrude);
+        }
+    return part;
+}
+
 // Checks what the engine relies on: every picture on a real page, inside it with room for its
 // extruded border, and no two pictures (with borders) closer than the padding.
 void ExpectSoundLayout(const std::vector<PicSize>& pics, const Layout& layout, const PackOptions& o) {
@@ -47,6 +58,25 @@ void ExpectSoundLayout(const std::vector<PicSize>& pics, const Layout& layout, c
         }
     }
     for (size_t k = 0; k < used.size(); ++k) EXPECT_GT(used[k], 0) << "page " << k << " is empty";
+    // Each page is the smallest power of two around its used part.
+    for (size_t k = 0; k < layout.pages.size(); ++k) {
+        PageSize part = UsedPart(layout, int(k), o);
+        const PageSize& page = layout.pages[k];
+        EXPECT_TRUE(page.width == o.minPageSize || page.width / 2 < part.width)
+            << "page " << k << " is " << page.width << " wide for " << part.width << " used columns";
+        EXPECT_TRUE(page.height == o.minPageSize || page.height / 2 < part.height)
+            << "page " << k << " is " << page.height << " high for " << part.height << " used rows";
+    }
+}
+
+// Texels the engine uploads over all pages.
+long UsedArea(const Layout& layout, const PackOptions& o) {
+    long sum = 0;
+    for (size_t k = 0; k < layout.pages.size(); ++k) {
+        PageSize part = UsedPart(layout, int(k), o);
+        sum += long(part.width) * part.height;
+    }
+    return sum;
 }
 
 std::vector<PicSize> Grid(int count, int w, int h) {
@@ -102,21 +132,92 @@ TEST(AtlasPacker, ChoosesASmallPageWhenItFits) {
     EXPECT_EQ(layout.pages[0].width * layout.pages[0].height, 128 * 64);
 }
 
+std::vector<PicSize> Sizes(const char* stem, const std::vector<std::pair<int, int>>& sizes) {
+    std::vector<PicSize> out;
+    for (auto [w, h] : sizes) out.push_back({stem + std::to_string(out.size()), w, h});
+    return out;
+}
+
+// Level_008's pictures: one power-of-two page by area left a third of its used rows empty.
+const std::vector<PicSize> kLevel8 = Sizes("level8_", {{768, 410}, {448, 768}, {256, 384}, {224, 384}, {224, 384},
+                                                      {154, 154}, {141, 167}, {141, 167}});
+
+std::vector<PicSize> HugeAndSmall() {
+    std::vector<std::pair<int, int>> sizes = {{1500, 1500}};
+    for (int i = 0; i < 20; ++i) sizes.push_back({60 + 7 * i, 100 - 3 * i});
+    return Sizes("huge_", sizes);
+}
+
 TEST(AtlasPacker, SameLayoutWhateverTheInputOrder) {
-    auto pics = Mixed(50, 300, 11);
-    Layout a = Pack(pics);
-    auto shuffled = pics;
-    std::mt19937 rng(5);
-    std::shuffle(shuffled.begin(), shuffled.end(), rng);
-    Layout b = Pack(shuffled);
-    ASSERT_EQ(a.pages.size(), b.pages.size());
-    for (size_t i = 0; i < pics.size(); ++i) {
-        auto j = size_t(std::find_if(shuffled.begin(), shuffled.end(),
-                                     [&](const PicSize& p) { return p.name == pics[i].name; }) -
-                        shuffled.begin());
-        EXPECT_EQ(a.placements[i].page, b.placements[j].page);
-        EXPECT_EQ(a.placements[i].x, b.placements[j].x);
-        EXPECT_EQ(a.placements[i].y, b.placements[j].y);
+    PackOptions small;
+    small.maxPageSize = 512;
+    struct Case {
+        const char* what;
+        std::vector<PicSize> pics;
+        PackOptions options;
+    };
+    const Case cases[] = {
+        {"mixed sizes", Mixed(50, 300, 11), {}},
+        // Equal cells are told apart by name alone.
+        {"equal squares", Grid(30, 154, 154), {}},
+        {"equal squares over several pages", Grid(40, 100, 100), small},
+        {"Level_008", kLevel8, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout a = Pack(c.pics, c.options);
+        for (unsigned seed : {5u, 6u, 7u}) {
+            auto shuffled = c.pics;
+            std::mt19937 rng(seed);
+            std::shuffle(shuffled.begin(), shuffled.end(), rng);
+            Layout b = Pack(shuffled, c.options);
+            ASSERT_EQ(a.pages.size(), b.pages.size());
+            for (size_t k = 0; k < a.pages.size(); ++k) {
+                EXPECT_EQ(a.pages[k].width, b.pages[k].width);
+                EXPECT_EQ(a.pages[k].height, b.pages[k].height);
+            }
+            for (size_t i = 0; i < c.pics.size(); ++i) {
+                auto j = size_t(std::find_if(shuffled.begin(), shuffled.end(),
+                                             [&](const PicSize& p) { return p.name == c.pics[i].name; }) -
+                                shuffled.begin());
+                SCOPED_TRACE(c.pics[i].name);
+                EXPECT_EQ(a.placements[i].page, b.placements[j].page);
+                EXPECT_EQ(a.placements[i].x, b.placements[j].x);
+                EXPECT_EQ(a.placements[i].y, b.placements[j].y);
+            }
+        }
+    }
+}
+
+TEST(AtlasPacker, UploadsFewerTexelsThanOnePackingIntoTheSmallestPage) {
+    PackOptions small;
+    small.maxPageSize = 256;
+    struct Case {
+        const char* what;
+        std::vector<PicSize> pics;
+        PackOptions options;
+        size_t pages;
+        long before;  // used texels when one skyline packing took the smallest page by area that held all
+        long most;    // what this set needs at most
+    };
+    const Case cases[] = {
+        // 997 x 1571 before; the pictures fit in about 1024 x 1180.
+        {"Level_008", kLevel8, {}, 1, 1568856, 1024L * 1180},
+        {"many equal squares", Grid(30, 154, 154), {}, 1, 745448, 745448},
+        {"one huge picture and small ones", HugeAndSmall(), {}, 1, 3000996, 1600L * 1600},
+        {"a menu's worth", Mixed(40, 200, 1), {}, 1, 583110, 540000},
+        // Four 904 px cells a page: the second page holds the last two.
+        {"spills onto a second page", Grid(6, 900, 900), {}, 2, 4890648, 4890648},
+        {"spills onto small pages", Grid(9, 100, 100), small, 3, 95276, 95276},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout layout = Pack(c.pics, c.options);
+        ExpectSoundLayout(c.pics, layout, c.options);
+        EXPECT_EQ(layout.pages.size(), c.pages);
+        long used = UsedArea(layout, c.options);
+        EXPECT_LE(used, c.before);
+        EXPECT_LE(used, c.most);
     }
 }
 

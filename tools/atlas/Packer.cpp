@@ -15,37 +15,109 @@
 namespace st::atlas {
 namespace {
 
-// Page sizes to try, smallest area first, squarer first on a tie.
-std::vector<PageSize> Candidates(const PackOptions& o) {
-    std::vector<PageSize> out;
-    for (int w = o.minPageSize; w <= o.maxPageSize; w *= 2)
-        for (int h = o.minPageSize; h <= o.maxPageSize; h *= 2) out.push_back({w, h});
-    std::stable_sort(out.begin(), out.end(), [](PageSize a, PageSize b) {
-        long aa = long(a.width) * a.height, ba = long(b.width) * b.height;
-        if (aa != ba) return aa < ba;
-        return std::max(a.width, a.height) < std::max(b.width, b.height);
-    });
-    return out;
+// Strip widths tried per order and axis, spread evenly from the widest cell to the page.
+constexpr int kStripWidths = 128;
+
+// A picture's cell: the picture, its extruded border and the gap to its right and bottom neighbours.
+struct Cell {
+    size_t pic;
+    int w, h;
+};
+
+// One way of filling a page, cells' corners in page pixels.
+struct Trial {
+    std::vector<stbrp_rect> rects;  // same order as the cells
+    long placed = 0;                // picture pixels that found a place
+    int usedW = 0, usedH = 0;       // columns and rows the placed cells reach, their last gap left out
+    long Used() const { return long(usedW) * usedH; }
+};
+
+enum class Order { Height, Width, Area, Side };
+
+int PowerOfTwoAtLeast(int n, int floor) {
+    int p = floor;
+    while (p < n) p *= 2;
+    return p;
 }
 
-// Packs `which` into one page; returns the ones that found a place (with their cell corners).
-std::vector<stbrp_rect> TryPage(const std::vector<PicSize>& pics, const std::vector<size_t>& which,
-                                PageSize page, const PackOptions& o) {
-    std::vector<stbrp_rect> rects(which.size());
-    for (size_t i = 0; i < which.size(); ++i) {
-        const PicSize& p = pics[which[i]];
-        rects[i].id = int(which[i]);
-        rects[i].w = p.width + 2 * o.extrude + o.padding;
-        rects[i].h = p.height + 2 * o.extrude + o.padding;
-    }
-    // Each cell carries its gap on the right and bottom; the last column and row may lose it to
-    // the page edge, hence the larger target.
-    int tw = page.width + o.padding, th = page.height + o.padding;
-    std::vector<stbrp_node> nodes(static_cast<size_t>(tw));
+// Packs the cells in the given order into a `binW` x `binH` skyline (swapping the axes when
+// `across`), one cell at a time so the order is ours, not the packer's.
+Trial Fill(const std::vector<PicSize>& pics, const std::vector<Cell>& cells, int binW, int binH, int heuristic,
+           bool across, std::vector<stbrp_node>& nodes, const PackOptions& o) {
+    Trial t;
+    t.rects.resize(cells.size());
     stbrp_context ctx;
-    stbrp_init_target(&ctx, tw, th, nodes.data(), tw);
-    stbrp_pack_rects(&ctx, rects.data(), int(rects.size()));
-    return rects;
+    stbrp_init_target(&ctx, binW, binH, nodes.data(), binW);
+    stbrp_setup_heuristic(&ctx, heuristic);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        stbrp_rect& r = t.rects[i];
+        r.id = int(cells[i].pic);
+        r.w = across ? cells[i].h : cells[i].w;
+        r.h = across ? cells[i].w : cells[i].h;
+        stbrp_pack_rects(&ctx, &r, 1);
+        if (!r.was_packed) continue;
+        if (across) std::swap(r.x, r.y), std::swap(r.w, r.h);
+        t.placed += long(pics[cells[i].pic].width) * pics[cells[i].pic].height;
+        t.usedW = std::max(t.usedW, r.x + r.w - o.padding);
+        t.usedH = std::max(t.usedH, r.y + r.h - o.padding);
+    }
+    return t;
+}
+
+// More pictures placed first (that decides only a page that cannot take them all), then the fewest
+// texels the engine uploads, then the smaller page.
+bool Better(const Trial& a, const Trial& b, const PackOptions& o) {
+    if (a.placed != b.placed) return a.placed > b.placed;
+    if (a.Used() != b.Used()) return a.Used() < b.Used();
+    long pa = long(PowerOfTwoAtLeast(a.usedW, o.minPageSize)) * PowerOfTwoAtLeast(a.usedH, o.minPageSize);
+    long pb = long(PowerOfTwoAtLeast(b.usedW, o.minPageSize)) * PowerOfTwoAtLeast(b.usedH, o.minPageSize);
+    return pa < pb;
+}
+
+// The page's layout with the fewest used texels among several skyline packings: each heuristic, a
+// few orders, both axes, and strip widths from the widest cell up to the page.
+Trial BestPage(const std::vector<PicSize>& pics, const std::vector<size_t>& which, const PackOptions& o) {
+    std::vector<Cell> byName;
+    for (size_t i : which)
+        byName.push_back({i, pics[i].width + 2 * o.extrude + o.padding, pics[i].height + 2 * o.extrude + o.padding});
+    // Each cell carries its gap on the right and bottom; the last column and row may lose it to the
+    // page edge, hence the larger bin.
+    const int bin = o.maxPageSize + o.padding;
+    std::vector<stbrp_node> nodes(static_cast<size_t>(bin));
+    Trial best;
+    bool any = false;
+    for (Order order : {Order::Height, Order::Width, Order::Area, Order::Side}) {
+        auto key = [order](const Cell& c) {
+            switch (order) {
+                case Order::Height: return std::pair<long, long>(c.h, c.w);
+                case Order::Width: return std::pair<long, long>(c.w, c.h);
+                case Order::Area: return std::pair<long, long>(long(c.w) * c.h, std::max(c.w, c.h));
+                case Order::Side: return std::pair<long, long>(std::max(c.w, c.h), std::min(c.w, c.h));
+            }
+            return std::pair<long, long>();
+        };
+        // Larger first; `which` is in name order, so equal cells keep it.
+        std::vector<Cell> cells = byName;
+        std::stable_sort(cells.begin(), cells.end(), [&](const Cell& a, const Cell& b) { return key(a) > key(b); });
+        for (bool across : {false, true}) {
+            int widest = 0, total = 0;
+            for (const Cell& c : cells) {
+                widest = std::max(widest, across ? c.h : c.w);
+                total += across ? c.h : c.w;
+            }
+            // A strip wider than all cells side by side packs as that one does.
+            int top = std::min(bin, total);
+            int step = std::max(1, (top - widest) / kStripWidths);
+            for (int w = std::min(widest, top);; w = std::min(top, w + step)) {
+                for (int heuristic : {STBRP_HEURISTIC_Skyline_BL_sortHeight, STBRP_HEURISTIC_Skyline_BF_sortHeight}) {
+                    Trial t = Fill(pics, cells, w, bin, heuristic, across, nodes, o);
+                    if (!any || Better(t, best, o)) best = std::move(t), any = true;
+                }
+                if (w == top) break;
+            }
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -69,22 +141,11 @@ Layout Pack(const std::vector<PicSize>& pics, const PackOptions& o) {
     std::iota(remaining.begin(), remaining.end(), 0);
     std::sort(remaining.begin(), remaining.end(), [&](size_t a, size_t b) { return pics[a].name < pics[b].name; });
 
-    const auto candidates = Candidates(o);
     while (!remaining.empty()) {
-        std::vector<stbrp_rect> placed;
-        PageSize size{};
-        for (PageSize c : candidates) {
-            auto rects = TryPage(pics, remaining, c, o);
-            bool all = std::all_of(rects.begin(), rects.end(), [](const stbrp_rect& r) { return r.was_packed; });
-            if (all || (c.width == o.maxPageSize && c.height == o.maxPageSize)) {
-                placed = std::move(rects);
-                size = c;
-                if (all) break;
-            }
-        }
+        Trial t = BestPage(pics, remaining, o);
         int page = int(layout.pages.size());
         std::vector<size_t> left;
-        for (const stbrp_rect& r : placed) {
+        for (const stbrp_rect& r : t.rects) {
             size_t i = size_t(r.id);
             if (!r.was_packed) {
                 left.push_back(i);
@@ -93,7 +154,8 @@ Layout Pack(const std::vector<PicSize>& pics, const PackOptions& o) {
             layout.placements[i] = {page, r.x + o.extrude, r.y + o.extrude, pics[i].width, pics[i].height};
         }
         if (left.size() == remaining.size()) throw PackError("atlas packing made no progress");
-        layout.pages.push_back(size);
+        // The engine uploads only the used part; the page is the smallest power of two around it.
+        layout.pages.push_back({PowerOfTwoAtLeast(t.usedW, o.minPageSize), PowerOfTwoAtLeast(t.usedH, o.minPageSize)});
         std::sort(left.begin(), left.end(), [&](size_t a, size_t b) { return pics[a].name < pics[b].name; });
         remaining = std::move(left);
     }

@@ -40,8 +40,9 @@ struct PackError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Pages are powers of two, each as small as its pictures allow; every page but the last is
-// filled up to the maximum size.
+// Each page takes the layout that leaves the fewest columns x rows up to its farthest picture (the
+// engine uploads only those), and is the smallest power of two around them. A set too large for one
+// page fills each page with as many picture pixels as it holds and goes on to the next.
 Layout Pack(const std::vector<PicSize>& pics, const PackOptions& options = {});
 
 // Draws the pictures (same order as given to Pack) into page images, borders extruded.
