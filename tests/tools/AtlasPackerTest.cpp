@@ -106,6 +106,9 @@ TEST(AtlasPacker, PlacesEveryPictureApart) {
     PackOptions wide;
     wide.padding = 5;
     wide.extrude = 3;
+    PackOptions bare;
+    bare.padding = 0;
+    bare.extrude = 0;
     const PackCase cases[] = {
         {"one picture", {{"only", 150, 90}}, {}, 1, 1},
         {"one pixel", {{"dot", 1, 1}}, {}, 1, 1},
@@ -116,6 +119,8 @@ TEST(AtlasPacker, PlacesEveryPictureApart) {
         {"tall and wide on small pages", {{"tall", 20, 254}, {"wide", 254, 20}, {"sq", 120, 120}}, small, 1, 3},
         {"many mixed on small pages", Mixed(60, 120, 7), small, 2, 60},
         {"wider padding and border", Mixed(30, 300, 3), wide, 1, 1},
+        {"no gap and no border", Mixed(30, 100, 4), bare, 1, 1},
+        {"equal cells filling a page exactly", Grid(16, 508, 508), {}, 1, 1},
     };
     for (const PackCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,8 +144,10 @@ std::vector<PicSize> Sizes(const char* stem, const std::vector<std::pair<int, in
 }
 
 // Level_008's pictures: one power-of-two page by area left a third of its used rows empty.
-const std::vector<PicSize> kLevel8 = Sizes("level8_", {{768, 410}, {448, 768}, {256, 384}, {224, 384}, {224, 384},
-                                                      {154, 154}, {141, 167}, {141, 167}});
+std::vector<PicSize> Level8() {
+    return Sizes("level8_", {{768, 410}, {448, 768}, {256, 384}, {224, 384}, {224, 384}, {154, 154}, {141, 167},
+                             {141, 167}});
+}
 
 std::vector<PicSize> HugeAndSmall() {
     std::vector<std::pair<int, int>> sizes = {{1500, 1500}};
@@ -161,7 +168,7 @@ TEST(AtlasPacker, SameLayoutWhateverTheInputOrder) {
         // Equal cells are told apart by name alone.
         {"equal squares", Grid(30, 154, 154), {}},
         {"equal squares over several pages", Grid(40, 100, 100), small},
-        {"Level_008", kLevel8, {}},
+        {"Level_008", Level8(), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,7 +209,7 @@ TEST(AtlasPacker, UploadsFewerTexelsThanOnePackingIntoTheSmallestPage) {
     };
     const Case cases[] = {
         // 997 x 1571 before; the pictures fit in about 1024 x 1180.
-        {"Level_008", kLevel8, {}, 1, 1568856, 1024L * 1180},
+        {"Level_008", Level8(), {}, 1, 1568856, 1024L * 1180},
         {"many equal squares", Grid(30, 154, 154), {}, 1, 745448, 745448},
         {"one huge picture and small ones", HugeAndSmall(), {}, 1, 3000996, 1600L * 1600},
         {"a menu's worth", Mixed(40, 200, 1), {}, 1, 583110, 540000},
