@@ -155,9 +155,13 @@ std::vector<PicSize> HugeAndSmall() {
     return Sizes("huge_", sizes);
 }
 
+PackOptions PagesUpTo(int size) {
+    PackOptions o;
+    o.maxPageSize = size;
+    return o;
+}
+
 TEST(AtlasPacker, SameLayoutWhateverTheInputOrder) {
-    PackOptions small;
-    small.maxPageSize = 512;
     struct Case {
         const char* what;
         std::vector<PicSize> pics;
@@ -167,7 +171,7 @@ TEST(AtlasPacker, SameLayoutWhateverTheInputOrder) {
         {"mixed sizes", Mixed(50, 300, 11), {}},
         // Equal cells are told apart by name alone.
         {"equal squares", Grid(30, 154, 154), {}},
-        {"equal squares over several pages", Grid(40, 100, 100), small},
+        {"equal squares over several pages", Grid(40, 100, 100), PagesUpTo(512)},
         {"Level_008", Level8(), {}},
     };
     for (const Case& c : cases) {
@@ -197,8 +201,6 @@ TEST(AtlasPacker, SameLayoutWhateverTheInputOrder) {
 }
 
 TEST(AtlasPacker, UploadsFewerTexelsThanOnePackingIntoTheSmallestPage) {
-    PackOptions small;
-    small.maxPageSize = 256;
     struct Case {
         const char* what;
         std::vector<PicSize> pics;
@@ -215,7 +217,7 @@ TEST(AtlasPacker, UploadsFewerTexelsThanOnePackingIntoTheSmallestPage) {
         {"a menu's worth", Mixed(40, 200, 1), {}, 1, 583110, 540000},
         // Four 904 px cells a page: the second page holds the last two.
         {"spills onto a second page", Grid(6, 900, 900), {}, 2, 4890648, 4890648},
-        {"spills onto small pages", Grid(9, 100, 100), small, 3, 95276, 95276},
+        {"spills onto small pages", Grid(9, 100, 100), PagesUpTo(256), 3, 95276, 95276},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
