@@ -31,8 +31,6 @@ void ExpectSoundLayout(const std::vector<PicSize>& pics, const Layout& layout, c
     for (const PageSize& p : layout.pages) {
         EXPECT_LE(p.width, o.maxPageSize);
         EXPECT_LE(p.height, o.maxPageSize);
-        EXPECT_EQ(p.width & (p.width - 1), 0) << "page width " << p.width << " is not a power of two";
-        EXPECT_EQ(p.height & (p.height - 1), 0) << "page height " << p.height << " is not a power of two";
     }
     std::vector<int> used(layout.pages.size(), 0);
     for (size_t i = 0; i < pics.size(); ++i) {
@@ -58,14 +56,11 @@ void ExpectSoundLayout(const std::vector<PicSize>& pics, const Layout& layout, c
         }
     }
     for (size_t k = 0; k < used.size(); ++k) EXPECT_GT(used[k], 0) << "page " << k << " is empty";
-    // Each page is the smallest power of two around its used part.
+    // Each page is its used part exactly: every texel of it is uploaded.
     for (size_t k = 0; k < layout.pages.size(); ++k) {
         PageSize part = UsedPart(layout, int(k), o);
-        const PageSize& page = layout.pages[k];
-        EXPECT_TRUE(page.width == o.minPageSize || page.width / 2 < part.width)
-            << "page " << k << " is " << page.width << " wide for " << part.width << " used columns";
-        EXPECT_TRUE(page.height == o.minPageSize || page.height / 2 < part.height)
-            << "page " << k << " is " << page.height << " high for " << part.height << " used rows";
+        EXPECT_EQ(layout.pages[k].width, part.width) << "page " << k;
+        EXPECT_EQ(layout.pages[k].height, part.height) << "page " << k;
     }
 }
 
@@ -131,10 +126,12 @@ TEST(AtlasPacker, PlacesEveryPictureApart) {
     }
 }
 
-TEST(AtlasPacker, ChoosesASmallPageWhenItFits) {
+TEST(AtlasPacker, APageIsJustTheSizeOfWhatItHolds) {
+    // Two 50 px pictures side by side: each with its 1 px border, and the 2 px gap between them.
     Layout layout = Pack({{"a", 50, 50}, {"b", 50, 50}});
     ASSERT_EQ(layout.pages.size(), 1u);
-    EXPECT_EQ(layout.pages[0].width * layout.pages[0].height, 128 * 64);
+    EXPECT_EQ(std::max(layout.pages[0].width, layout.pages[0].height), 52 + 2 + 52);
+    EXPECT_EQ(std::min(layout.pages[0].width, layout.pages[0].height), 52);
 }
 
 std::vector<PicSize> Sizes(const char* stem, const std::vector<std::pair<int, int>>& sizes) {

@@ -34,12 +34,6 @@ struct Trial {
 
 enum class Order { Height, Width, Area, Side };
 
-int PowerOfTwoAtLeast(int n, int floor) {
-    int p = floor;
-    while (p < n) p *= 2;
-    return p;
-}
-
 // Packs the cells in the given order into a `binW` x `binH` skyline (swapping the axes when
 // `across`), one cell at a time so the order is ours, not the packer's.
 Trial Fill(const std::vector<PicSize>& pics, const std::vector<Cell>& cells, int binW, int binH, int heuristic,
@@ -65,13 +59,11 @@ Trial Fill(const std::vector<PicSize>& pics, const std::vector<Cell>& cells, int
 }
 
 // More pictures placed first (that decides only a page that cannot take them all), then the fewest
-// texels the engine uploads, then the smaller page.
-bool Better(const Trial& a, const Trial& b, const PackOptions& o) {
+// texels, then the squarer page.
+bool Better(const Trial& a, const Trial& b) {
     if (a.placed != b.placed) return a.placed > b.placed;
     if (a.Used() != b.Used()) return a.Used() < b.Used();
-    long pa = long(PowerOfTwoAtLeast(a.usedW, o.minPageSize)) * PowerOfTwoAtLeast(a.usedH, o.minPageSize);
-    long pb = long(PowerOfTwoAtLeast(b.usedW, o.minPageSize)) * PowerOfTwoAtLeast(b.usedH, o.minPageSize);
-    return pa < pb;
+    return std::max(a.usedW, a.usedH) < std::max(b.usedW, b.usedH);
 }
 
 // The page's layout with the fewest used texels among several skyline packings: each heuristic, a
@@ -111,7 +103,7 @@ Trial BestPage(const std::vector<PicSize>& pics, const std::vector<size_t>& whic
             for (int w = std::min(widest, top);; w = std::min(top, w + step)) {
                 for (int heuristic : {STBRP_HEURISTIC_Skyline_BL_sortHeight, STBRP_HEURISTIC_Skyline_BF_sortHeight}) {
                     Trial t = Fill(pics, cells, w, bin, heuristic, across, nodes, o);
-                    if (!any || Better(t, best, o)) best = std::move(t), any = true;
+                    if (!any || Better(t, best)) best = std::move(t), any = true;
                 }
                 if (w == top) break;
             }
@@ -154,8 +146,9 @@ Layout Pack(const std::vector<PicSize>& pics, const PackOptions& o) {
             layout.placements[i] = {page, r.x + o.extrude, r.y + o.extrude, pics[i].width, pics[i].height};
         }
         if (left.size() == remaining.size()) throw PackError("atlas packing made no progress");
-        // The engine uploads only the used part; the page is the smallest power of two around it.
-        layout.pages.push_back({PowerOfTwoAtLeast(t.usedW, o.minPageSize), PowerOfTwoAtLeast(t.usedH, o.minPageSize)});
+        // The page is its used part and no more: GL ES 2 takes any size of texture that neither repeats
+        // nor has mipmaps, and every texel of it costs memory once uploaded.
+        layout.pages.push_back({t.usedW, t.usedH});
         std::sort(left.begin(), left.end(), [&](size_t a, size_t b) { return pics[a].name < pics[b].name; });
         remaining = std::move(left);
     }

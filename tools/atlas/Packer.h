@@ -14,7 +14,6 @@ struct PackOptions {
     int maxPageSize = 2048;
     int padding = 2;  // transparent pixels between the extruded borders of two pictures
     int extrude = 1;  // edge pixels repeated around each picture
-    int minPageSize = 64;
 };
 
 struct PicSize {
@@ -40,8 +39,8 @@ struct PackError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Each page takes the layout that leaves the fewest columns x rows up to its farthest picture (the
-// engine uploads only those), and is the smallest power of two around them. A set too large for one
+// Each page takes the layout that leaves the fewest columns x rows up to its farthest picture, and is
+// exactly that size. A set too large for one
 // page fills each page with as many picture pixels as it holds and goes on to the next.
 Layout Pack(const std::vector<PicSize>& pics, const PackOptions& options = {});
 
