@@ -5,6 +5,7 @@ set -euo pipefail
 need=(cmake ninja-build g++ pkg-config libsdl2-dev libbox2d-dev nlohmann-json3-dev libstb-dev
       libgles-dev libegl-dev librsvg2-bin fonts-dejavu-core fonts-comfortaa zlib1g-dev)
 need+=(libpng-dev)  # the desktop streams atlas pages into textures
+need+=(liblz4-dev)  # and keeps the strips it reads ahead compressed
 case "${1:-build}" in
   test) need+=(libgtest-dev libgmock-dev googletest libbenchmark-dev python3)
         need+=(xvfb)  # the frame-cost benchmark runs under an X server as well as offscreen

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +36,29 @@ std::vector<uint8_t> Pixels() {
     return px;
 }
 
+// Mostly empty, as an atlas page is: what is read ahead packs small.
+std::vector<uint8_t> MostlyEmpty() {
+    std::vector<uint8_t> px(static_cast<size_t>(kW * kH * 4), 0);
+    for (int y = 70; y < 90; ++y)
+        for (int x = 5; x < 20; ++x) {
+            uint8_t* p = &px[static_cast<size_t>((y * kW + x) * 4)];
+            p[0] = 200, p[1] = static_cast<uint8_t>(x * 9), p[2] = static_cast<uint8_t>(y), p[3] = 255;
+        }
+    return px;
+}
+
+// Noise that does not pack at all: its strips are kept as read.
+std::vector<uint8_t> Noise() {
+    std::vector<uint8_t> px(static_cast<size_t>(kW * kH * 4));
+    uint32_t state = 12345;
+    for (auto& b : px) {
+        state = state * 1664525u + 1013904223u;
+        b = static_cast<uint8_t>(state >> 24);
+    }
+    for (size_t i = 3; i < px.size(); i += 16) px[i] = 255;  // some opaque texels
+    return px;
+}
+
 struct PageReadAhead : ::testing::Test {
     st::DesktopPlatform platform;  // only its window and GL context
     testing_support::TempDir dir;  // its own per process: ctest runs the cases side by side
@@ -46,6 +71,10 @@ struct PageReadAhead : ::testing::Test {
         o.width = 16, o.height = 16;
         o.vsync = false;
         ASSERT_TRUE(platform.OpenWindow(o)) << SDL_GetError();
+        Write(pixels);
+    }
+    void Write(const std::vector<uint8_t>& px) {
+        pixels = px;
         ASSERT_TRUE(stbi_write_png(page.c_str(), kW, kH, 4, pixels.data(), kW * 4));
     }
     void TearDown() override {
@@ -100,38 +129,58 @@ TEST_F(PageReadAhead, PagesReadAheadUploadAsPagesReadWhenDrawn) {
              PngTexture::DropReadAheads();
          }, 0},
     };
-    for (const auto& tc : cases) {
-        SCOPED_TRACE(tc.name);
-        tc.before(page);
-        int rows = 0;
-        std::vector<uint8_t> back;
-        OpaqueCells opaque;
-        ASSERT_TRUE(Upload(page, tc.maxRows, rows, back, opaque));
-        const int want = tc.maxRows > 0 ? tc.maxRows : kH;
-        ASSERT_EQ(rows, want);
-        EXPECT_TRUE(std::equal(back.begin(), back.end(), pixels.begin())) << "texels differ";
-        // The opaque cells are those of the uploaded rows.
-        OpaqueCells expected;
-        expected.Start(kW, want);
-        expected.AddRows(pixels.data(), 0, want);
-        for (int y = 0; y + 8 <= want; y += 8)
-            for (int x = 0; x + 8 <= kW; x += 8) EXPECT_EQ(opaque.Opaque(x, y, x + 8, y + 8), expected.Opaque(x, y, x + 8, y + 8));
-        EXPECT_FALSE(opaque.Opaque(0, 0, kW, want + 1));
+    const std::pair<const char*, std::vector<uint8_t>> pictures[] = {
+        {"texels of every kind", Pixels()}, {"mostly empty", MostlyEmpty()}, {"noise", Noise()}};
+    for (const auto& [picture, px] : pictures) {
+        SCOPED_TRACE(picture);
+        Write(px);
+        for (const auto& tc : cases) {
+            SCOPED_TRACE(tc.name);
+            tc.before(page);
+            int rows = 0;
+            std::vector<uint8_t> back;
+            OpaqueCells opaque;
+            ASSERT_TRUE(Upload(page, tc.maxRows, rows, back, opaque));
+            const int want = tc.maxRows > 0 ? tc.maxRows : kH;
+            ASSERT_EQ(rows, want);
+            EXPECT_TRUE(std::equal(back.begin(), back.end(), pixels.begin())) << "texels differ";
+            // The opaque cells are those of the uploaded rows, to the texel.
+            OpaqueCells expected;
+            expected.Start(kW, want);
+            expected.AddRows(pixels.data(), 0, want);
+            for (int y = 0; y < want; ++y)
+                for (int x = 0; x < kW; ++x) ASSERT_EQ(opaque.Opaque(x, y, x + 1, y + 1), expected.Opaque(x, y, x + 1, y + 1)) << x << ", " << y;
+            EXPECT_FALSE(opaque.Opaque(0, 0, kW, want + 1));
+        }
     }
 }
 
-TEST_F(PageReadAhead, APageReadAheadThatCannotBeReadFailsItsUpload) {
+// A damaged page fails its upload whether read ahead or not, wherever in its rows the damage lies.
+TEST_F(PageReadAhead, APageThatCannotBeReadFailsItsUpload) {
+    Write(Noise());  // packs to about its own size: a damaged byte lies among the rows where it is put
     const std::string missing = page + ".missing";
-    std::string broken = page + ".broken.png";
-    std::filesystem::copy_file(page, broken, std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::resize_file(broken, std::filesystem::file_size(broken) / 2);  // cut in the middle of its rows
-    for (const std::string& path : {missing, broken}) {
+    std::ifstream in(page, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto damaged = [&](const std::string& name, std::function<void(std::string&)> damage) {
+        std::string b = bytes;
+        damage(b);
+        std::ofstream(dir / name, std::ios::binary) << b;
+        return dir / name;
+    };
+    const std::string cut = damaged("cut.png", [](std::string& b) { b.resize(b.size() / 2); });
+    const std::string cutLate = damaged("cut-late.png", [](std::string& b) { b.resize(b.size() - 40); });
+    // A byte of the image data changed: the chunk's check no longer holds.
+    const std::string flipped = damaged("flipped.png", [](std::string& b) { b[b.size() / 2] ^= 0x5a; });
+    for (const std::string& path : {missing, cut, cutLate, flipped}) {
         SCOPED_TRACE(path);
-        PngTexture::ReadAheadOf(path, 0);
-        int rows = 0;
-        std::vector<uint8_t> back;
-        OpaqueCells opaque;
-        EXPECT_FALSE(Upload(path, 0, rows, back, opaque));
+        for (bool ahead : {true, false}) {
+            SCOPED_TRACE(ahead ? "read ahead" : "read when drawn");
+            if (ahead) PngTexture::ReadAheadOf(path, 0);
+            int rows = 0;
+            std::vector<uint8_t> back;
+            OpaqueCells opaque;
+            EXPECT_FALSE(Upload(path, 0, rows, back, opaque));
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 // PngTexture by libpng: the page streams into its texture a strip of rows at a time. A page asked for
-// ahead is read on a thread of its own into strips that wait for the GL context; each strip is given
-// back to the system as soon as it is uploaded, so the page still never sits in memory whole beside its
-// texture for longer than the upload takes.
+// ahead is read on a thread of its own into strips that wait for the GL context, each kept compressed
+// with LZ4 (an atlas page is mostly empty and packs many times smaller): the reading stays off the
+// start-up path, and what it read costs little memory beside the texture while that is filled.
 #include <GLES2/gl2.h>
+#include <lz4.h>
 #include <png.h>
 #include <sys/mman.h>
 
@@ -72,20 +73,50 @@ int RowsOf(int maxRows, int height) {
     return maxRows > 0 && maxRows < height ? maxRows : height;
 }
 
-// Rows of a page read ahead, in memory of their own: freed, it goes straight back to the system.
-struct Strip {
-    uint8_t* data = nullptr;
-    size_t bytes = 0;
-    int first = 0, count = 0;
+// Working memory of its own: freed, it goes straight back to the system.
+class Mapped {
+  public:
+    Mapped() = default;
+    Mapped(const Mapped&) = delete;
+    Mapped& operator=(const Mapped&) = delete;
+    ~Mapped() {
+        if (data) munmap(data, bytes);
+    }
     bool Allocate(size_t n) {
         void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) return false;
         data = static_cast<uint8_t*>(p), bytes = n;
         return true;
     }
-    void Free() {
-        if (data) munmap(data, bytes);
-        data = nullptr;
+    uint8_t* data = nullptr;
+    size_t bytes = 0;
+};
+
+// Rows of a page read ahead: LZ4-compressed, or as read when that would not make them smaller.
+struct Packed {
+    std::vector<char> bytes;
+    bool raw = false;
+    int first = 0, count = 0;
+
+    // `scratch` holds at least LZ4_compressBound(n) bytes.
+    static Packed Of(const uint8_t* rows, int n, Mapped& scratch, int first, int count) {
+        Packed p;
+        p.first = first, p.count = count;
+        auto* out = reinterpret_cast<char*>(scratch.data);
+        int packed = LZ4_compress_default(reinterpret_cast<const char*>(rows), out, n, static_cast<int>(scratch.bytes));
+        p.raw = packed <= 0 || packed >= n;
+        if (p.raw)
+            p.bytes.assign(reinterpret_cast<const char*>(rows), reinterpret_cast<const char*>(rows) + n);
+        else
+            p.bytes.assign(out, out + packed);
+        return p;
+    }
+    // The rows, `n` bytes of them, in `out` (or where they lie when kept raw); nullptr when what is kept
+    // does not come back to that many bytes.
+    const void* Unpack(uint8_t* out, int n) const {
+        if (raw) return static_cast<int>(bytes.size()) == n ? bytes.data() : nullptr;
+        int got = LZ4_decompress_safe(bytes.data(), reinterpret_cast<char*>(out), static_cast<int>(bytes.size()), n);
+        return got == n ? out : nullptr;
     }
 };
 
@@ -96,7 +127,7 @@ struct ReadAhead {
     // Set by the reader, under the mutex.
     bool opened = false, finished = false, ok = false, cancelled = false;
     int width = 0, height = 0, rows = 0;
-    std::deque<Strip> strips;
+    std::deque<Packed> strips;
     OpaqueCells opaque;  // the reader's until it has finished
     std::thread reader;
 
@@ -113,24 +144,23 @@ struct ReadAhead {
         changed.notify_all();
         if (!opens) return;
         opaque.Start(width, rows);
-        bool good = true;
+        const int stripBytes = width * 4 * kStrip;  // at most 16384 * 4 * 64
+        Mapped strip, scratch;
+        bool good = strip.Allocate(static_cast<size_t>(stripBytes)) &&
+                    scratch.Allocate(static_cast<size_t>(LZ4_compressBound(stripBytes)));
         for (int y = 0; y < rows && good; y += kStrip) {
             {
                 std::lock_guard lock(mutex);
                 if (cancelled) break;
             }
-            Strip s;
-            s.first = y, s.count = rows - y < kStrip ? rows - y : kStrip;
-            good = s.Allocate(static_cast<size_t>(width) * 4 * static_cast<size_t>(s.count)) &&
-                   png.Read(s.data, s.count);
-            if (!good) {
-                s.Free();
-                break;
-            }
-            opaque.AddRows(s.data, s.first, s.count);
+            int n = rows - y < kStrip ? rows - y : kStrip;
+            good = png.Read(strip.data, n);
+            if (!good) break;
+            opaque.AddRows(strip.data, y, n);
+            Packed packed = Packed::Of(strip.data, width * 4 * n, scratch, y, n);
             {
                 std::lock_guard lock(mutex);
-                strips.push_back(s);
+                strips.push_back(std::move(packed));
             }
             changed.notify_all();
         }
@@ -148,7 +178,6 @@ struct ReadAhead {
             cancelled = true;
         }
         if (reader.joinable()) reader.join();
-        for (auto& s : strips) s.Free();
         strips.clear();
     }
     ~ReadAhead() { Stop(); }
@@ -177,23 +206,29 @@ bool UploadReadAhead(ReadAhead& r, int& width, int& height, int& rows, OpaqueCel
     std::unique_lock lock(r.mutex);
     r.changed.wait(lock, [&] { return r.opened; });
     if (!r.ok) return false;
+    const int stripBytes = r.width * 4 * kStrip;
+    Mapped strip;
+    if (!strip.Allocate(static_cast<size_t>(stripBytes))) return false;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, r.width, r.rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     int uploaded = 0;
+    bool whole = true;
     for (;;) {
         r.changed.wait(lock, [&] { return !r.strips.empty() || r.finished; });
         if (r.strips.empty()) break;
-        Strip s = r.strips.front();
+        Packed s = std::move(r.strips.front());
         r.strips.pop_front();
         lock.unlock();
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, s.first, r.width, s.count, GL_RGBA, GL_UNSIGNED_BYTE, s.data);
+        const void* rowsRead = s.Unpack(strip.data, r.width * 4 * s.count);
+        whole = rowsRead != nullptr;
+        if (whole) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, s.first, r.width, s.count, GL_RGBA, GL_UNSIGNED_BYTE, rowsRead);
         uploaded += s.count;
-        s.Free();
         lock.lock();
+        if (!whole) break;
     }
-    bool ok = r.ok && uploaded == r.rows;
+    bool ok = whole && r.ok && uploaded == r.rows;
     lock.unlock();
-    r.reader.join();
+    r.Stop();
     if (!ok) return false;
     width = r.width, height = r.height, rows = r.rows;
     if (opaque) *opaque = std::move(r.opaque);
