@@ -92,7 +92,8 @@ unsigned Compile(GLenum kind, const char* src) {
     return s;
 }
 
-// Every texture is RGBA with the same filtering: a software rasteriser then builds one shader variant only.
+// Every texture has the same filtering and wrapping: a software rasteriser then builds few shader variants.
+// No mipmaps and no repeat, so a page of any size (not a power of two) samples right on GLES2 and WebGL 1.
 unsigned MakeTexture(int w, int h, GLenum format, const void* pixels, bool smooth) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -224,7 +225,9 @@ bool GlRenderer::Init() {
             dot[static_cast<size_t>((y * kDot + x) * 4 + 3)] = Byte(std::clamp((1 - d) * 8, 0.f, 1.f));
         }
     dot_ = MakeTexture(kDot, kDot, GL_RGBA, dot.data(), true);
-    glyphTex_ = MakeTexture(GlyphCache::kSize, GlyphCache::kSize, GL_RGBA, nullptr, true);
+    // Luminance at full and coverage as alpha: each texel samples as the white RGBA texel it used to be,
+    // at half the memory.
+    glyphTex_ = MakeTexture(GlyphCache::kSize, GlyphCache::kSize, GL_LUMINANCE_ALPHA, nullptr, true);
     return true;
 }
 
@@ -354,17 +357,16 @@ void GlRenderer::UploadGlyphs() {
     constexpr int kRows = 32;
     glBindTexture(GL_TEXTURE_2D, glyphTex_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glyphUpload_.resize(static_cast<size_t>(GlyphCache::kSize) * kRows * 4);
+    glyphUpload_.resize(static_cast<size_t>(GlyphCache::kSize) * kRows * 2);
     for (int y = glyphs_.dirtyMin(); y < glyphs_.dirtyMax(); y += kRows) {
         int rows = std::min(kRows, glyphs_.dirtyMax() - y);
         const size_t n = static_cast<size_t>(GlyphCache::kSize) * static_cast<size_t>(rows);
         const uint8_t* a = glyphs_.bitmap().data() + static_cast<size_t>(y) * GlyphCache::kSize;
         for (size_t i = 0; i < n; ++i) {
-            uint8_t* p = &glyphUpload_[i * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = a[i];
+            glyphUpload_[i * 2] = 255;
+            glyphUpload_[i * 2 + 1] = a[i];
         }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, GlyphCache::kSize, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, GlyphCache::kSize, rows, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
                         glyphUpload_.data());
     }
     glyphs_.MarkUploaded();

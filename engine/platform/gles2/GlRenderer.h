@@ -174,7 +174,7 @@ class GlRenderer {
     GlyphCache glyphs_;
     TextLayout layout_;
     std::vector<Vertex> verts_;
-    std::vector<uint8_t> glyphUpload_;  // a strip of the glyph cache as RGBA
+    std::vector<uint8_t> glyphUpload_;  // a strip of the glyph cache as luminance and alpha
     bool textBatch_ = false;
     FrameStats stats_;
 };
