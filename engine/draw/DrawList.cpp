@@ -220,6 +220,13 @@ void DrawList::AddQuad(Vec2 min, Vec2 max, Color color, int texture) {
     batchesDirty_ = true;
 }
 
+void DrawList::AddSprite(const Sprite& sprite, Vec2 min, Vec2 max, Color color) {
+    AddQuad(min, max, color, TextureFor(&sprite));
+    DrawItem& d = items_.back();
+    d.sprite = &sprite;
+    d.u0 = sprite.u0, d.v0 = sprite.v0, d.u1 = sprite.u1, d.v1 = sprite.v1;
+}
+
 void DrawList::AddLine(Vec2 a, Vec2 b, float width, Color color) {
     DrawItem& d = items_.emplace_back();
     d.kind = DrawKind::Line;

@@ -93,6 +93,8 @@ class DrawList {
 
     // Screen-space additions above what Build made (overlays, the pinned finger).
     void AddQuad(Vec2 min, Vec2 max, Color color, int texture = kWhiteTexture);
+    // A sprite's picture over [min, max]: its page and its part of it, as Build places one.
+    void AddSprite(const Sprite& sprite, Vec2 min, Vec2 max, Color color);
     void AddLine(Vec2 a, Vec2 b, float width, Color color);
     void AddText(std::string_view text, Vec2 min, Vec2 size, float fontSize, TextAlign align, bool wrap,
                  Color color);

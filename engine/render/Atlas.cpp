@@ -23,7 +23,7 @@ bool Atlas::Parse(const std::string& text, SpriteCatalog& catalog, std::string& 
     for (auto& p : j["pages"]) {
         if (!p.is_object() || !p.contains("file") || !p["file"].is_string())
             return fail("a page needs a file");
-        AtlasPage page{p["file"].get<std::string>(), 0, 0};
+        AtlasPage page{p["file"].get<std::string>()};
         for (auto [field, out] : {std::pair{"width", &page.width}, std::pair{"height", &page.height}})
             if (!JsonNumberField(p, field, *out))
                 return fail("page " + page.file + ": field \"" + field + "\": expected " + JsonNumberExpected<int>());
@@ -53,16 +53,17 @@ bool Atlas::Parse(const std::string& text, SpriteCatalog& catalog, std::string& 
         if (page < 0 || page >= static_cast<int>(read.size()))
             return fail("sprite " + key + ": no such page");
         AtlasPage& pg = read[static_cast<size_t>(page)];
-        // A region must lie on its page: its rows decide how much of the page reaches the GPU. Summed in
-        // double, which holds any float and any int exactly.
+        // A region must lie on its page: its rows and columns decide how much of the page reaches the GPU.
+        // Summed in double, which holds any float and any int exactly.
         double right = double(rect[0]) + rect[2], bottom = double(rect[1]) + rect[3];
         if (!(rect[0] >= 0 && rect[1] >= 0 && rect[2] >= 0 && rect[3] >= 0 && right <= pg.width &&
               bottom <= pg.height))
             return fail("sprite " + key + ": field \"rect\": [" + std::to_string(rect[0]) + ", " +
                         std::to_string(rect[1]) + ", " + std::to_string(rect[2]) + ", " + std::to_string(rect[3]) +
                         "] does not lie on page " + pg.file);
-        int bottomRow = static_cast<int>(std::ceil(bottom));  // within 0..height, checked above
+        int bottomRow = static_cast<int>(std::ceil(bottom)), rightColumn = static_cast<int>(std::ceil(right));
         pg.usedHeight = std::max(pg.usedHeight, std::min(pg.height - 1, bottomRow) + 1);
+        pg.usedWidth = std::max(pg.usedWidth, std::min(pg.width - 1, rightColumn) + 1);
         Sprite sp;
         sp.name = key;
         sp.size = {size[0], size[1]};

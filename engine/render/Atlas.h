@@ -10,7 +10,9 @@ class SpriteCatalog;
 struct AtlasPage {
     std::string file;  // beside the manifest
     int width = 0, height = 0;
-    int usedHeight = 0;  // rows from the top that hold pictures; packing leaves the rest empty
+    // Rows from the top and columns from the left that hold pictures, with the empty texel beside their
+    // last that linear filtering reads: packing leaves the rest empty, so it need not reach the GPU.
+    int usedWidth = 0, usedHeight = 0;
 };
 
 class Atlas {

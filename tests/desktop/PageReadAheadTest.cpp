@@ -82,23 +82,23 @@ struct PageReadAhead : ::testing::Test {
         platform.Close();
     }
     // Uploads into a fresh texture and reads it back through a framebuffer.
-    bool Upload(const std::string& path, int maxRows, int& rows, std::vector<uint8_t>& back, OpaqueCells& opaque) {
+    bool Upload(const std::string& path, st::PagePart part, PngTexture::Size& size, std::vector<uint8_t>& back,
+                OpaqueCells& opaque) {
         GLuint tex = 0, fbo = 0;
         glGenTextures(1, &tex);
         glBindTexture(GL_TEXTURE_2D, tex);
-        int w = 0, h = 0;
-        rows = 0;
-        bool ok = PngTexture::Upload(path, maxRows, w, h, rows, &opaque);
+        size = {};
+        bool ok = PngTexture::Upload(path, part, size, &opaque);
         if (ok) {
-            EXPECT_EQ(w, kW);
-            EXPECT_EQ(h, kH);
+            EXPECT_EQ(size.width, kW);
+            EXPECT_EQ(size.height, kH);
             glGenFramebuffers(1, &fbo);
             glBindFramebuffer(GL_FRAMEBUFFER, fbo);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
             EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-            back.assign(static_cast<size_t>(kW * rows * 4), 0);
+            back.assign(static_cast<size_t>(size.columns * size.rows * 4), 0);
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(0, 0, kW, rows, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
+            glReadPixels(0, 0, size.columns, size.rows, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glDeleteFramebuffers(1, &fbo);
         }
@@ -110,24 +110,29 @@ struct PageReadAhead : ::testing::Test {
 struct ReadAheadCase {
     const char* name;
     std::function<void(const std::string& page)> before;  // what happens ahead of the upload
-    int maxRows;
+    st::PagePart drawn;
 };
 
 TEST_F(PageReadAhead, PagesReadAheadUploadAsPagesReadWhenDrawn) {
     const ReadAheadCase cases[] = {
-        {"not read ahead", [](const std::string&) {}, 0},
-        {"read ahead whole", [](const std::string& p) { PngTexture::ReadAheadOf(p, 0); }, 0},
-        {"read ahead to the used rows", [](const std::string& p) { PngTexture::ReadAheadOf(p, 150); }, 150},
-        {"used rows within the first strip", [](const std::string& p) { PngTexture::ReadAheadOf(p, 5); }, 5},
+        {"not read ahead", [](const std::string&) {}, {}},
+        {"read ahead whole", [](const std::string& p) { PngTexture::ReadAheadOf(p, {}); }, {}},
+        {"read ahead to the used rows", [](const std::string& p) { PngTexture::ReadAheadOf(p, {0, 150}); }, {0, 150}},
+        {"used rows within the first strip", [](const std::string& p) { PngTexture::ReadAheadOf(p, {0, 5}); }, {0, 5}},
+        {"read ahead to the used columns", [](const std::string& p) { PngTexture::ReadAheadOf(p, {20, 0}); }, {20, 0}},
+        {"used columns and rows", [](const std::string& p) { PngTexture::ReadAheadOf(p, {13, 150}); }, {13, 150}},
+        {"one column", [](const std::string& p) { PngTexture::ReadAheadOf(p, {1, 70}); }, {1, 70}},
+        {"not read ahead, used columns and rows", [](const std::string&) {}, {20, 150}},
         {"asked twice", [](const std::string& p) {
-             PngTexture::ReadAheadOf(p, 150);
-             PngTexture::ReadAheadOf(p, 150);
-         }, 150},
-        {"read ahead for other rows than drawn", [](const std::string& p) { PngTexture::ReadAheadOf(p, 64); }, 150},
+             PngTexture::ReadAheadOf(p, {0, 150});
+             PngTexture::ReadAheadOf(p, {0, 150});
+         }, {0, 150}},
+        {"read ahead for other rows than drawn", [](const std::string& p) { PngTexture::ReadAheadOf(p, {0, 64}); }, {0, 150}},
+        {"read ahead for other columns than drawn", [](const std::string& p) { PngTexture::ReadAheadOf(p, {10, 150}); }, {20, 150}},
         {"read ahead, then dropped", [](const std::string& p) {
-             PngTexture::ReadAheadOf(p, 0);
+             PngTexture::ReadAheadOf(p, {});
              PngTexture::DropReadAheads();
-         }, 0},
+         }, {}},
     };
     const std::pair<const char*, std::vector<uint8_t>> pictures[] = {
         {"texels of every kind", Pixels()}, {"mostly empty", MostlyEmpty()}, {"noise", Noise()}};
@@ -137,20 +142,27 @@ TEST_F(PageReadAhead, PagesReadAheadUploadAsPagesReadWhenDrawn) {
         for (const auto& tc : cases) {
             SCOPED_TRACE(tc.name);
             tc.before(page);
-            int rows = 0;
+            PngTexture::Size size;
             std::vector<uint8_t> back;
             OpaqueCells opaque;
-            ASSERT_TRUE(Upload(page, tc.maxRows, rows, back, opaque));
-            const int want = tc.maxRows > 0 ? tc.maxRows : kH;
-            ASSERT_EQ(rows, want);
-            EXPECT_TRUE(std::equal(back.begin(), back.end(), pixels.begin())) << "texels differ";
-            // The opaque cells are those of the uploaded rows, to the texel.
+            ASSERT_TRUE(Upload(page, tc.drawn, size, back, opaque));
+            const int columns = tc.drawn.columns > 0 ? tc.drawn.columns : kW, rows = tc.drawn.rows > 0 ? tc.drawn.rows : kH;
+            ASSERT_EQ(size.columns, columns);
+            ASSERT_EQ(size.rows, rows);
+            // The part's texels, each where it was on the page.
+            std::vector<uint8_t> want;
+            for (int y = 0; y < rows; ++y)
+                want.insert(want.end(), pixels.begin() + y * kW * 4, pixels.begin() + (y * kW + columns) * 4);
+            EXPECT_TRUE(back == want) << "texels differ";
+            // The opaque cells are those of the uploaded texels, to the texel.
             OpaqueCells expected;
-            expected.Start(kW, want);
-            expected.AddRows(pixels.data(), 0, want);
-            for (int y = 0; y < want; ++y)
-                for (int x = 0; x < kW; ++x) ASSERT_EQ(opaque.Opaque(x, y, x + 1, y + 1), expected.Opaque(x, y, x + 1, y + 1)) << x << ", " << y;
-            EXPECT_FALSE(opaque.Opaque(0, 0, kW, want + 1));
+            expected.Start(columns, rows);
+            expected.AddRows(want.data(), 0, rows);
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < columns; ++x)
+                    ASSERT_EQ(opaque.Opaque(x, y, x + 1, y + 1), expected.Opaque(x, y, x + 1, y + 1)) << x << ", " << y;
+            EXPECT_FALSE(opaque.Opaque(0, 0, columns, rows + 1));
+            EXPECT_FALSE(opaque.Opaque(0, 0, columns + 1, rows));
         }
     }
 }
@@ -175,11 +187,11 @@ TEST_F(PageReadAhead, APageThatCannotBeReadFailsItsUpload) {
         SCOPED_TRACE(path);
         for (bool ahead : {true, false}) {
             SCOPED_TRACE(ahead ? "read ahead" : "read when drawn");
-            if (ahead) PngTexture::ReadAheadOf(path, 0);
-            int rows = 0;
+            if (ahead) PngTexture::ReadAheadOf(path, {});
+            PngTexture::Size size;
             std::vector<uint8_t> back;
             OpaqueCells opaque;
-            EXPECT_FALSE(Upload(path, 0, rows, back, opaque));
+            EXPECT_FALSE(Upload(path, {}, size, back, opaque));
         }
     }
 }

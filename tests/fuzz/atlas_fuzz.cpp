@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    "sprite " + name + " reaches off its page");
     }
     for (auto& page : atlas.pages)
-        FUZZ_CHECK(page.width > 0 && page.height > 0 && page.usedHeight >= 0 && page.usedHeight <= page.height,
-                   "a page's used rows outside the page");
+        FUZZ_CHECK(page.width > 0 && page.height > 0 && page.usedHeight >= 0 && page.usedHeight <= page.height &&
+                       page.usedWidth >= 0 && page.usedWidth <= page.width,
+                   "a page's used rows or columns outside the page");
     return 0;
 }

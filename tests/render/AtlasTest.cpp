@@ -39,9 +39,11 @@ TEST(AtlasTest, RegionsBecomeSpritesWithPageAndUvsVUp) {
     EXPECT_FLOAT_EQ(fresh->pivot.x, 0.5f);
     EXPECT_FLOAT_EQ(fresh->v0, 0);
     EXPECT_FLOAT_EQ(fresh->v1, 1);
-    // Only the rows that hold pictures need to reach the GPU.
+    // Only the rows and columns that hold pictures, and the texel past them, need to reach the GPU.
     EXPECT_EQ(a.pages[1].usedHeight, 61);
+    EXPECT_EQ(a.pages[1].usedWidth, 61);
     EXPECT_EQ(a.pages[0].usedHeight, 100);
+    EXPECT_EQ(a.pages[0].usedWidth, 200);
     EXPECT_EQ(a.PagePath(1), "/tmp/x/common_1.png");
     EXPECT_EQ(a.PagePath(2), "");
 }
@@ -114,6 +116,41 @@ TEST(AtlasTest, WrongTypesAndNumbersThatDoNotFitNameTheField) {
                         engine.sprites(), error))
         << error;
     EXPECT_EQ(a.pages[0].usedHeight, 100);
+    EXPECT_EQ(a.pages[0].usedWidth, 100);
+}
+
+// The used part of a page is that of its furthest region each way, a part texel counting whole.
+TEST(AtlasTest, UsedColumnsAndRowsReachTheFurthestRegionEachWay) {
+    struct Case {
+        const char* rects;
+        int usedWidth, usedHeight;
+    } cases[] = {
+        {"[0, 0, 10, 20]", 11, 21},
+        {"[30, 5, 10, 20], [2, 40, 5, 5]", 41, 46},       // the widest and the lowest are not the same region
+        {"[30.25, 0, 10, 19.5]", 42, 21},                 // a part texel is a texel
+        {"[0, 0, 0, 0]", 1, 1},
+        {"[0, 0, 100, 10], [99, 99, 1, 1]", 100, 100},    // to the page's edge: the whole page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rects);
+        std::string sprites, rects = c.rects;
+        int n = 0;
+        for (size_t at = 0; (at = rects.find('[', at)) != std::string::npos; ++at) {
+            size_t end = rects.find(']', at);
+            sprites += std::string(n ? ", " : "") + "\"s" + std::to_string(n) + "\": {\"page\": 0, \"rect\": " +
+                       rects.substr(at, end - at + 1) + ", \"size\": [1, 1]}";
+            ++n;
+        }
+        Engine engine;
+        Atlas a;
+        a.name = "test";
+        std::string error;
+        ASSERT_TRUE(a.Parse(R"({"pages": [{"file": "p.png", "width": 100, "height": 100}], "sprites": {)" + sprites + "}}",
+                            engine.sprites(), error))
+            << error;
+        EXPECT_EQ(a.pages[0].usedWidth, c.usedWidth);
+        EXPECT_EQ(a.pages[0].usedHeight, c.usedHeight);
+    }
 }
 
 TEST(AtlasTest, TheBuiltCommonAtlasCoversEveryCommonPicture) {

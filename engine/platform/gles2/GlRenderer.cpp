@@ -11,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/gles2/PngTexture.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 namespace st {
@@ -259,35 +258,25 @@ GlRenderer::Page GlRenderer::LoadPage(const DrawTexture& t) {
     if (it == atlases_.end()) return {};
     const Atlas& atlas = it->second;
     std::string path = atlas.PagePath(t.page);
-    // Only the rows the manifest uses go to the GPU.
-    int used = atlas.pages[static_cast<size_t>(t.page)].usedHeight;
+    // Only the rows and columns the manifest uses go to the GPU.
+    const AtlasPage& info = atlas.pages[static_cast<size_t>(t.page)];
     unsigned tex = MakeTexture(1, 1, GL_RGBA, nullptr, true);
-    int w = 0, h = 0, rows = 0;
+    PngTexture::Size size;
     Page page;
-    if (!PngTexture::Upload(path, used, w, h, rows, &page.opaque)) {
-        // Interlaced or odd files: decoded whole.
-        int n = 0;
-        unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
-        if (!px) {
-            Log::Error("atlas page " + path + " cannot be read");
-            glDeleteTextures(1, &tex);
-            return {};
-        }
-        rows = used > 0 && used < h ? used : h;
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-        page.opaque.Start(w, rows);
-        page.opaque.AddRows(px, 0, rows);
-        stbi_image_free(px);
+    if (!PngTexture::Upload(path, {info.usedWidth, info.usedHeight}, size, &page.opaque)) {
+        Log::Error("atlas page " + path + " cannot be read");
+        glDeleteTextures(1, &tex);
+        return {};
     }
     page.tex = tex;
-    page.tScale = static_cast<float>(h) / static_cast<float>(rows);
-    page.width = w, page.height = h;
+    page.sScale = static_cast<float>(size.width) / static_cast<float>(size.columns);
+    page.tScale = static_cast<float>(size.height) / static_cast<float>(size.rows);
+    page.width = size.width, page.height = size.height;
     return page;
 }
 
 unsigned GlRenderer::TextureFor(const DrawList& list, int texture) {
-    tScale_ = 1;
+    sScale_ = tScale_ = 1;
     if (texture == kGlyphTexture) return glyphTex_;
     if (texture == kDotTexture) return dot_;
     if (texture < 0) return white_;
@@ -300,7 +289,7 @@ unsigned GlRenderer::TextureFor(const DrawList& list, int texture) {
         if (p.failed) p.opaque = {};
     }
     if (!p.tex) return white_;
-    tScale_ = p.tScale;
+    sScale_ = p.sScale, tScale_ = p.tScale;
     return p.tex;
 }
 
@@ -563,7 +552,7 @@ uint64_t GlRenderer::Fingerprint(const DrawList& list, const DrawItem& d, const 
 void GlRenderer::EmitItem(const DrawList& list, const DrawItem& d) {
     if (d.kind == DrawKind::Quad) {
         // Atlas v runs up; the uploaded page's rows run down.
-        EmitQuad(d.corners, d.u0, (1 - d.v0) * tScale_, d.u1, (1 - d.v1) * tScale_, d.color);
+        EmitQuad(d.corners, d.u0 * sScale_, (1 - d.v0) * tScale_, d.u1 * sScale_, (1 - d.v1) * tScale_, d.color);
     } else if (d.kind == DrawKind::Line) {
         Vec2 a = d.corners[0], e = d.corners[1], dir = e - a;
         float len = dir.Length();
@@ -785,7 +774,7 @@ void GlRenderer::ReadAhead(const std::string& name) {
     if (it == atlases_.end()) return;
     const Atlas& atlas = it->second;
     for (size_t i = 0; i < atlas.pages.size(); ++i)
-        PngTexture::ReadAheadOf(atlas.PagePath(static_cast<int>(i)), atlas.pages[i].usedHeight);
+        PngTexture::ReadAheadOf(atlas.PagePath(static_cast<int>(i)), {atlas.pages[i].usedWidth, atlas.pages[i].usedHeight});
 }
 
 }  // namespace st

@@ -80,12 +80,12 @@ class GlRenderer {
 
     struct Page {
         unsigned tex = 0;
-        float tScale = 1;  // page height over the uploaded rows
+        float sScale = 1, tScale = 1;  // page width over the uploaded columns, height over the rows
         bool failed = false;
         int width = 0, height = 0;  // the file's
         OpaqueCells opaque;
     };
-    // Binds nothing; sets tScale_ for the quads that follow.
+    // Binds nothing; sets sScale_ and tScale_ for the quads that follow.
     unsigned TextureFor(const DrawList& list, int texture);
     Page LoadPage(const DrawTexture& t);
 
@@ -169,7 +169,7 @@ class GlRenderer {
     size_t vboQuads_ = 0;  // the vertex buffer's room
     unsigned white_ = 0, dot_ = 0, glyphTex_ = 0;
     std::vector<Page> pages_;  // by DrawList texture index
-    float tScale_ = 1;
+    float sScale_ = 1, tScale_ = 1;
     std::unordered_map<std::string, Atlas> atlases_;
     GlyphCache glyphs_;
     TextLayout layout_;

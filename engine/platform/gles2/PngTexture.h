@@ -24,23 +24,36 @@ class OpaqueCells {
     std::vector<uint64_t> cells_;  // bit (y % 8) * 8 + x % 8 set for an opaque texel
 };
 
+// The part of a page that goes to its texture: its top-left `columns` x `rows` texels, all of them each
+// way where 0 (or more than the page has).
+struct PagePart {
+    int columns = 0, rows = 0;
+    bool operator==(const PagePart&) const = default;
+};
+
 class PngTexture {
   public:
-    // Uploads the top `maxRows` rows (all when 0) of the PNG as RGBA into the texture bound to
-    // GL_TEXTURE_2D, noting its opaque cells in `opaque` when given. False when the file is unreadable or
-    // interlaced; width and height are the file's.
-    static bool Upload(const std::string& path, int maxRows, int& width, int& height, int& uploadedRows,
-                       OpaqueCells* opaque = nullptr);
+    struct Size {
+        int width = 0, height = 0;   // the file's
+        int columns = 0, rows = 0;   // uploaded
+    };
+    // Uploads `part` of the PNG as RGBA into the texture bound to GL_TEXTURE_2D, noting its opaque cells in
+    // `opaque` when given. False when the file is missing, cut short or damaged.
+    static bool Upload(const std::string& path, PagePart part, Size& size, OpaqueCells* opaque = nullptr);
     // Starts reading the page on a thread of its own, without a GL context, so that the reading overlaps
     // what comes before its first draw (making the window and the context); Upload of the same path and
-    // rows then uploads what was read and waits for the rest. Where there are no threads it does nothing.
-    static void ReadAheadOf(const std::string& path, int maxRows);
+    // part then uploads what was read and waits for the rest. Where there are no threads it does nothing.
+    static void ReadAheadOf(const std::string& path, PagePart part);
     // Stops and forgets the pages read ahead that no Upload took.
     static void DropReadAheads();
 
-  private:
-    static bool Read(const char* path, int maxRows, int& width, int& height, int& rows,
-                     std::vector<uint8_t>& strip, OpaqueCells* opaque);
+    // Uploads `part` of a page decoded whole into `rgba` (`width` x `height`), which it changes: the part's
+    // rows are moved together first, as GLES2 cannot take a row from a longer one.
+    static void UploadWhole(uint8_t* rgba, int width, int height, PagePart part, Size& size, OpaqueCells* opaque);
+    // Moves the first `columns` texels of each of `rows` RGBA rows of `width` together, in place.
+    static void KeepColumns(uint8_t* rgba, int width, int columns, int rows);
+    // How many of `have` a part asking for `want` takes.
+    static int PartOf(int want, int have) { return want > 0 && want < have ? want : have; }
 };
 
 }  // namespace st

@@ -1,12 +1,15 @@
-// PngTexture by libpng: the page streams into its texture a strip of rows at a time. A page asked for
+// PngTexture by libpng: the page streams into its texture a strip of rows at a time (interlaced or odd
+// files, which libpng cannot give a strip at a time, are decoded whole by stb_image). A page asked for
 // ahead is read on a thread of its own into strips that wait for the GL context, each kept compressed
 // with LZ4 (an atlas page is mostly empty and packs many times smaller): the reading stays off the
 // start-up path, and what it read costs little memory beside the texture while that is filled.
 #include <GLES2/gl2.h>
 #include <lz4.h>
 #include <png.h>
+#include <stb_image.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -69,10 +72,6 @@ class PngRows {
     png_infop info_ = nullptr;
 };
 
-int RowsOf(int maxRows, int height) {
-    return maxRows > 0 && maxRows < height ? maxRows : height;
-}
-
 // Working memory of its own: freed, it goes straight back to the system.
 class Mapped {
   public:
@@ -123,10 +122,10 @@ struct Packed {
 struct ReadAhead {
     std::mutex mutex;
     std::condition_variable changed;
-    int maxRows = 0;
+    PagePart part;
     // Set by the reader, under the mutex.
     bool opened = false, finished = false, ok = false, cancelled = false;
-    int width = 0, height = 0, rows = 0;
+    PngTexture::Size size;
     std::deque<Packed> strips;
     OpaqueCells opaque;  // the reader's until it has finished
     std::thread reader;
@@ -139,25 +138,28 @@ struct ReadAhead {
             opened = true;
             ok = opens;
             finished = !opens;
-            if (opens) width = png.width, height = png.height, rows = RowsOf(maxRows, png.height);
+            if (opens)
+                size = {png.width, png.height, PngTexture::PartOf(part.columns, png.width),
+                        PngTexture::PartOf(part.rows, png.height)};
         }
         changed.notify_all();
         if (!opens) return;
-        opaque.Start(width, rows);
-        const int stripBytes = width * 4 * kStrip;  // at most 16384 * 4 * 64
+        opaque.Start(size.columns, size.rows);
+        const int stripBytes = size.width * 4 * kStrip;  // at most 16384 * 4 * 64
         Mapped strip, scratch;
         bool good = strip.Allocate(static_cast<size_t>(stripBytes)) &&
                     scratch.Allocate(static_cast<size_t>(LZ4_compressBound(stripBytes)));
-        for (int y = 0; y < rows && good; y += kStrip) {
+        for (int y = 0; y < size.rows && good; y += kStrip) {
             {
                 std::lock_guard lock(mutex);
                 if (cancelled) break;
             }
-            int n = rows - y < kStrip ? rows - y : kStrip;
+            int n = std::min(kStrip, size.rows - y);
             good = png.Read(strip.data, n);
             if (!good) break;
+            PngTexture::KeepColumns(strip.data, size.width, size.columns, n);
             opaque.AddRows(strip.data, y, n);
-            Packed packed = Packed::Of(strip.data, width * 4 * n, scratch, y, n);
+            Packed packed = Packed::Of(strip.data, size.columns * 4 * n, scratch, y, n);
             {
                 std::lock_guard lock(mutex);
                 strips.push_back(std::move(packed));
@@ -202,47 +204,70 @@ ReadAheads& Pending() {
 }
 
 // Uploads what a reader reads as it comes. False when the page turned out unreadable.
-bool UploadReadAhead(ReadAhead& r, int& width, int& height, int& rows, OpaqueCells* opaque) {
+bool UploadReadAhead(ReadAhead& r, PngTexture::Size& size, OpaqueCells* opaque) {
     std::unique_lock lock(r.mutex);
     r.changed.wait(lock, [&] { return r.opened; });
     if (!r.ok) return false;
-    const int stripBytes = r.width * 4 * kStrip;
+    const PngTexture::Size s = r.size;
     Mapped strip;
-    if (!strip.Allocate(static_cast<size_t>(stripBytes))) return false;
+    if (!strip.Allocate(static_cast<size_t>(s.columns) * 4 * kStrip)) return false;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, r.width, r.rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, s.columns, s.rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     int uploaded = 0;
     bool whole = true;
     for (;;) {
         r.changed.wait(lock, [&] { return !r.strips.empty() || r.finished; });
         if (r.strips.empty()) break;
-        Packed s = std::move(r.strips.front());
+        Packed p = std::move(r.strips.front());
         r.strips.pop_front();
         lock.unlock();
-        const void* rowsRead = s.Unpack(strip.data, r.width * 4 * s.count);
-        whole = rowsRead != nullptr;
-        if (whole) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, s.first, r.width, s.count, GL_RGBA, GL_UNSIGNED_BYTE, rowsRead);
-        uploaded += s.count;
+        const void* rows = p.Unpack(strip.data, s.columns * 4 * p.count);
+        whole = rows != nullptr;
+        if (whole) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.first, s.columns, p.count, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+        uploaded += p.count;
         lock.lock();
         if (!whole) break;
     }
-    bool ok = whole && r.ok && uploaded == r.rows;
+    bool ok = whole && r.ok && uploaded == s.rows;
     lock.unlock();
     r.Stop();
     if (!ok) return false;
-    width = r.width, height = r.height, rows = r.rows;
+    size = s;
     if (opaque) *opaque = std::move(r.opaque);
     return true;
 }
+
+enum class Read { Uploaded, NotOpened, Failed };
+
+// Streams the page into the texture a strip at a time.
+Read Stream(const char* path, PagePart part, PngTexture::Size& size, OpaqueCells* opaque) {
+    PngRows png;
+    if (!png.Open(path)) return Read::NotOpened;
+    size = {png.width, png.height, PngTexture::PartOf(part.columns, png.width), PngTexture::PartOf(part.rows, png.height)};
+    Mapped strip;
+    if (!strip.Allocate(static_cast<size_t>(size.width) * 4 * kStrip)) return Read::Failed;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.columns, size.rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (opaque) opaque->Start(size.columns, size.rows);
+    for (int y = 0; y < size.rows; y += kStrip) {
+        int n = std::min(kStrip, size.rows - y);
+        if (!png.Read(strip.data, n)) return Read::Failed;
+        PngTexture::KeepColumns(strip.data, size.width, size.columns, n);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size.columns, n, GL_RGBA, GL_UNSIGNED_BYTE, strip.data);
+        if (opaque) opaque->AddRows(strip.data, y, n);
+    }
+    // The rows below the part are never read.
+    return Read::Uploaded;
+}
 }  // namespace
 
-void PngTexture::ReadAheadOf(const std::string& path, int maxRows) {
+void PngTexture::ReadAheadOf(const std::string& path, PagePart part) {
     ReadAheads& pending = Pending();
     std::lock_guard lock(pending.mutex);
     auto& slot = pending.byPath[path];
     if (slot) return;
     slot = std::make_unique<ReadAhead>();
-    slot->maxRows = maxRows;
+    slot->part = part;
     ReadAhead* r = slot.get();
     r->reader = std::thread([r, path] { r->Run(path); });
 }
@@ -257,34 +282,20 @@ void PngTexture::DropReadAheads() {
     // Each stops and frees its strips as it goes.
 }
 
-bool PngTexture::Upload(const std::string& path, int maxRows, int& width, int& height, int& rows,
-                        OpaqueCells* opaque) {
+bool PngTexture::Upload(const std::string& path, PagePart part, Size& size, OpaqueCells* opaque) {
     if (std::unique_ptr<ReadAhead> r = Pending().Take(path)) {
-        if (r->maxRows == maxRows && UploadReadAhead(*r, width, height, rows, opaque)) return true;
-        // Read for another height, or unreadable after all: read again as if never asked for.
+        if (r->part == part && UploadReadAhead(*r, size, opaque)) return true;
+        // Read for another part, or unreadable after all: read again as if never asked for.
     }
-    std::vector<uint8_t> strip;
-    return Read(path.c_str(), maxRows, width, height, rows, strip, opaque);
-}
-
-bool PngTexture::Read(const char* path, int maxRows, int& width, int& height, int& rows,
-                      std::vector<uint8_t>& strip, OpaqueCells* opaque) {
-    PngRows png;
-    if (!png.Open(path)) return false;
-    width = png.width;
-    height = png.height;
-    rows = RowsOf(maxRows, height);
-    strip.resize(static_cast<size_t>(width) * 4 * kStrip);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    if (opaque) opaque->Start(width, rows);
-    for (int y = 0; y < rows; y += kStrip) {
-        int n = rows - y < kStrip ? rows - y : kStrip;
-        if (!png.Read(strip.data(), n)) return false;
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, n, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
-        if (opaque) opaque->AddRows(strip.data(), y, n);
-    }
-    // The rows below the used part are never read.
+    Read read = Stream(path.c_str(), part, size, opaque);
+    if (read != Read::NotOpened) return read == Read::Uploaded;
+    // Interlaced or odd files: decoded whole. A file whose rows turned out damaged is not tried again so,
+    // as stb_image does not check what libpng does and could take it for a picture.
+    int n = 0, w = 0, h = 0;
+    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!px) return false;
+    UploadWhole(px, w, h, part, size, opaque);
+    stbi_image_free(px);
     return true;
 }
 

@@ -1,6 +1,10 @@
-#include <algorithm>
-
+// What both ways of reading a page share: the opaque cells, and uploading a page decoded whole.
 #include "engine/platform/gles2/PngTexture.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace st {
 
@@ -34,6 +38,23 @@ bool OpaqueCells::Opaque(int x0, int y0, int x1, int y1) const {
         }
     }
     return true;
+}
+
+void PngTexture::KeepColumns(uint8_t* rgba, int width, int columns, int rows) {
+    if (columns >= width) return;
+    const size_t from = static_cast<size_t>(width) * 4, to = static_cast<size_t>(columns) * 4;
+    for (int r = 1; r < rows; ++r) std::memmove(rgba + r * to, rgba + r * from, to);
+}
+
+void PngTexture::UploadWhole(uint8_t* rgba, int width, int height, PagePart part, Size& size, OpaqueCells* opaque) {
+    size = {width, height, PartOf(part.columns, width), PartOf(part.rows, height)};
+    KeepColumns(rgba, width, size.columns, size.rows);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.columns, size.rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (opaque) {
+        opaque->Start(size.columns, size.rows);
+        opaque->AddRows(rgba, 0, size.rows);
+    }
 }
 
 }  // namespace st
