@@ -8,6 +8,7 @@
 #include <functional>
 #include <cstring>
 
+#include "Offscreen.h"
 #include "TestSupport.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/ui/InputField.h"
@@ -29,13 +30,7 @@ struct DesktopTest : ::testing::Test {
     std::vector<uint8_t> pixels;
 
     void SetUp() override {
-        // No display needed; ctest sets this too.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        DesktopOptions o;
-        o.width = W, o.height = H;
-        o.vsync = false;
-        o.audio = false;
-        ASSERT_TRUE(platform.Open(*play.engine, o)) << SDL_GetError();
+        ASSERT_TRUE(platform.Open(*play.engine, testing_support::OffscreenWindow(W, H))) << SDL_GetError();
         ASSERT_EQ(platform.width(), W);
     }
     // `whole`: the frame draws everything, not only what changed, so its draw counts are the scene's.

@@ -1,6 +1,5 @@
 // What the renderer puts on screen from the textures it makes: glyphs from the glyph cache, and atlas
 // pages uploaded in part, by every way a page is read.
-#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Offscreen.h"
 #include "TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -35,11 +35,7 @@ struct PageDraw : ::testing::Test {
     std::vector<uint8_t> pixels;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        DesktopOptions o;
-        o.width = W, o.height = H;
-        o.vsync = false;
-        ASSERT_TRUE(platform.OpenWindow(o)) << SDL_GetError();
+        ASSERT_TRUE(platform.OpenWindow(testing_support::OffscreenWindow(W, H))) << SDL_GetError();
         ASSERT_TRUE(renderer.Init());
         renderer.clearColor = {0, 0, 0, 1};
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Offscreen.h"
 #include "TestSupport.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/platform/gles2/PngTexture.h"
@@ -66,11 +67,7 @@ struct PageReadAhead : ::testing::Test {
     std::vector<uint8_t> pixels = Pixels();
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        st::DesktopOptions o;
-        o.width = 16, o.height = 16;
-        o.vsync = false;
-        ASSERT_TRUE(platform.OpenWindow(o)) << SDL_GetError();
+        ASSERT_TRUE(platform.OpenWindow(testing_support::OffscreenWindow(16, 16))) << SDL_GetError();
         Write(pixels);
     }
     void Write(const std::vector<uint8_t>& px) {
