@@ -29,13 +29,16 @@ void main() {
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
+// uLift is (1, 1, 1, 0) for the glyph cache, whose texels are coverage alone (alpha, black): they sample
+// as white of that alpha, as pictures' texels do. (0, 0, 0, 0) for everything else.
 const char* kFragment = R"(
 precision mediump float;
 uniform sampler2D uTex;
+uniform vec4 uLift;
 varying vec2 vUv;
 varying vec4 vColor;
 void main() {
-    gl_FragColor = texture2D(uTex, vUv) * vColor;
+    gl_FragColor = (texture2D(uTex, vUv) + uLift) * vColor;
 }
 )";
 // The same, with see-through colours laid in turn over what falls inside rectangles of the framebuffer
@@ -47,12 +50,13 @@ precision highp float;
 precision mediump float;
 #endif
 uniform sampler2D uTex;
+uniform vec4 uLift;
 uniform vec4 uTintRect[2];
 uniform vec4 uTint[2];
 varying vec2 vUv;
 varying vec4 vColor;
 void main() {
-    vec4 c = texture2D(uTex, vUv) * vColor;
+    vec4 c = (texture2D(uTex, vUv) + uLift) * vColor;
     vec2 p = gl_FragCoord.xy;
     for (int i = 0; i < 2; ++i)
         if (p.x >= uTintRect[i].x && p.y >= uTintRect[i].y && p.x < uTintRect[i].z && p.y < uTintRect[i].w)
@@ -66,12 +70,13 @@ void main() {
 const char* kShifted = R"(
 precision mediump float;
 uniform sampler2D uTex;
+uniform vec4 uLift;
 uniform vec4 uScale;
 uniform vec4 uAdd;
 varying vec2 vUv;
 varying vec4 vColor;
 void main() {
-    gl_FragColor = texture2D(uTex, vUv) * vColor * uScale + uAdd;
+    gl_FragColor = (texture2D(uTex, vUv) + uLift) * vColor * uScale + uAdd;
 }
 )";
 
@@ -162,6 +167,7 @@ GlRenderer::Program GlRenderer::Link(const char* fragment) {
     p.uTint = glGetUniformLocation(p.id, "uTint");
     p.uAdd = glGetUniformLocation(p.id, "uAdd");
     p.uScale = glGetUniformLocation(p.id, "uScale");
+    p.uLift = glGetUniformLocation(p.id, "uLift");
     return p;
 }
 
@@ -169,6 +175,7 @@ void GlRenderer::Use(const Program& p, int width, int height) {
     glUseProgram(p.id);
     glUniform2f(p.uScreen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(p.uTex, 0);
+    glUniform4f(p.uLift, 0, 0, 0, 0);
 }
 
 void GlRenderer::SetTints(unsigned mask) {
@@ -224,9 +231,8 @@ bool GlRenderer::Init() {
             dot[static_cast<size_t>((y * kDot + x) * 4 + 3)] = Byte(std::clamp((1 - d) * 8, 0.f, 1.f));
         }
     dot_ = MakeTexture(kDot, kDot, GL_RGBA, dot.data(), true);
-    // Luminance at full and coverage as alpha: each texel samples as the white RGBA texel it used to be,
-    // at half the memory.
-    glyphTex_ = MakeTexture(GlyphCache::kSize, GlyphCache::kSize, GL_LUMINANCE_ALPHA, nullptr, true);
+    // Coverage alone, a byte a texel: the shaders lift it to white (uLift).
+    glyphTex_ = MakeTexture(GlyphCache::kSize, GlyphCache::kSize, GL_ALPHA, nullptr, true);
     return true;
 }
 
@@ -341,23 +347,12 @@ void GlRenderer::Flush() {
 }
 
 void GlRenderer::UploadGlyphs() {
-    // Coverage goes up as white with alpha, so text draws with the same shader as pictures; a strip of
-    // rows at a time, so no second copy of the whole cache stays in memory.
-    constexpr int kRows = 32;
+    // The coverage goes up as it is, the rows that changed.
     glBindTexture(GL_TEXTURE_2D, glyphTex_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glyphUpload_.resize(static_cast<size_t>(GlyphCache::kSize) * kRows * 2);
-    for (int y = glyphs_.dirtyMin(); y < glyphs_.dirtyMax(); y += kRows) {
-        int rows = std::min(kRows, glyphs_.dirtyMax() - y);
-        const size_t n = static_cast<size_t>(GlyphCache::kSize) * static_cast<size_t>(rows);
-        const uint8_t* a = glyphs_.bitmap().data() + static_cast<size_t>(y) * GlyphCache::kSize;
-        for (size_t i = 0; i < n; ++i) {
-            glyphUpload_[i * 2] = 255;
-            glyphUpload_[i * 2 + 1] = a[i];
-        }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, GlyphCache::kSize, rows, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
-                        glyphUpload_.data());
-    }
+    const int y = glyphs_.dirtyMin();
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, GlyphCache::kSize, glyphs_.dirtyMax() - y, GL_ALPHA, GL_UNSIGNED_BYTE,
+                    glyphs_.bitmap().data() + static_cast<size_t>(y) * GlyphCache::kSize);
     glyphs_.MarkUploaded();
 }
 
@@ -487,6 +482,7 @@ void GlRenderer::DrawPlan(const DrawList& list, int width, int height, const Fra
         stats_.cleared = true;
     }
     const Program* current = nullptr;
+    bool lifted = false;  // the current program's uLift, (0, 0, 0, 0) as Use leaves it
     unsigned tintsSet = ~0u;
     for (size_t m = from; m < planned_; ++m) {
         const Merged& b = plan_[m];
@@ -509,7 +505,13 @@ void GlRenderer::DrawPlan(const DrawList& list, int width, int height, const Fra
             add[2] = add[2] * (1 - a) + tint.color.b * a;
         }
         const Program& want = !mask ? plain_ : inside ? shifted_ : tinted_;
-        if (current != &want) Use(want, width, height), current = &want, tintsSet = ~0u;
+        const bool lift = b.kind == DrawKind::Text;
+        if (current != &want) Use(want, width, height), current = &want, tintsSet = ~0u, lifted = false;
+        if (lift != lifted) {
+            float on = lift ? 1.f : 0.f;
+            glUniform4f(want.uLift, on, on, on, 0);
+            lifted = lift;
+        }
         if (&want == &shifted_) {
             glUniform4f(shifted_.uScale, scale, scale, scale, 1);
             glUniform4f(shifted_.uAdd, add[0], add[1], add[2], 0);

@@ -158,7 +158,7 @@ class GlRenderer {
 
     struct Program {
         unsigned id = 0;
-        int uScreen = -1, uTex = -1, uTintRect = -1, uTint = -1, uAdd = -1, uScale = -1;
+        int uScreen = -1, uTex = -1, uTintRect = -1, uTint = -1, uAdd = -1, uScale = -1, uLift = -1;
     };
     static Program Link(const char* fragment);
     void Use(const Program& p, int width, int height);
@@ -174,7 +174,6 @@ class GlRenderer {
     GlyphCache glyphs_;
     TextLayout layout_;
     std::vector<Vertex> verts_;
-    std::vector<uint8_t> glyphUpload_;  // a strip of the glyph cache as luminance and alpha
     bool textBatch_ = false;
     FrameStats stats_;
 };
