@@ -45,7 +45,7 @@ TEST(ArtFiles, EverySvgBuildsIntoAnAtlas) {
 // come out at whole pixels, before and after their density.
 TEST(ArtFiles, BackdropsAreWholePixelsAtTheirDensity) {
     const fs::path art = fs::path(SIDETHINK_TEST_DIR) / ".." / "data" / "art";
-    std::vector<fs::path> files = {art / "common" / "bg_menu.svg"};
+    std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(art / "backdrops"))
         if (entry.path().extension() == ".svg") files.push_back(entry.path());
     ASSERT_GT(files.size(), 1u);

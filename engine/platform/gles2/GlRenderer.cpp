@@ -193,9 +193,6 @@ void GlRenderer::SetTints(unsigned mask) {
 bool GlRenderer::Init() {
     plain_ = Link(kFragment);
     if (!plain_.id) return false;
-    // Without it every see-through rectangle is drawn as a layer.
-    tinted_ = Link(kTinted);
-    shifted_ = Link(kShifted);
 
     // Quads share one index pattern.
     std::vector<uint16_t> idx(static_cast<size_t>(kMaxQuads) * 6);
@@ -252,6 +249,18 @@ void GlRenderer::Shutdown() {
     vbo_ = ibo_ = 0;
     vboQuads_ = 0;
     plain_ = tinted_ = shifted_ = {};
+    tintsTried_ = false;
+}
+
+bool GlRenderer::TintsReady() {
+    // Made when first wanted: most screens fold no rectangle, and a software GL keeps each program's
+    // compiled code in memory. Without them every see-through rectangle is drawn as a layer.
+    if (!tintsTried_) {
+        tintsTried_ = true;
+        tinted_ = Link(kTinted);
+        shifted_ = Link(kShifted);
+    }
+    return tinted_.id != 0;
 }
 
 void GlRenderer::AddAtlas(Atlas atlas) {
@@ -634,8 +643,8 @@ GlRenderer::Box GlRenderer::Spanned(const Vec2 c[4]) {
 }
 
 bool GlRenderer::FoldsAsTint(const DrawItem& d, const ClipRect& clip, const std::vector<DrawItem>& items,
-                             Vec2 screen) const {
-    if (!tinted_.id || d.kind != DrawKind::Quad || d.texture != kWhiteTexture || clip.on) return false;
+                             Vec2 screen) {
+    if (d.kind != DrawKind::Quad || d.texture != kWhiteTexture || clip.on) return false;
     uint8_t a = Byte(d.color.a);
     if (a == 0 || a == 255) return false;
     // Only over pixels that all come from draws: the clear cannot take a tint.
@@ -644,7 +653,7 @@ bool GlRenderer::FoldsAsTint(const DrawItem& d, const ClipRect& clip, const std:
     bool upright = Upright(c);
     // Small ones cost little to blend and would switch programs for nothing.
     float area = std::fabs((c[2].x - c[0].x) * (c[2].y - c[0].y));
-    return upright && area >= screen.x * screen.y / 16;
+    return upright && area >= screen.x * screen.y / 16 && TintsReady();
 }
 
 void GlRenderer::NewDraw(DrawKind kind, int texture, const ClipRect& clip, bool opaque) {

@@ -141,7 +141,8 @@ class GlRenderer {
         Color color;
         size_t before = 0;  // plan entries drawn before it
     };
-    bool FoldsAsTint(const DrawItem& d, const ClipRect& clip, const std::vector<DrawItem>& items, Vec2 screen) const;
+    bool FoldsAsTint(const DrawItem& d, const ClipRect& clip, const std::vector<DrawItem>& items, Vec2 screen);
+    bool TintsReady();
     struct OpaqueAnswer {
         int texture, x0, y0, x1, y1;
         bool opaque;
@@ -165,6 +166,7 @@ class GlRenderer {
     // The tinted program's colours: those of `mask`'s bits on, the others at alpha 0.
     void SetTints(unsigned mask);
     Program plain_, tinted_, shifted_;
+    bool tintsTried_ = false;
     unsigned vbo_ = 0, ibo_ = 0;
     size_t vboQuads_ = 0;  // the vertex buffer's room
     unsigned white_ = 0, dot_ = 0, glyphTex_ = 0;
