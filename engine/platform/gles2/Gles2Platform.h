@@ -27,7 +27,7 @@ public:
 
 protected:
     // Needs no GL context: the atlases and the font of `assetDir` (their sprites added to the engine's
-    // catalog), and the pages of the common atlas (the menu's and every screen's) read ahead meanwhile. A
+    // catalog), and the pages of the common atlas (every screen's) read ahead meanwhile. A
     // platform that calls it before making its context has the pages read while the context is made. It
     // touches the renderer's content and the engine only, so it may run on a thread of its own meanwhile.
     void Prepare(Engine& engine, const std::string& assetDir);
