@@ -153,18 +153,26 @@ TEST(AtlasTest, UsedColumnsAndRowsReachTheFurthestRegionEachWay) {
     }
 }
 
-TEST(AtlasTest, TheBuiltCommonAtlasCoversEveryCommonPicture) {
+// The menu, the play screen and both: each set of pictures is an atlas of its own, so neither screen
+// holds what only the other shows.
+TEST(AtlasTest, TheBuiltScreenAtlasesCoverTheirPictures) {
+    const std::vector<std::pair<const char*, std::vector<const char*>>> sets = {
+        {"common", {"panel", "star", "icon_key", "icon_lock", "btn_close"}},
+        {"play", {"btn_play", "btn_hint", "fx_right", "fx_wrong", "fx_touch", "rays"}},
+        {"menu", {"title", "level_tile", "level_tile_solved", "btn_settings", "flag_tr"}},
+    };
     Engine engine;
-    Atlas a;
-    std::string error;
-    ASSERT_TRUE(a.Load(std::string(SIDETHINK_ASSET_DIR) + "/atlas", "common", engine.sprites(), error))
-        << error;
-    for (const char* name : {"panel", "btn_play", "fx_right", "fx_wrong", "fx_touch", "star", "icon_key"}) {
-        const Sprite* s = engine.sprites().Find(name);
-        ASSERT_NE(s, nullptr) << name;
-        EXPECT_EQ(s->atlas, "common") << name;
-        EXPECT_LT(s->u0, s->u1) << name;
-        EXPECT_LT(s->v0, s->v1) << name;
+    for (const auto& [atlas, names] : sets) {
+        Atlas a;
+        std::string error;
+        ASSERT_TRUE(a.Load(std::string(SIDETHINK_ASSET_DIR) + "/atlas", atlas, engine.sprites(), error)) << error;
+        for (const char* name : names) {
+            const Sprite* s = engine.sprites().Find(name);
+            ASSERT_NE(s, nullptr) << name;
+            EXPECT_EQ(s->atlas, atlas) << name;
+            EXPECT_LT(s->u0, s->u1) << name;
+            EXPECT_LT(s->v0, s->v1) << name;
+        }
     }
 }
 

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 TEST(ArtFiles, EverySvgBuildsIntoAnAtlas) {
     const fs::path art = fs::path(SIDETHINK_TEST_DIR) / ".." / "data" / "art";
     ASSERT_TRUE(fs::is_directory(art)) << art;
-    const std::regex common(R"((common|menu)/[a-z][a-z0-9_]*\.svg)");
+    const std::regex common(R"((common|menu|play)/[a-z][a-z0-9_]*\.svg)");
     const std::regex level(R"(levels/Level_[0-9]{3}/[a-z][a-z0-9_]*\.svg)");
     const std::regex backdrop(R"(backdrops/bg_[a-z0-9_]*\.svg)");
     std::map<std::string, std::string> owner;
@@ -25,7 +25,7 @@ TEST(ArtFiles, EverySvgBuildsIntoAnAtlas) {
         std::string rel = fs::relative(entry.path(), art).generic_string();
         SCOPED_TRACE(rel);
         EXPECT_TRUE(std::regex_match(rel, common) || std::regex_match(rel, level) || std::regex_match(rel, backdrop))
-            << "pictures go in common/, menu/, backdrops/ (bg_...) or levels/Level_NNN/, named in snake_case";
+            << "pictures go in common/, menu/, play/, backdrops/ (bg_...) or levels/Level_NNN/, named in snake_case";
         auto [it, fresh] = owner.emplace(entry.path().stem().string(), rel);
         EXPECT_TRUE(fresh) << "sprite name also used by " << it->second;
         try {
