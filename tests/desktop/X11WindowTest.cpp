@@ -19,12 +19,19 @@ namespace {
 
 using namespace st;
 
-TEST(X11WindowTest, FramesDrawnWhereTheyChangedOrNotShownLookAsWholeFrames) {
-    if (!xserver::XServer::Available()) GTEST_SKIP() << "no Xvfb here";
-    xserver::XServer x;
-    ASSERT_TRUE(x.Start());
-    setenv("DISPLAY", x.display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+// Each case under an X server of its own, the window made by SDL's X11 driver.
+class X11WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!xserver::XServer::Available()) GTEST_SKIP() << "no Xvfb here";
+        ASSERT_TRUE(x_.Start());
+        setenv("DISPLAY", x_.display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    xserver::XServer x_;
+};
+
+TEST_F(X11WindowTest, FramesDrawnWhereTheyChangedOrNotShownLookAsWholeFrames) {
     constexpr int W = 360, H = 640;
     testing_support::PlayScene play{EngineOptions{"", "", {W, H}}};
     DesktopPlatform platform;
@@ -59,12 +66,7 @@ TEST(X11WindowTest, FramesDrawnWhereTheyChangedOrNotShownLookAsWholeFrames) {
 
 // GLX is never opened on the way to an EGL window (it would bring a second GL driver into memory), and
 // the window has no depth buffer, which a 2D frame drawn in order never reads.
-TEST(X11WindowTest, TheWindowIsMadeThroughEglAloneWithoutADepthBuffer) {
-    if (!xserver::XServer::Available()) GTEST_SKIP() << "no Xvfb here";
-    xserver::XServer x;
-    ASSERT_TRUE(x.Start());
-    setenv("DISPLAY", x.display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+TEST_F(X11WindowTest, TheWindowIsMadeThroughEglAloneWithoutADepthBuffer) {
     testing_support::PlayScene play{EngineOptions{"", "", {90, 160}}};
     DesktopPlatform platform;
     DesktopOptions o;
