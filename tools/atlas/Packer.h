@@ -40,8 +40,8 @@ struct PackError : std::runtime_error {
 };
 
 // Each page takes the layout that leaves the fewest columns x rows up to its farthest picture, and is
-// exactly that size. A set too large for one
-// page fills each page with as many picture pixels as it holds and goes on to the next.
+// exactly that size. A set too large for one page fills each page with as many picture pixels as it
+// holds and goes on to the next.
 Layout Pack(const std::vector<PicSize>& pics, const PackOptions& options = {});
 
 // Draws the pictures (same order as given to Pack) into page images, borders extruded.

@@ -27,9 +27,9 @@ public:
 
 protected:
     // Needs no GL context: the atlases and the font of `assetDir` (their sprites added to the engine's
-    // catalog), and the pages of the common atlas (every screen's) read ahead meanwhile. A
-    // platform that calls it before making its context has the pages read while the context is made. It
-    // touches the renderer's content and the engine only, so it may run on a thread of its own meanwhile.
+    // catalog), and the pages of the common atlas (every screen's) read ahead meanwhile. A platform that
+    // calls it before making its context has the pages read while the context is made. It touches the
+    // renderer's content and the engine only, so it may run on a thread of its own meanwhile.
     void Prepare(Engine& engine, const std::string& assetDir);
     // With a GL context current: the renderer and the atlases of `assetDir` (unless prepared); drawing
     // hooked into the engine. False when the renderer cannot start.
