@@ -85,8 +85,19 @@ export function serve(dir, port = 0) {
     }
     headers['Content-Length'] = st.size;
     res.writeHead(200, headers);
-    if (req.method === 'HEAD') res.end();
-    else createReadStream(send).pipe(res);
+    if (req.method === 'HEAD' || st.size === 0) {
+      res.end();
+      return;
+    }
+    // Exactly the bytes the length promised: a file that grows while it is read would otherwise put its
+    // tail in front of the next answer on a kept-alive connection. One that shrinks drops the connection,
+    // so the client sees a failure and not a short file.
+    let sent = 0;
+    const body = createReadStream(send, { start: 0, end: st.size - 1 });
+    body.on('data', (chunk) => (sent += chunk.length));
+    body.on('error', () => res.destroy());
+    body.on('end', () => (sent < st.size ? res.destroy() : res.end()));
+    body.pipe(res, { end: false });
   });
   return new Promise((ok, fail) => {
     server.once('error', fail);

@@ -1,9 +1,9 @@
 // The local server: precompressed twins by the request's Accept-Encoding, types, and busy ports.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { request } from 'node:http';
+import { Agent, request } from 'node:http';
 import { createServer } from 'node:net';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, mkdtempSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { freePort, serve } from '../serve.mjs';
@@ -91,6 +91,47 @@ test('a file asked for again unchanged is answered 304 by its ETag, one per enco
   writeFileSync(join(dir, 'only.js'), 'plain js, changed again');
   assert.notEqual((await get('/only.js')).headers.etag, before);
   assert.equal((await get('/only.js', { 'If-None-Match': before })).status, 200);
+});
+
+// One kept-alive connection; `during` runs once the answer's headers are in and its body is still coming.
+function getOn(agent, path, during = () => {}) {
+  return new Promise((ok, fail) => {
+    const req = request(new URL(path, url), { agent }, (res) => {
+      during();
+      let length = 0;
+      res.on('data', (c) => (length += c.length));
+      res.on('end', () => ok({ status: res.statusCode, declared: Number(res.headers['content-length']), length }));
+      res.on('error', fail);
+    });
+    req.on('error', fail);
+    req.end();
+  });
+}
+
+test('a file that changes while it is sent never garbles the next answer on the connection', async () => {
+  const size = 8 << 20;
+  const cases = [
+    ['grows', () => appendFileSync(join(dir, 'big.data'), Buffer.alloc(size, 2)), true],
+    ['shrinks', () => truncateSync(join(dir, 'big.data'), 1000), false],
+  ];
+  for (const [what, change, whole] of cases) {
+    writeFileSync(join(dir, 'big.data'), Buffer.alloc(size, 1));
+    const agent = new Agent({ keepAlive: true, maxSockets: 1 });
+    try {
+      const first = await getOn(agent, '/big.data', change).catch((e) => ({ failed: e }));
+      if (whole) {
+        assert.equal(first.declared, size, what);
+        assert.equal(first.length, size, `${what}: exactly the bytes promised`);
+      } else {
+        assert.ok(first.failed || first.length < size, `${what}: a short body is not passed off as whole`);
+      }
+      const next = await getOn(agent, '/only.js');
+      assert.equal(next.status, 200, what);
+      assert.equal(next.length, next.declared, what);
+    } finally {
+      agent.destroy();
+    }
+  }
 });
 
 test('missing files and paths outside the site are refused', async () => {
