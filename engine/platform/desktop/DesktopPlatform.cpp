@@ -26,6 +26,11 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa\nleak:libasound\nleak:libpulse\n"
            "leak:libdbus\n";
 }
+
+// The sanitizer guesses the size of each block of thread-local storage the C library allocates for a
+// library loaded later (the GL driver's) from the heap bytes before it. Some heap layouts make that guess
+// wild, and the leak check at exit then crashes reading it. Those blocks hold no pointer of the game's.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
 
 namespace st {
