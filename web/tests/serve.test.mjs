@@ -100,8 +100,10 @@ function getOn(agent, path, during = () => {}) {
       during();
       let length = 0;
       res.on('data', (c) => (length += c.length));
-      res.on('end', () => ok({ status: res.statusCode, declared: Number(res.headers['content-length']), length }));
+      const done = () => ok({ status: res.statusCode, declared: Number(res.headers['content-length']), length });
+      res.on('end', done);
       res.on('error', fail);
+      res.on('close', done);  // cut short: settles with what came
     });
     req.on('error', fail);
     req.end();
@@ -109,7 +111,7 @@ function getOn(agent, path, during = () => {}) {
 }
 
 test('a file that changes while it is sent never garbles the next answer on the connection', async () => {
-  const size = 8 << 20;
+  const size = 32 << 20;  // far more than the connection buffers, so the change lands mid-send
   const cases = [
     ['grows', () => appendFileSync(join(dir, 'big.data'), Buffer.alloc(size, 2)), true],
     ['shrinks', () => truncateSync(join(dir, 'big.data'), 1000), false],
