@@ -1,6 +1,6 @@
 #include "levels/FridgeDoor.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "mechanics/FitInSlot.h"
 
@@ -15,14 +15,13 @@ void FridgeDoor::Show() {
 }
 
 void FridgeDoor::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete || !engine().input().pointerReleased() || !c->_curentObject) return;
-    st::Object* picked = c->_curentObject.get();
-    if (picked != _closed.get() && picked != _open.get()) return;
-    c->_curentObject = nullptr;  // one release, one swing
+    if (!play::Playing()) return;
+    st::Object* picked = play::Released();
+    if (!picked || (picked != _closed.get() && picked != _open.get())) return;
+    play::TakePick();  // one release, one swing
     open_ = !open_;
     Show();
-    if (!open_ && _content && _content->fitted()) c->EffectCheck(true, {0, 0}, true);
+    if (!open_ && _content && _content->fitted()) play::Verdict(true);
 }
 
 void FridgeDoor::Register() {

@@ -1,6 +1,6 @@
 #include "levels/LevelScript_11.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 
@@ -10,12 +10,11 @@ void LevelScript_11::Start() {
 }
 
 void LevelScript_11::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete || !_chick) return;
+    if (!play::Playing() || !_chick) return;
     if (engine().input().pointerHeld() && _idRight >= 0 && _idRight < static_cast<int>(_chickens.size())) {
         st::Object* hen = _chickens[static_cast<size_t>(_idRight)].get();
         // The speed is measured only while the right hen is held, so nothing else disturbs its last point.
-        if (hen && c->_curentObject.get() == hen && !_chick->activeSelf() && c->GetSpeedMouseDrag() > kRubSpeed) {
+        if (hen && play::Picked() == hen && !_chick->activeSelf() && play::DragSpeed() > kRubSpeed) {
             _chick->SetActive(true);
             st::Vec3 p = hen->transform.position();
             _chick->transform.SetPosition(p);

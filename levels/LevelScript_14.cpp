@@ -1,6 +1,6 @@
 #include "levels/LevelScript_14.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "core/UiControllers.h"
 #include "engine/core/Registry.h"
 
@@ -10,8 +10,7 @@ void LevelScript_14::Start() {
 }
 
 void LevelScript_14::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || !c->_checkComplete || _checkComplete) return;
+    if (!play::Won() || _checkComplete) return;
     _checkComplete = true;
     if (UiControllers::Instance) UiControllers::Instance->CheckClickUiRight(false);
 }

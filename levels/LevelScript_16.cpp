@@ -1,6 +1,6 @@
 #include "levels/LevelScript_16.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "mechanics/AnswerManagers.h"
 #include "mechanics/DropOnTarget.h"
@@ -17,22 +17,22 @@ void LevelScript_16::Start() {
 }
 
 void LevelScript_16::Update() {
-    GameControllers* c = GameControllers::Instance.get();
     st::Object* right = _objectRight.get();
-    if (!c || c->_checkComplete || !right || !_target) return;
+    if (!play::Playing() || !right || !_target) return;
     if (_checkDone) {
-        if (drop::GlideArrived(*right, _tempPos, engine().deltaTime(), kArrived)) c->EffectCheck(true, {0, 0}, true);
+        if (drop::GlideArrived(*right, _tempPos, engine().deltaTime(), kArrived)) play::Verdict(true);
         return;
     }
     // Looked at by name, as the answers follow the pick; the distance is always the right answer's own.
-    if (!c->_curentObject || c->_curentObject->name != right->name) return;
+    st::Object* picked = play::Picked();
+    if (!picked || picked->name != right->name) return;
     AnswerManagers* a = answerManagers.get();
     if (drop::Distance(*right, *_target) <= kReach && engine().input().pointerReleased() && a && a->_isSavePos) {
         // Taken over before the answer's own release would send it back with a wrong verdict.
         a->_isSavePos = false;
         _checkDone = true;
-        c->_stopDrag = true;
-        c->_checkDone = true;
+        play::StopDragging();
+        play::SetAnswersDone();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "levels/LevelScript_17.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "mechanics/AnswerManagers.h"
 #include "mechanics/DropOnTarget.h"
@@ -16,18 +16,17 @@ void LevelScript_17::Start() {
 }
 
 void LevelScript_17::Update() {
-    GameControllers* c = GameControllers::Instance.get();
     st::Object* right = _objectRight.get();
-    if (!c || c->_checkComplete || !right || !_target) return;
+    if (!play::Playing() || !right || !_target) return;
     if (_isDone) {
         if (drop::GlideArrived(*right, _target->transform.position().xy(), kGlideSpeed * engine().deltaTime(), kArrived))
-            c->EffectCheck(true, right->transform.position().xy(), true);
+            play::Verdict(true, right->transform.position().xy());
         return;
     }
     if (engine().input().pointerReleased() && drop::Distance(*right, *_target) <= _maxDistance) {
         if (AnswerManagers* a = _answerManagers.get(); a && a->_isSavePos) a->_isSavePos = false;
         _isDone = true;
-        c->_checkDone = true;
+        play::SetAnswersDone();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "levels/LevelScript_19.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "mechanics/DropOnTarget.h"
 
@@ -66,9 +66,8 @@ void LevelScript_19::LetGo(bool& canMove, int holder) {
 }
 
 void LevelScript_19::Update() {
-    GameControllers* c = GameControllers::Instance.get();
     st::Object *monkey = _Monkey.get(), *pony = _Pony.get(), *bunny = _Bunny.get();
-    if (!c || c->_checkComplete || !_isStarted || !monkey || !pony || !bunny) return;
+    if (!play::Playing() || !_isStarted || !monkey || !pony || !bunny) return;
     float dt = engine().deltaTime();
     if (_canMoveMonkey) monkey->transform.Translate({kMonkeySpeed * dt, 0, 0});
     if (_canMovePony) pony->transform.Translate({kPonySpeed * dt, 0, 0});
@@ -87,10 +86,10 @@ void LevelScript_19::Update() {
     if (monkey->transform.position().x > kFinishX || pony->transform.position().x > kFinishX) {
         _isStarted = false;
         _canClick = false;
-        c->EffectCheck(false, {0, 0}, true);
+        play::Verdict(false);
         Invoke<&LevelScript_19::Init>(kResetDelay);
     } else if (bunny->transform.position().x > kFinishX) {
-        c->EffectCheck(true, {0, 0}, true);
+        play::Verdict(true);
     }
 }
 

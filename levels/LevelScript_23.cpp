@@ -1,6 +1,6 @@
 #include "levels/LevelScript_23.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -23,10 +23,9 @@ st::Vec2 LevelScript_23::slotPoint() const {
 }
 
 void LevelScript_23::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete || !_piggy) return;
+    if (!play::Playing() || !_piggy) return;
     const st::Input& in = engine().input();
-    if (in.pointerPressed()) _objectSelected = c->ChooseObject();
+    if (in.pointerPressed()) _objectSelected = play::UnderPointer();
     st::Object* selected = _objectSelected.get();
     if (!in.pointerReleased() || !selected) return;
     if (selected == _piggy.get()) {

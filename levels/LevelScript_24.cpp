@@ -1,6 +1,6 @@
 #include "levels/LevelScript_24.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "mechanics/DropOnTarget.h"
 
@@ -11,9 +11,8 @@ constexpr float kKeepAway = 1.0f;
 }  // namespace
 
 void LevelScript_24::Update() {
-    GameControllers* c = GameControllers::Instance.get();
     st::Object* right = _objectRight.get();
-    if (!c || c->_checkComplete || !right || !_target) return;
+    if (!play::Playing() || !right || !_target) return;
     if (engine().input().pointerReleased() && drop::Distance(*right, *_target) <= _maxDistance) {
         _isDone = true;
         for (auto& ref : _listAnswer) {
@@ -25,7 +24,7 @@ void LevelScript_24::Update() {
     }
     if (_isDone &&
         drop::GlideArrived(*right, _target->transform.position().xy(), kGlideSpeed * engine().deltaTime(), kArrived))
-        c->EffectCheck(true, {0, 0}, true);
+        play::Verdict(true);
 }
 
 void LevelScript_24::Register() {

@@ -1,6 +1,6 @@
 #include "levels/LevelScript_3.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "mechanics/AnswerManagers.h"
@@ -15,13 +15,12 @@ void LevelScript_3::RaiseOrder(st::Object* o, int by) {
 }
 
 void LevelScript_3::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete || !_listobject) return;
+    if (!play::Playing() || !_listobject) return;
     const st::Input& in = engine().input();
     int count = _listobject->transform.childCount();
     if (in.pointerPressed()) {
         _isup = false;
-        _currentObject = c->ChooseObject();
+        _currentObject = play::UnderPointer();
         if (st::Object* o = _currentObject.get()) {
             if (count == 1) {
                 if (auto* a = o->GetComponent<AnswerManagers>()) a->_isRight = true;
@@ -33,7 +32,7 @@ void LevelScript_3::Update() {
     if (in.pointerReleased()) {
         // Lowered also when it was not raised, as the original does.
         RaiseOrder(_currentObject.get(), -kLift);
-        _currentObject = c->ChooseObject();
+        _currentObject = play::UnderPointer();
         _isup = true;
         if (_currentObject && count >= 2) {
             for (int i = 0; i < count; ++i) {

@@ -1,6 +1,6 @@
 #include "levels/LevelScript_31.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "mechanics/ShakeControl.h"
 
@@ -12,19 +12,18 @@ bool LevelScript_31::Upright() const {
 }
 
 void LevelScript_31::Update() {
-    GameControllers* c = GameControllers::Instance.get();
     ShakeControl* shake = ShakeControl::Instance.get();
-    if (!c || !shake) return;
-    if (!c->_checkComplete) {
+    if (!shake) return;
+    if (play::Playing()) {
         if (shake->_checkShake && Upright()) {
             st::SetShown(_snow, true);
-            c->EffectCheck(true, {0, 0}, true);
+            play::Verdict(true);
         } else {
             // Judged in the next tick, with that tick's hold.
             shake->CheckShake();
         }
     }
-    if (c->_checkComplete && shake->_checkShake) shake->_checkShake = false;
+    if (play::Won() && shake->_checkShake) shake->_checkShake = false;
 }
 
 void LevelScript_31::Register() {

@@ -1,6 +1,6 @@
 #include "levels/LevelScript_33.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "core/UiControllers.h"
 #include "engine/core/Registry.h"
 #include "engine/render/SpriteRenderer.h"
@@ -24,17 +24,16 @@ void LevelScript_33::InitLevel() {
 }
 
 void LevelScript_33::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete) return;
+    if (!play::Playing()) return;
     // This runs before the clouds' draggable answers, so the release still sees what was picked.
-    if (engine().input().pointerReleased() && c->_curentObject) {
+    if (play::Released()) {
         if (!_checkDone && _theSun) {
             size_t away = 0;
             for (auto& cloud : _arrCloud)
                 away += !cloud || st::Vec2::Distance(cloud->transform.position().xy(), _theSun->transform.position().xy()) > kCover;
             if (away == _arrCloud.size()) _checkDone = true;
         }
-        if (c->_curentObject == _Car) _canMove = true;
+        if (play::Picked() == _Car.get()) _canMove = true;
     }
     if (_checkDone) MeltingIce();
     if (_canMove) CarMove();
@@ -54,12 +53,11 @@ void LevelScript_33::MeltingIce() {
 }
 
 void LevelScript_33::CarMove() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!_Car || !c) return;
+    if (!_Car) return;
     if (_ice && _ice->activeSelf() &&
         st::Vec2::Distance(_ice->transform.position().xy(), _Car->transform.position().xy()) <= kCrash) {
         _canMove = false;
-        c->EffectCheck(false, {0, 0}, true);
+        play::Verdict(false);
         if (UiControllers::Instance) UiControllers::Instance->CanDrag_TxtQuestion(false);
         Invoke<&LevelScript_33::InitLevel>(kResetDelay);
     }
@@ -67,7 +65,7 @@ void LevelScript_33::CarMove() {
         _Car->transform.Translate({kSpeed * engine().deltaTime(), 0, 0});
     } else {
         _canMove = false;
-        c->EffectCheck(true, {0, 0}, true);
+        play::Verdict(true);
     }
 }
 

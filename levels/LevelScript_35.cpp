@@ -1,6 +1,6 @@
 #include "levels/LevelScript_35.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "mechanics/AnswerManagers.h"
 
@@ -10,12 +10,11 @@ void LevelScript_35::Start() {
 }
 
 void LevelScript_35::Update() {
-    GameControllers* c = GameControllers::Instance.get();
     AnswerManagers* a = answerManagers.get();
-    if (!c || c->_checkComplete || _checkDone || !a || !_Boat) return;
+    if (!play::Playing() || _checkDone || !a || !_Boat) return;
     // Exact on purpose: the scaling clamps to this very value, and nothing short of it counts.
     if (_Boat->transform.localScale().x == a->_maxScale) {
-        c->EffectCheck(true, {0, 0}, true);
+        play::Verdict(true);
         _checkDone = true;
     }
 }

@@ -1,6 +1,6 @@
 #include "levels/LevelScript_37.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "core/UiControllers.h"
 #include "engine/core/Registry.h"
 #include "mechanics/DropOnTarget.h"
@@ -17,8 +17,7 @@ void LevelScript_37::Start() {
 }
 
 void LevelScript_37::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete || !_theBox) return;
+    if (!play::Playing() || !_theBox) return;
     st::Object* busy = _objectSelected.get();
     if (engine().input().pointerReleased() && (!busy || !busy->activeInHierarchy())) {
         if (_listAnswer)
@@ -53,7 +52,7 @@ void LevelScript_37::ObjectToBox(st::Object* object) {
     int answers = _listAnswer ? _listAnswer->transform.childCount() : 0;
     // Every answer and the question text: one more than the answers.
     if (_count > answers)
-        if (GameControllers* c = GameControllers::Instance.get()) c->EffectCheck(true, {0, 0}, true);
+        play::Verdict(true);
 }
 
 void LevelScript_37::Register() {

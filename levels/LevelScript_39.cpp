@@ -1,12 +1,11 @@
 #include "levels/LevelScript_39.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "mechanics/DropOnTarget.h"
 
 void LevelScript_39::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete) return;
+    if (!play::Playing()) return;
     if (_checkShowKey) {
         st::Object* key = _key.get();
         st::Object* lock = _lock.get();
@@ -15,7 +14,7 @@ void LevelScript_39::Update() {
         // Slow on purpose: the glide closes the frame's share of the way, so the key visibly slides in.
         if (drop::Distance(*key, goal) <= kReach && drop::GlideArrived(*key, goal, engine().deltaTime(), kArrived)) {
             _checkdone = true;
-            c->EffectCheck(true, {0, 0}, true);
+            play::Verdict(true);
         }
         return;
     }

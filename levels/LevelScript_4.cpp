@@ -1,6 +1,6 @@
 #include "levels/LevelScript_4.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 
 void LevelScript_4::Start() {
@@ -11,14 +11,12 @@ void LevelScript_4::Start() {
 }
 
 void LevelScript_4::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete) return;
+    if (!play::Playing()) return;
     if (!_looked && _lilyPad && st::Vec2::Distance(_lilyPad->transform.position().xy(), _padStart.xy()) >= kLifted) {
         _looked = true;
         if (_keypad) _keypad->_numAnswer = _numAnswer;
     }
-    if (c->_checkFalse) {
-        c->_checkFalse = false;
+    if (play::TakeWrong()) {
         Invoke<&LevelScript_4::Cover>(0.5f);
     }
 }

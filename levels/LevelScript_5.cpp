@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -15,10 +15,9 @@ void LevelScript_5::Start() {
 }
 
 void LevelScript_5::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete || !_square || !engine().input().pointerReleased()) return;
+    if (!play::Playing() || !_square || !engine().input().pointerReleased()) return;
     st::Vec3 p = _square->transform.position();
-    if (std::fabs(p.x) + _sizeX > 3 || std::fabs(p.y) + _sizeY > 5) c->EffectCheck(true, {0, 0}, true);
+    if (std::fabs(p.x) + _sizeX > 3 || std::fabs(p.y) + _sizeY > 5) play::Verdict(true);
 }
 
 void LevelScript_5::Register() {

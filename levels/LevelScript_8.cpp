@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -27,11 +27,10 @@ void LevelScript_8::SetSky(float day) {
 
 void LevelScript_8::Update() {
     if (_theSun) SetSky(Daylight(_theSun->transform.localPosition().y));
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete || !_theSun || !engine().input().pointerReleased()) return;
+    if (!play::Playing() || !_theSun || !engine().input().pointerReleased()) return;
     if (!(_theSun->transform.localPosition().y < -5)) return;
     if (auto* r = _owl ? _owl->GetComponent<st::SpriteRenderer>() : nullptr) r->sprite = _spriteWake;
-    c->EffectCheck(true, {0, 0}, true);
+    play::Verdict(true);
 }
 
 void LevelScript_8::Register() {

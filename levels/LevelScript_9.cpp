@@ -2,14 +2,12 @@
 
 #include <string>
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 
 void LevelScript_9::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete || !c->_checkFalse) return;
-    c->_checkFalse = false;
+    if (!play::Playing() || !play::TakeWrong()) return;
     // After the keypad has cleared its display.
     Invoke<&LevelScript_9::NewSum>(0.5f);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "mechanics/DropOnTarget.h"
@@ -29,9 +29,8 @@ void PourToFloat::Start() {
 }
 
 void PourToFloat::Update() {
-    GameControllers* c = GameControllers::Instance.get();
     st::Object* jug = _jug.get();
-    if (!c || c->_checkComplete || !jug || !_mouth) return;
+    if (!play::Playing() || !jug || !_mouth) return;
     st::Vec2 mouth = _mouth->transform.position().xy();
     float step = kGlide * engine().deltaTime();
     switch (_state) {

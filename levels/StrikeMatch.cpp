@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 
 void StrikeMatch::Start() {
@@ -25,12 +25,11 @@ bool StrikeMatch::OnStrip(st::Vec2 p) const {
 }
 
 void StrikeMatch::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete || !_match) return;
+    if (!play::Playing() || !_match) return;
     st::Vec2 head = HeadPoint();
     if (!_lit) {
         const st::Input& in = engine().input();
-        bool dragging = in.pointerHeld() && c->_curentObject.get() == _match.get();
+        bool dragging = in.pointerHeld() && play::Picked() == _match.get();
         bool on = dragging && OnStrip(head);
         // One stroke: leaving the strip or letting go starts the count again.
         if (!on) _rubbed = 0;
@@ -45,7 +44,7 @@ void StrikeMatch::Update() {
     }
     if (_wick && st::Vec2::Distance(head, _wick->transform.position().xy()) < _reach) {
         st::SetShown(_candleFlame, true);
-        c->EffectCheck(true, _wick->transform.position().xy(), true);
+        play::Verdict(true, _wick->transform.position().xy());
     }
 }
 

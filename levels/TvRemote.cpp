@@ -1,6 +1,6 @@
 #include "levels/TvRemote.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "mechanics/FitInSlot.h"
 
@@ -10,22 +10,20 @@ void TvRemote::Start() {
 }
 
 void TvRemote::Update() {
-    GameControllers* c = GameControllers::Instance.get();
     st::Object* button = _button.get();
-    if (!c || c->_checkComplete || !button || !engine().input().pointerReleased()) return;
-    if (c->_curentObject.get() != button || !c->ReleaseIsTap()) return;
-    c->_curentObject = nullptr;  // one release, one press of the button
+    if (!play::Playing() || !play::TappedOn(button)) return;
+    play::TakePick();  // one release, one press of the button
     st::Vec2 at = button->transform.position().xy();
     // A battery still gliding into its bay is in: the press comes after the drop.
     if (_battery && _battery->fitted()) {
         st::SetShown(_screenOn, true);
-        c->EffectCheck(true, at, true);
+        play::Verdict(true, at);
         return;
     }
     st::SetShown(_cueEmpty, true);
     CancelInvoke();
     Invoke<&TvRemote::HideCue>(kCueSeconds);
-    c->EffectCheck(false, at, true);
+    play::Verdict(false, at);
 }
 
 void TvRemote::HideCue() { st::SetShown(_cueEmpty, false); }

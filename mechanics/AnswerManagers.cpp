@@ -1,6 +1,6 @@
 #include "mechanics/AnswerManagers.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 
 void AnswerManagers::Start() {
@@ -8,10 +8,9 @@ void AnswerManagers::Start() {
 }
 
 void AnswerManagers::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete || c->_checkDone || !c->_curentObject) return;
+    if (!play::Playing() || play::AnswersDone() || !play::Picked()) return;
     // By name, not identity: every answer with the picked name takes part.
-    if (c->_curentObject->name != gameObject().name) return;
+    if (play::Picked()->name != gameObject().name) return;
     const st::Input& in = engine().input();
     if (in.pointerHeld()) {
         _isTouchUp = false;
@@ -21,7 +20,7 @@ void AnswerManagers::Update() {
         _isTouchUp = true;
         MouseUp();
         if (_isSavePos) {
-            c->EffectCheck(false, {0, 0}, true);
+            play::Verdict(false);
             transform().SetPosition({_tempPos.x, _tempPos.y, 0});
         }
     }
@@ -35,19 +34,17 @@ void AnswerManagers::Update() {
 }
 
 void AnswerManagers::MouseDrag() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c) return;
-    if (_canDrag && !c->_stopDrag) {
-        c->DragObject(&gameObject());
+    if (!play::InPlay()) return;
+    if (_canDrag && !play::DragStopped()) {
+        play::Drag(gameObject());
         if (_limitDrag) LimitDrag(-2.5f, 2.5f, -5, 4);
     }
-    if (_canScale) c->ScaleControl(&gameObject(), _minScale, _maxScale);
+    if (_canScale) play::Scale(gameObject(), _minScale, _maxScale);
 }
 
 void AnswerManagers::MouseUp() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || engine().input().touchCount() > 1 || !_canCheck) return;
-    c->TouchUp(_isRight, transform().position().xy());
+    if (!play::InPlay() || engine().input().touchCount() > 1 || !_canCheck) return;
+    play::VerdictOnTap(_isRight, transform().position().xy());
 }
 
 void AnswerManagers::LimitDrag(float minX, float maxX, float minY, float maxY) {

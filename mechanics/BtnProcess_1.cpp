@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 
 namespace {
@@ -11,18 +11,18 @@ constexpr float kDelay = 0.2f;
 }
 
 void BtnProcess_1::Btn_NextAndPrev(int num) {
-    if (GameControllers::Instance) GameControllers::Instance->ButtonAnim();
+    play::ButtonAnim();
     // Each press carries its own step; quick presses each land 0.2 s after their own press.
     StartSequence({{kDelay, [this, num] { Btn_NextAndPrevProcess(num); }}});
 }
 
 void BtnProcess_1::Btn_Clear() {
-    if (GameControllers::Instance) GameControllers::Instance->ButtonAnim();
+    play::ButtonAnim();
     Invoke<&BtnProcess_1::Btn_ClearProcess>(kDelay);
 }
 
 void BtnProcess_1::Btn_Ok() {
-    if (GameControllers::Instance) GameControllers::Instance->ButtonAnim();
+    play::ButtonAnim();
     Invoke<&BtnProcess_1::Btn_OkProcess>(kDelay);
 }
 
@@ -39,7 +39,7 @@ void BtnProcess_1::Btn_ClearProcess() {
 }
 
 void BtnProcess_1::Btn_OkProcess() {
-    if (GameControllers::Instance) GameControllers::Instance->EffectCheck(_num == _numAnswer, {0, 0}, true);
+    play::Verdict(_num == _numAnswer);
 }
 
 void BtnProcess_1::Show() {

@@ -1,6 +1,6 @@
 #include "mechanics/BtnProcess_2.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 
 namespace {
@@ -60,7 +60,7 @@ std::string BtnProcess_2::ToLower(const std::string& utf8) {
 }
 
 void BtnProcess_2::Btn_Ok() {
-    if (GameControllers::Instance) GameControllers::Instance->ButtonAnim();
+    play::ButtonAnim();
     Invoke<&BtnProcess_2::Btn_OkProcess>(_timeShowEffectCheck);
 }
 
@@ -68,7 +68,7 @@ void BtnProcess_2::Btn_OkProcess() {
     _strTextInput = _editText ? _editText->text() : std::string();
     // Exact, or the answer in lower case; nothing is trimmed and the field keeps its text.
     bool right = _strTextInput == ToLower(_strAnswer) || _strTextInput == _strAnswer;
-    if (GameControllers::Instance) GameControllers::Instance->EffectCheck(right, {0, 0}, true);
+    play::Verdict(right);
 }
 
 void BtnProcess_2::Register() {

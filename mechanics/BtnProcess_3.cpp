@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 
 namespace {
@@ -16,7 +16,7 @@ bool ReadNumber(const std::string& s, long long& out) {
 }
 
 void Anim() {
-    if (GameControllers::Instance) GameControllers::Instance->ButtonAnim();
+    play::ButtonAnim();
 }
 }  // namespace
 
@@ -62,7 +62,7 @@ void BtnProcess_3::Btn_ClearProcess() {
 
 void BtnProcess_3::Btn_OkProcess(int confirmed) {
     bool right = confirmed == _numAnswer;
-    if (GameControllers::Instance) GameControllers::Instance->EffectCheck(right, {0, 0}, true);
+    play::Verdict(right);
     if (!right) Btn_ClearProcess();
 }
 

@@ -1,6 +1,6 @@
 #include "mechanics/BtnProcess_4.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 
@@ -10,7 +10,7 @@ void BtnProcess_4::Start() {
 }
 
 void BtnProcess_4::Btn_Ok(int _idButton) {
-    if (GameControllers::Instance) GameControllers::Instance->ButtonAnim();
+    play::ButtonAnim();
     StartSequence({{0.2f, [this, _idButton] { Btn_Process(_idButton); }}});
 }
 
@@ -24,8 +24,7 @@ void BtnProcess_4::Btn_Process(int _idButton) {
     st::Vec2 pos;
     if (static_cast<size_t>(_idButton) < _txtShow.size() && _txtShow[_idButton])
         pos = _txtShow[_idButton]->transform().position().xy();
-    if (GameControllers::Instance)
-        GameControllers::Instance->EffectCheck(_answer[_idButton] == _strAnswer, pos, false);
+    play::VerdictAtScreen(_answer[_idButton] == _strAnswer, pos);
 }
 
 void BtnProcess_4::Register() {

@@ -1,6 +1,6 @@
 #include "mechanics/Cigarette.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 
 namespace {
@@ -24,8 +24,7 @@ void Cigarette::OnMouseDown() {
 }
 
 void Cigarette::OnMouseUp() {
-    if (_valueA < kStep && GameControllers::Instance)
-        GameControllers::Instance->EffectCheck(true, {0, 0}, true);
+    if (_valueA < kStep) play::Verdict(true);
 }
 
 void Cigarette::Register() {

@@ -1,6 +1,6 @@
 #include "mechanics/CountNumber.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "core/UiControllers.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/Ui.h"
@@ -16,8 +16,7 @@ void CountNumber::Start() {
 }
 
 void CountNumber::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete) return;
+    if (!play::Playing()) return;
     if (_isClickInTheOrder)
         Process_ClickIntheOder();
     else
@@ -25,8 +24,7 @@ void CountNumber::Update() {
 }
 
 bool CountNumber::ReleasedOnPick() const {
-    GameControllers* c = GameControllers::Instance.get();
-    return c && c->_curentObject && engine().input().pointerReleased();
+    return play::Released() != nullptr;
 }
 
 void CountNumber::CountTap(st::Object& picked) {
@@ -56,23 +54,21 @@ void CountNumber::CountTap(st::Object& picked) {
 
 void CountNumber::Process_ClickIntheOder() {
     if (!ReleasedOnPick()) return;
-    GameControllers* c = GameControllers::Instance.get();
-    CountTap(*c->_curentObject);
+    CountTap(*play::Picked());
     // Won one tap early; a mismatch shows only once the last counted tap is made.
     if (_count < _maxCount - 1) return;
     if (_checkDone) {
         _checkDone = false;
-        c->EffectCheck(true, {0, 0}, true);
+        play::Verdict(true);
     } else if (_count == _maxCount) {
-        c->EffectCheck(false, {0, 0}, true);
+        play::Verdict(false);
         Invoke<&CountNumber::RestartLevel>(0.5f);
     }
 }
 
 void CountNumber::Process_ClickTovalue() {
     if (!ReleasedOnPick()) return;
-    GameControllers* c = GameControllers::Instance.get();
-    st::Object* picked = c->_curentObject.get();
+    st::Object* picked = play::Picked();
     CountTap(*picked);
     if (Btn_Ok && picked->name == Btn_Ok->name) ClickOk();
 }
@@ -81,13 +77,12 @@ void CountNumber::ClickOk() {
     // Tapping a target more often than needed is no error.
     for (int v : _arrValueObjectDone)
         if (v > 0) _checkDone = false;
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c) return;
+    if (!play::InPlay()) return;
     if (_checkDone) {
-        c->EffectCheck(true, {0, 0}, true);
+        play::Verdict(true);
         return;
     }
-    c->EffectCheck(false, {0, 0}, true);
+    play::Verdict(false);
     CancelInvoke("RestartLevel");
     Invoke<&CountNumber::RestartLevel>(0.5f);
 }

@@ -1,6 +1,6 @@
 #include "mechanics/FindObjects.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "core/UiControllers.h"
 #include "engine/core/Registry.h"
 
@@ -9,8 +9,7 @@ void FindObjects::Start() {
 }
 
 bool FindObjects::ReleasedOnPick() const {
-    GameControllers* c = GameControllers::Instance.get();
-    return c && !c->_checkComplete && c->_curentObject && engine().input().pointerReleased();
+    return play::Playing() && play::Released();
 }
 
 void FindObjects::Update() {
@@ -18,22 +17,23 @@ void FindObjects::Update() {
 }
 
 void FindObjects::CheckChooseDone() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || !c->_curentObject) return;
-    st::Object& picked = *c->_curentObject;
+    st::Object* pick = play::Picked();
+    if (!pick) return;
+    st::Object& picked = *pick;
     for (size_t i = 0; i < _arrObject.size(); ++i) {
         st::Object* entry = _arrObject[i].get();
         if (!entry || picked.name != entry->name || picked.name == kFound) continue;
         --_numObject;
         entry->name = kFound;
-        if (!_arrObjectShowTop.empty() && i < _arrObjectShowTop.size() && _arrObjectShowTop[i] && c->_effectRight) {
+        if (!_arrObjectShowTop.empty() && i < _arrObjectShowTop.size() && _arrObjectShowTop[i] &&
+            play::RightEffect()) {
             st::Vec3 p = engine().camera().WorldToScreenPoint(_arrObjectShowTop[i]->transform.position());
-            st::Object* fx = engine().Instantiate(*c->_effectRight, {p.x, p.y, 0}, {0, 0, 0});
+            st::Object* fx = engine().Instantiate(*play::RightEffect(), {p.x, p.y, 0}, {0, 0, 0});
             st::Object* panel = UiControllers::Instance ? UiControllers::Instance->_panelGamePlay.get() : nullptr;
             if (panel) fx->transform.SetParent(&panel->transform, true);
         }
         if (st::Transform* mark = picked.transform.GetChild(0)) mark->gameObject().SetActive(true);
-        if (_numObject == 0) c->EffectCheck(true, {0, 0}, true);
+        if (_numObject == 0) play::Verdict(true);
     }
 }
 

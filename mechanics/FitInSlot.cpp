@@ -1,6 +1,6 @@
 #include "mechanics/FitInSlot.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -19,10 +19,9 @@ bool FitInSlot::Fits() const {
 }
 
 void FitInSlot::Update() {
-    GameControllers* c = GameControllers::Instance.get();
     st::Object* item = _item.get();
     st::Object* slot = _slot.get();
-    if (!c || !item || !slot || state_ == State::In) return;
+    if (!play::InPlay() || !item || !slot || state_ == State::In) return;
     float dt = engine().deltaTime();
     st::Vec2 goal = slot->transform.position().xy();
     if (state_ == State::GoingIn) {
@@ -32,9 +31,9 @@ void FitInSlot::Update() {
         }
         return;
     }
-    if (c->_checkComplete) return;
+    if (play::Won()) return;
     const st::Input& in = engine().input();
-    bool picked = c->_curentObject.get() == item;
+    bool picked = play::Picked() == item;
     if (in.pointerPressed() && picked) {
         // A new grab ends a bounce where it is.
         from_ = item->transform.position().xy();
@@ -49,7 +48,7 @@ void FitInSlot::Update() {
         TakeIn(*item);
     } else {
         state_ = State::Bouncing;
-        c->EffectCheck(false, item->transform.position().xy(), true);
+        play::Verdict(false, item->transform.position().xy());
     }
 }
 

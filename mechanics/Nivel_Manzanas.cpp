@@ -1,12 +1,11 @@
 #include "mechanics/Nivel_Manzanas.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "mechanics/ShakeControl.h"
 
 void Nivel_Manzanas::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (c && !c->_checkComplete) {
+    if (play::Playing()) {
         if (ShakeControl* shake = ShakeControl::Instance.get()) {
             shake->CheckShake();
             if (shake->_checkShake && _listmanzanas) _listmanzanas->SetActive(true);

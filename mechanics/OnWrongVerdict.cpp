@@ -1,17 +1,16 @@
 #include "mechanics/OnWrongVerdict.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 
 void OnWrongVerdict::Start() {
-    if (GameControllers* c = GameControllers::Instance.get()) _seen = c->wrongVerdicts;
+    if (play::InPlay()) _seen = play::WrongVerdicts();
 }
 
 void OnWrongVerdict::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->wrongVerdicts == _seen) return;
-    _seen = c->wrongVerdicts;
-    if (c->_checkComplete) return;
+    if (!play::InPlay() || play::WrongVerdicts() == _seen) return;
+    _seen = play::WrongVerdicts();
+    if (play::Won()) return;
     auto calls = _calls;  // a call may change this component
     for (auto& b : calls)
         if (st::Component* target = b.target.get())

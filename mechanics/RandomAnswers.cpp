@@ -1,6 +1,6 @@
 #include "mechanics/RandomAnswers.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 
@@ -9,9 +9,7 @@ void RandomAnswers::Start() {
 }
 
 void RandomAnswers::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || !c->_checkFalse) return;
-    c->_checkFalse = false;
+    if (!play::TakeWrong()) return;
     Invoke<&RandomAnswers::InIt>(reshuffleDelay);
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
@@ -106,8 +106,7 @@ void AutoSpriteSlicer::MakeSolvable() {
 }
 
 st::Object* AutoSpriteSlicer::ChooseObject() const {
-    GameControllers* c = GameControllers::Instance.get();
-    return c ? c->ChooseObject() : nullptr;
+    return play::UnderPointer();
 }
 
 st::Vec2 AutoSpriteSlicer::RestingPosition(const st::Object& o) const {

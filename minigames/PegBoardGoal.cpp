@@ -1,6 +1,6 @@
 #include "minigames/PegBoardGoal.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 
@@ -10,15 +10,14 @@ void PegBoardGoal::Start() {
 }
 
 void PegBoardGoal::Update() {
-    GameControllers* c = GameControllers::Instance.get();
     Test* board = _board.get();
-    if (_given || _resetting || !c || c->_checkComplete || !board || board->_arrObject.empty()) return;
+    if (_given || _resetting || !play::Playing() || !board || board->_arrObject.empty()) return;
     if (board->PegsLeft() == 1) {
         _given = true;
-        c->EffectCheck(true, {0, 0}, true);
+        play::Verdict(true);
     } else if (!board->AnyJumpLeft()) {
         _resetting = true;
-        c->EffectCheck(false, {0, 0}, true);
+        play::Verdict(false);
         Invoke<&PegBoardGoal::ResetBoard>(kResetDelay);
     }
 }

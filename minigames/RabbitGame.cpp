@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "core/UiControllers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -42,14 +42,13 @@ void RabbitGame::Start() {
 void RabbitGame::Update() {
     if (!_ready || !_rabbit) return;
     SmoothPicture();
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete) return;
+    if (!play::Playing()) return;
     FollowQuestion();
     RabbitControl();
     const st::Input& in = engine().input();
     if (in.pointerHeld()) {
         // A second finger may press another control while the first one holds its own.
-        if (in.touchCount() >= 2) c->TouchDown();
+        if (in.touchCount() >= 2) play::PickAgain();
         ButtonDown();
     }
     if (in.pointerReleased()) _State = Rabbit_State::Idle;
@@ -75,8 +74,7 @@ void RabbitGame::RabbitControl() {
 }
 
 void RabbitGame::ButtonDown() {
-    GameControllers* c = GameControllers::Instance.get();
-    st::Object* picked = c ? c->_curentObject.get() : nullptr;
+    st::Object* picked = play::Picked();
     if (!picked) return;
     if (picked->name == "Btn_Next")
         _State = Rabbit_State::ToRight;
@@ -108,16 +106,15 @@ void RabbitGame::OnCollisionEnter2D(const st::Collision2D&) {
 
 void RabbitGame::CheckDone() {
     if (_checkDone) return;
-    GameControllers* c = GameControllers::Instance.get();
     st::Vec2 p = _rabbit->transform.position().xy();
     if (p.y <= kFallY) {
-        c->EffectCheck(false, {0, 0}, true);
+        play::Verdict(false);
         _checkDone = true;
         Invoke<&RabbitGame::InitLevel>(kResetDelay);
     }
     if (_carrot && st::Vec2::Distance(p, _carrot->transform.position().xy()) <= kCarrotReach) {
         _checkDone = true;
-        c->EffectCheck(true, {0, 0}, true);
+        play::Verdict(true);
     }
 }
 

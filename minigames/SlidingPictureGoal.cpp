@@ -1,6 +1,6 @@
 #include "minigames/SlidingPictureGoal.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 
@@ -10,11 +10,10 @@ void SlidingPictureGoal::Start() {
 }
 
 void SlidingPictureGoal::Update() {
-    GameControllers* c = GameControllers::Instance.get();
     AutoSpriteSlicer* slicer = _slicer.get();
-    if (_given || !c || c->_checkComplete || !slicer || !slicer->pictureWhole()) return;
+    if (_given || !play::Playing() || !slicer || !slicer->pictureWhole()) return;
     _given = true;
-    c->EffectCheck(true, {0, 0}, true);
+    play::Verdict(true);
 }
 
 void SlidingPictureGoal::Register() {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -78,8 +78,7 @@ void Test::ResetMap() {
 }
 
 void Test::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    st::Object* picked = c ? c->_curentObject.get() : nullptr;
+    st::Object* picked = play::Picked();
     if (!picked) return;
     const st::Input& in = engine().input();
     if (in.pointerPressed()) {
@@ -114,8 +113,7 @@ bool Test::DetectPosInArr(const st::Object& _object) {
 }
 
 void Test::Process_1() {
-    GameControllers* c = GameControllers::Instance.get();
-    st::Object* picked = c ? c->_curentObject.get() : nullptr;
+    st::Object* picked = play::Picked();
     if (!picked) return;
     const int pi = static_cast<int>(_temPosArrElement.x), pj = static_cast<int>(_temPosArrElement.y);
     const st::Vec2 p = picked->transform.position().xy();

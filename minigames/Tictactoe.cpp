@@ -1,6 +1,6 @@
 #include "minigames/Tictactoe.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "mechanics/DropOnTarget.h"
 
@@ -102,7 +102,7 @@ void Tictactoe::ShowLine(st::Vec2 startPos, st::Vec2 endPos, bool _isWin) {
         l->SetPosition(1, {endPos.x, endPos.y, 0});
         l->color = _isWin ? kWinColour : kLossColour;
     }
-    if (GameControllers* c = GameControllers::Instance.get()) c->EffectCheck(_isWin, CellPos(1, 1), true);
+    play::Verdict(_isWin, CellPos(1, 1));
     if (!_isWin) Invoke<&Tictactoe::ResetTicTacToe>(kResetDelay);
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
@@ -34,13 +34,12 @@ void WhackAMole::Start() {
 
 void WhackAMole::Update() {
     StepDrops();
-    GameControllers* c = GameControllers::Instance.get();
-    if (!_ready || !_mole || _checkDone || (c && c->_checkComplete)) return;
+    if (!_ready || !_mole || _checkDone || play::Won()) return;
     const st::Input& in = engine().input();
-    if (st::Object* picked = c ? c->_curentObject.get() : nullptr) {
+    if (st::Object* picked = play::Picked()) {
         if (picked->name == _mole->name) {
             st::SpriteRenderer* r = moleSprite.get();
-            if (in.pointerHeld() && c->GetSpeedMouseDrag() > kDragSpeed && r && r->sortingOrder < kRaiseBelow) {
+            if (in.pointerHeld() && play::DragSpeed() > kDragSpeed && r && r->sortingOrder < kRaiseBelow) {
                 r->sortingOrder += kRaise;
                 _raised = true;
             }
@@ -51,7 +50,7 @@ void WhackAMole::Update() {
                 st::Vec2 h = _hammer ? _hammer->transform.position().xy() : st::Vec2{};
                 if (_hammer && st::Vec2::Distance(m, h) < kCatchReach) {
                     _checkDone = true;
-                    c->EffectCheck(true, h, true);
+                    play::Verdict(true, h);
                 } else {
                     Jump();
                 }

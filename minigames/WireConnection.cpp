@@ -1,6 +1,6 @@
 #include "minigames/WireConnection.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 
@@ -15,16 +15,15 @@ void WireConnection::Start() {
 }
 
 void WireConnection::Update() {
-    GameControllers* c = GameControllers::Instance.get();
     const st::Input& in = engine().input();
-    if (!c || c->_checkComplete || !in.pointerHeld() || in.touchCount() < 2) return;
+    if (!play::Playing() || !in.pointerHeld() || in.touchCount() < 2) return;
     auto world = [&](const st::Touch& t) {
         return engine().camera().ScreenToWorldPoint({t.position.x, t.position.y, 0}).xy();
     };
     st::Vec2 a = world(in.touches()[0]), b = world(in.touches()[1]);
     auto on = [](st::Vec2 p, st::Vec2 end) { return st::Vec2::Distance(p, end) < kReach; };
     if ((on(a, _posFirst) && on(b, _posSecond)) || (on(a, _posSecond) && on(b, _posFirst)))
-        c->EffectCheck(true, {0, 0}, true);
+        play::Verdict(true);
 }
 
 void WireConnection::Register() {
