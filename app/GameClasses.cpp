@@ -44,6 +44,8 @@
 #include "mechanics/FitInSlot.h"
 #include "levels/FridgeDoor.h"
 #include "levels/TvRemote.h"
+#include "levels/CrossingLight.h"
+#include "mechanics/TapWobble.h"
 #include "minigames/Tictactoe.h"
 #include "minigames/AutoSpriteSlicer.h"
 #include "minigames/RabbitGame.h"
@@ -134,4 +136,6 @@ void RegisterGameClasses() {
     TvRemote::Register();
     LevelScript_39::Register();
     FridgeDoor::Register();
+    TapWobble::Register();
+    CrossingLight::Register();
 }

@@ -1,0 +1,32 @@
+#include "mechanics/TapWobble.h"
+
+#include <cmath>
+
+#include "core/Play.h"
+#include "engine/core/Registry.h"
+
+void TapWobble::Update() {
+    st::Vec3 e = transform().localEulerAngles();
+    if (play::TappedOn(&gameObject())) {
+        // A tap during a wobble starts it again from where the picture rests.
+        if (t_ < 0) baseZ_ = e.z;
+        t_ = 0;
+    }
+    if (t_ < 0) return;
+    t_ += engine().deltaTime();
+    if (t_ >= seconds) {
+        t_ = -1;
+        transform().SetLocalEulerAngles({e.x, e.y, baseZ_});
+        return;
+    }
+    float swing = degrees * (1 - t_ / seconds) * std::sin(2 * 3.14159265f * hz * t_);
+    transform().SetLocalEulerAngles({e.x, e.y, baseZ_ + swing});
+}
+
+void TapWobble::Register() {
+    st::ClassRegistry::Get()
+        .Add<TapWobble>("TapWobble")
+        .Field("degrees", &TapWobble::degrees)
+        .Field("seconds", &TapWobble::seconds)
+        .Field("hz", &TapWobble::hz);
+}

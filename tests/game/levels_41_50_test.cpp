@@ -1,0 +1,156 @@
+// Levels 41 to 50 as they are built. Each helper keeps to their own section below.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "LevelSupport.h"
+#include "levels/CrossingLight.h"
+#include "mechanics/TapWobble.h"
+
+using namespace st;
+using level_support::At;
+using testing_support::WorldFinger;
+
+namespace {
+
+// ==== levels 41 to 45 ====
+
+struct Levels41To45 : level_support::LevelFixture {
+    // Presses at `from`, moves there in `frames` even steps and lets go.
+    void Drag(Vec2 from, Vec2 to, int frames = 20) {
+        WorldFinger f{play};
+        f.Down(from);
+        for (int i = 1; i <= frames; ++i)
+            f.Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+        f.Up();
+    }
+    float AngleZ(const char* name) {
+        float z = Named(name)->transform.localEulerAngles().z;
+        return z > 180 ? z - 360 : z;
+    }
+};
+
+// ---- level 41: the crossing's walker turns green a while after its button ----
+
+TEST_F(Levels41To45, TheBoyCrossesOnlyOnAGreenThatTheButtonAskedFor) {
+    struct Case {
+        const char* name;
+        const char* steps;
+        bool won;
+        int wrong;
+    } cases[] = {
+        {"straight out on red", R"([{"tap": "Boy"}])", false, 1},
+        {"button then wait", R"([{"tap": "Button"}, {"wait": 3}, {"tap": "Boy"}])", true, 0},
+        {"too soon after the button", R"([{"tap": "Button"}, {"wait": 2}, {"tap": "Boy"}])", false, 1},
+        // Stepping out on red starts the wait over: the green that was coming never comes.
+        {"out on red, then waits", R"([{"tap": "Button"}, {"tap": "Boy"}, {"wait": 3}, {"tap": "Boy"}])",
+         false, 2},
+        {"out on red, presses again",
+         R"([{"tap": "Button"}, {"tap": "Boy"}, {"tap": "Button"}, {"wait": 3}, {"tap": "Boy"}])", true, 1},
+        // A second press while it waits does not put the green off.
+        {"presses twice",
+         R"([{"tap": "Button"}, {"wait": 2}, {"tap": "Button"}, {"wait": 0.8}, {"tap": "Boy"}])", true, 0},
+        {"green has run out", R"([{"tap": "Button"}, {"wait": 9}, {"tap": "Boy"}])", false, 1},
+        {"waits without the button", R"([{"wait": 4}, {"tap": "Boy"}])", false, 1},
+        {"taps the walker light", R"([{"tap": "Walker"}, {"wait": 3}, {"tap": "Boy"}])", false, 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("Level_041");
+        ASSERT_TRUE(Run(c.steps));
+        play.Frames(4 * 60);  // long enough to walk over
+        EXPECT_EQ(won(), c.won);
+        EXPECT_EQ(wrong(), c.wrong);
+    }
+}
+
+TEST_F(Levels41To45, TheWinComesWhenTheBoyIsOverNotWhenHeSetsOff) {
+    Open("Level_041");
+    auto* crossing = play.engine->FindObjectOfType<CrossingLight>();
+    ASSERT_NE(crossing, nullptr);
+    Object* boy = Named("Boy");
+    ASSERT_TRUE(Run(R"([{"tap": "Button"}])"));
+    EXPECT_TRUE(play.Shown(crossing->_waitLamp));
+    EXPECT_TRUE(play.Shown(crossing->_walkRed));
+    ASSERT_TRUE(Run(R"([{"wait": 2.6}])"));
+    EXPECT_TRUE(play.Shown(crossing->_walkGreen));
+    EXPECT_FALSE(play.Shown(crossing->_waitLamp));
+    ASSERT_TRUE(Run(R"([{"tap": "Boy"}])"));
+    play.Frames(30);
+    EXPECT_TRUE(crossing->walking());
+    EXPECT_FALSE(won()) << "still on the road";
+    // A tap on him halfway over changes nothing.
+    ASSERT_TRUE(Run(R"([{"tap": "Boy"}])"));
+    EXPECT_EQ(wrong(), 0);
+    play.Frames(4 * 60);
+    EXPECT_TRUE(won());
+    EXPECT_LT(Vec2::Distance(At(boy), At(crossing->_farSide.get())), 1e-4f);
+}
+
+TEST_F(Levels41To45, AGreenThatRunsOutMidwayWaitsForTheBoy) {
+    Open("Level_041");
+    auto* crossing = play.engine->FindObjectOfType<CrossingLight>();
+    ASSERT_NE(crossing, nullptr);
+    crossing->_greenFor = 0.2f;
+    ASSERT_TRUE(Run(R"([{"tap": "Button"}, {"wait": 2.55}, {"tap": "Boy"}])"));
+    ASSERT_TRUE(crossing->walking());
+    play.Frames(30);
+    EXPECT_TRUE(crossing->green()) << "the lights keep green for someone on the road";
+    play.Frames(4 * 60);
+    EXPECT_TRUE(won());
+    play.Frames(60);
+    EXPECT_FALSE(crossing->green());
+}
+
+TEST_F(Levels41To45, CarsWaitAtTheirLinesOnGreenAndDriveOnRed) {
+    Open("Level_041");
+    auto* crossing = play.engine->FindObjectOfType<CrossingLight>();
+    ASSERT_NE(crossing, nullptr);
+    ASSERT_EQ(crossing->_cars.size(), 2u);
+    Object* fromLeft = Named("CarRight");
+    Object* fromRight = Named("CarLeft");
+    float line = crossing->_stopLine;
+    // On red both drive on, over the crossing.
+    float x0 = At(fromLeft).x;
+    play.Frames(10);
+    EXPECT_GT(At(fromLeft).x, x0);
+    crossing->GoGreen();
+    // Put one car before its line and one already past it.
+    fromLeft->transform.SetPosition({-line - 0.5f, At(fromLeft).y, 0});
+    fromRight->transform.SetPosition({line - 0.5f, At(fromRight).y, 0});
+    play.Frames(60);
+    EXPECT_FLOAT_EQ(At(fromLeft).x, -line) << "waits at its line";
+    EXPECT_LT(At(fromRight).x, line - 1.f) << "already past its line, it drives on";
+    crossing->GoRed();
+    play.Frames(10);
+    EXPECT_GT(At(fromLeft).x, -line);
+    // A car that leaves on one side comes back on the other.
+    fromLeft->transform.SetPosition({crossing->_roadEnd - 0.01f, At(fromLeft).y, 0});
+    play.Frames(2);
+    EXPECT_LT(At(fromLeft).x, 0.f);
+}
+
+TEST_F(Levels41To45, ADecoyRocksOnATapAndRestsWhereItStood) {
+    Open("Level_041");
+    Object* tree = Named("Tree");
+    auto* wobble = tree->GetComponent<TapWobble>();
+    ASSERT_NE(wobble, nullptr);
+    ASSERT_TRUE(Run(R"([{"tap": "Tree"}])"));
+    EXPECT_TRUE(wobble->wobbling());
+    float most = 0;
+    for (int i = 0; i < 30; ++i, play.Frames(1)) most = std::max(most, std::fabs(AngleZ("Tree")));
+    EXPECT_GT(most, 4.f);
+    EXPECT_FALSE(wobble->wobbling());
+    EXPECT_FLOAT_EQ(AngleZ("Tree"), 0.f);
+    // A finger that slides off the tree is no tap; a tap elsewhere leaves it still.
+    Vec2 t = At(tree) + Vec2{0, 0.95f};
+    Drag(t, t + Vec2{1.2f, 0});
+    EXPECT_FALSE(wobble->wobbling());
+    ASSERT_TRUE(Run(R"([{"tap": "Boy"}])"));
+    EXPECT_FALSE(wobble->wobbling());
+    EXPECT_EQ(wrong(), 1);
+}
+
+}  // namespace
