@@ -1,0 +1,27 @@
+#include "levels/LevelScript_54.h"
+
+#include "core/GameControllers.h"
+#include "engine/core/Registry.h"
+
+void LevelScript_54::Update() {
+    GameControllers* c = GameControllers::Instance.get();
+    if (!c || c->_checkComplete) return;
+    const st::Input& in = engine().input();
+    float rubbed = rub_.Step(in, engine().screenSize(), engine().deltaTime(), kRubSpeed);
+    st::Object* picked = c->_curentObject.get();
+    if (!picked) return;
+    if (in.pointerHeld() && _objectCanDrag && picked->name == _objectCanDrag->name) _timeCount -= rubbed;
+    if (_timeCount <= RubMeter::kSlack && !_checkDone) {
+        _checkDone = true;
+        st::SetShown(_objectDone, true);
+        return;
+    }
+    if (_objectDone && picked->name == _objectDone->name) c->EffectCheck(true, {0, 0}, true);
+}
+
+void LevelScript_54::Register() {
+    st::ClassRegistry::Get()
+        .Add<LevelScript_54>("LevelScript_54")
+        .Field("_objectCanDrag", &LevelScript_54::_objectCanDrag)
+        .Field("_objectDone", &LevelScript_54::_objectDone);
+}

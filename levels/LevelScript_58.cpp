@@ -1,0 +1,36 @@
+#include "levels/LevelScript_58.h"
+
+#include "core/GameControllers.h"
+#include "engine/core/Registry.h"
+
+namespace {
+// Frame times are floats: 4.5 s of 1/50 s frames sum a hair short of 4.5.
+constexpr double kSlack = 1e-4;
+}  // namespace
+
+void LevelScript_58::Start() {
+    _spriteRenderer = _objectDone ? _objectDone->GetComponent<st::SpriteRenderer>() : nullptr;
+}
+
+void LevelScript_58::Update() {
+    GameControllers* c = GameControllers::Instance.get();
+    if (!c || c->_checkComplete || _checkDone) return;
+    const st::Input& in = engine().input();
+    st::Object* picked = c->_curentObject.get();
+    if (in.pointerHeld() && picked && _objectDone && picked->name == _objectDone->name) {
+        _heldSeconds += engine().deltaTime();
+        _value = static_cast<float>(1 - _heldSeconds * kFadePerSecond);
+        if (_spriteRenderer) _spriteRenderer->color = {1, _value, _value, 1};
+    }
+    if (in.pointerReleased() && _spriteRenderer) _spriteRenderer->color = {1, 1, 1, 1};
+    if (_heldSeconds + kSlack >= (1 - kWinValue) / kFadePerSecond) {
+        _checkDone = true;
+        c->EffectCheck(true, {0, 0}, true);
+    }
+}
+
+void LevelScript_58::Register() {
+    st::ClassRegistry::Get()
+        .Add<LevelScript_58>("LevelScript_58")
+        .Field("_objectDone", &LevelScript_58::_objectDone);
+}

@@ -1,0 +1,35 @@
+#include "levels/LevelScript_59.h"
+
+#include "core/GameControllers.h"
+#include "engine/core/Registry.h"
+#include "engine/render/SpriteRenderer.h"
+
+void LevelScript_59::Update() {
+    GameControllers* c = GameControllers::Instance.get();
+    if (!c || c->_checkComplete || _checkDone) return;
+    st::Object* picked = c->_curentObject.get();
+    if (engine().input().pointerPressed() && picked && _objectDone && picked->name == _objectDone->name) {
+        if (_count == 0) _firstTap = engine().time();
+        ++_count;
+    }
+    if (_count == 0) return;
+    // Timed between the taps' frames, not by adding frames, so one rhythm gives one result at any frame rate.
+    _time = static_cast<float>(engine().time() - _firstTap);
+    if (_count < kTaps) return;
+    if (_time < kSeconds) {
+        _checkDone = true;
+        if (auto* r = _objectDone ? _objectDone->GetComponent<st::SpriteRenderer>() : nullptr)
+            r->sprite = _spriteWake;
+        c->EffectCheck(true, {0, 0}, true);
+        return;
+    }
+    _time = 0;
+    _count = 0;
+}
+
+void LevelScript_59::Register() {
+    st::ClassRegistry::Get()
+        .Add<LevelScript_59>("LevelScript_59")
+        .Field("_objectDone", &LevelScript_59::_objectDone)
+        .Field("_spriteWake", &LevelScript_59::_spriteWake);
+}

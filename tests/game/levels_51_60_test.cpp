@@ -1,0 +1,531 @@
+// The components of levels 51 to 60 on fixture levels: rubbing an object clean, rubbing to reveal, holding
+// and four quick taps. These are timed in play seconds, so each gesture is played at several frame rates
+// and must give the same result at the same moment.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "LevelSupport.h"
+#include "engine/render/SpriteRenderer.h"
+#include "levels/LevelScript_52.h"
+#include "levels/LevelScript_54.h"
+#include "levels/LevelScript_58.h"
+#include "levels/LevelScript_59.h"
+#include "mechanics/RubMeter.h"
+
+using namespace st;
+using level_support::At;
+
+namespace {
+
+// A frame rate, and how often the touch screen reports a moving finger (every frame, or every other
+// one: a 60 Hz touch screen drawn at 120 fps).
+struct Rate {
+    int fps;
+    int reportEvery = 1;
+};
+std::ostream& operator<<(std::ostream& os, const Rate& r) {
+    return os << r.fps << " fps, reports every " << r.reportEvery;
+}
+
+const Rate kRates[] = {{30}, {60}, {120}, {120, 2}};
+
+struct Levels51To60 : level_support::LevelFixture {
+    float dt = 1.f / 60;
+    int reportEvery = 1;
+    long frame = 0;  // frames played since the gesture's clock was set
+
+    void Use(Rate r) {
+        dt = 1.f / static_cast<float>(r.fps);
+        reportEvery = r.reportEvery;
+        frame = 0;
+    }
+    int FramesIn(double seconds) const { return static_cast<int>(std::lround(seconds / dt)); }
+    Vec2 Screen(Vec2 w) const {
+        Vec3 s = play.engine->camera().WorldToScreenPoint({w.x, w.y, 0});
+        return {s.x, s.y};
+    }
+    void Frame() {
+        play.engine->Frame(dt);
+        ++frame;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    void Wait(double seconds) { Frames(FramesIn(seconds)); }
+    void Down(Vec2 w) {
+        play.engine->input().FingerDown(0, Screen(w));
+        Frame();
+    }
+    void Up() {
+        play.engine->input().FingerUp(0);
+        Frame();
+    }
+    void Tap(Vec2 w) {
+        Down(w);
+        Up();
+    }
+    void Tap(const char* name) { Tap(At(Named(name))); }
+
+    // A finger rubbing back and forth through `centre`, half a unit either side, at a steady 5 world units
+    // a second, turning every 0.2 s (on a frame at each of the rates); it goes down at the left end, or at
+    // `pressAt`, and starts moving on the next frame. Plays `seconds` of rubbing, or until `stop` holds,
+    // and gives the frames rubbed (the press frame not counted), or -1 when `stop` never held. The finger
+    // stays down.
+    int Rub(Vec2 centre, double seconds, const std::function<bool()>& stop = {},
+            const Vec2* pressAt = nullptr) {
+        Down(pressAt ? *pressAt : centre - Vec2{0.5f, 0});
+        return RubOn(centre, seconds, stop);
+    }
+    // The same with the finger already down.
+    int RubOn(Vec2 centre, double seconds, const std::function<bool()>& stop = {}) {
+        int n = FramesIn(seconds);
+        for (int i = 1; i <= n; ++i) {
+            if (i % reportEvery == 0) {
+                double t = i * static_cast<double>(dt), phase = std::fmod(t, 0.4);
+                float x = static_cast<float>(phase < 0.2 ? phase * 5 : 2 - phase * 5);  // 0 .. 1 .. 0
+                play.engine->input().FingerMove(0, Screen({centre.x + x - 0.5f, centre.y}));
+            }
+            Frame();
+            if (stop && stop()) return i;
+        }
+        return stop ? -1 : n;
+    }
+    // The finger going slowly one way: `speed` in world units a second across the screen.
+    void Drift(Vec2 from, double seconds, float speed) {
+        Down(from);
+        int n = FramesIn(seconds);
+        for (int i = 1; i <= n; ++i) {
+            play.engine->input().FingerMove(0, Screen({from.x + speed * dt * static_cast<float>(i), from.y}));
+            Frame();
+        }
+    }
+    template <class T>
+    T* Script() {
+        T* s = play.engine->FindObjectOfType<T>();
+        EXPECT_NE(s, nullptr);
+        return s;
+    }
+    SpriteRenderer* Renderer(const char* name) {
+        Object* o = Named(name);
+        return o ? o->GetComponent<SpriteRenderer>() : nullptr;
+    }
+    // Opens a fixture level after changing its template (fields, colours) as `edit` says.
+    void OpenEdited(const char* file, const std::function<void(Object& root)>& edit) {
+        play.Reset();
+        play.Load({file});
+        edit(*play.controller->_ArrLevel[0]);
+        play.Frames(2);
+    }
+};
+
+Object* Child(Object& root, const char* name) {
+    for (int i = 0; i < root.transform.childCount(); ++i)
+        if (root.transform.GetChild(i)->gameObject().name == name)
+            return &root.transform.GetChild(i)->gameObject();
+    return nullptr;
+}
+
+// ---- the rub meter ----
+
+TEST(RubMeter, CountsTheTimeOfAMoveFasterThanTheSpeedWhateverTheFramesAndReports) {
+    const Vec2 screen{720, 1280};
+    struct Case {
+        const char* what;
+        float dt;
+        int reportEvery;
+        float pixelsPerSecond;  // along x
+        float rubbed;           // seconds counted out of one second of it
+    } cases[] = {
+        {"fast, 60 fps", 1.f / 60, 1, 720, 1},
+        {"fast, 30 fps", 1.f / 30, 1, 720, 1},
+        {"fast, 120 fps, reported at 60 Hz", 1.f / 120, 2, 720, 1},
+        {"fast, 120 fps, reported at 30 Hz", 1.f / 120, 4, 720, 1},
+        {"just over the speed", 1.f / 60, 1, 72 * 1.05f, 1},
+        {"just under the speed", 1.f / 60, 1, 72 * 0.95f, 0},
+        {"still", 1.f / 60, 1, 0, 0},
+        // Reports 0.1 s apart are no rub at 10 Hz: only the frames that move count.
+        {"fast, reported at 10 Hz", 1.f / 60, 6, 720, 10.f / 60},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RubMeter m;
+        Vec2 p{100, 600};
+        EXPECT_EQ(m.Step(true, true, p, screen, c.dt, 0.1f), 0) << "the press frame has not moved yet";
+        double sum = 0;
+        int n = static_cast<int>(std::lround(1 / c.dt));
+        for (int i = 1; i <= n; ++i) {
+            if (i % c.reportEvery == 0) p.x = 100 + c.pixelsPerSecond * c.dt * static_cast<float>(i);
+            sum += m.Step(false, true, p, screen, c.dt, 0.1f);
+        }
+        EXPECT_NEAR(sum, c.rubbed, 1e-4);
+    }
+}
+
+TEST(RubMeter, ALiftedFingerAndAPauseStartTheMeasureAgain) {
+    const Vec2 screen{720, 1280};
+    const float dt = 1.f / 60;
+    RubMeter m;
+    Vec2 p{100, 600};
+    m.Step(true, true, p, screen, dt, 0.1f);
+    p.x += 12;
+    EXPECT_FLOAT_EQ(m.Step(false, true, p, screen, dt, 0.1f), dt);
+    // Lifted, then down elsewhere without a press frame seen: the jump to the new place is no rub.
+    EXPECT_EQ(m.Step(false, false, p, screen, dt, 0.1f), 0);
+    EXPECT_EQ(m.Step(false, true, {600, 100}, screen, dt, 0.1f), 0);
+    // Still for half a second, then one fast move: only its own frame counts, not the pause.
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(m.Step(false, true, {600, 100}, screen, dt, 0.1f), 0);
+    EXPECT_FLOAT_EQ(m.Step(false, true, {612, 100}, screen, dt, 0.1f), dt);
+    // Back and forth in one frame's report is still a move.
+    EXPECT_FLOAT_EQ(m.Step(false, true, {600, 100}, screen, dt, 0.1f), dt);
+}
+
+// ---- level 52: rub the object until it fades ----
+
+TEST_F(Levels51To60, RubbingFadesTheObjectAFifthEachHalfSecondAndWinsAfterTwoAndAHalfAtAnyFrameRate) {
+    for (Rate r : kRates) {
+        SCOPED_TRACE(r);
+        OpenFixture("levels/Rub52.json");
+        auto* s = Script<LevelScript_52>();
+        SpriteRenderer* stain = Renderer("Stain");
+        ASSERT_TRUE(s && stain);
+        Use(r);
+        // Each fade step lands when another half second of rubbing is done, not a frame later.
+        const float alphas[] = {0.8f, 0.6f, 0.4f, 0.2f};
+        for (int step = 0; step < 4; ++step) {
+            SCOPED_TRACE(step);
+            int frames = Rub(At(Named("Stain")), 1,
+                             [&] { return s->valueA() < (step == 0 ? 1.f : alphas[step - 1]) - 0.01f; });
+            EXPECT_EQ(frames, FramesIn(0.5));
+            EXPECT_NEAR(stain->color.a, alphas[step], 1e-5);
+            EXPECT_FALSE(won());
+            Up();
+        }
+        int frames = Rub(At(Named("Stain")), 1, [&] { return won(); });
+        EXPECT_EQ(frames, FramesIn(0.5)) << "the fifth step wins";
+        EXPECT_TRUE(s->checkDone());
+        EXPECT_EQ(wrong(), 0);
+    }
+}
+
+TEST_F(Levels51To60, OneLongRubWinsOnTheFirstFrameThatReachesTwoAndAHalfSeconds) {
+    struct Case {
+        Rate rate;
+        int frames;
+    } cases[] = {{{30}, 75},
+                 {{60}, 150},
+                 {{120}, 300},
+                 {{120, 2}, 300},
+                 // Frames that do not divide a fade step: what one rubs past a step counts towards the next.
+                 {{45}, 113}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        OpenFixture("levels/Rub52.json");
+        Use(c.rate);
+        EXPECT_EQ(Rub(At(Named("Stain")), 4, [&] { return won(); }), c.frames);
+    }
+}
+
+TEST_F(Levels51To60, WhatIsNotAMovingRubOnTheObjectNeverFadesIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Levels51To60&)> play;
+    } cases[] = {
+        {"pressed and held still", [](Levels51To60& f) { f.Down(At(f.Named("Stain"))), f.Wait(5); }},
+        {"rubbing the cloth beside it", [](Levels51To60& f) { f.Rub(At(f.Named("Cloth")), 5); }},
+        // The rub is the finger's that pressed: one that starts on the cloth and rubs over the stain is not.
+        {"rubbing that started on the cloth",
+         [](Levels51To60& f) {
+             Vec2 cloth = At(f.Named("Cloth"));
+             f.Rub(At(f.Named("Stain")), 5, {}, &cloth);
+         }},
+        // 0.05 world units a second is about a hundredth of a screen width a second.
+        {"a slow creep across it",
+         [](Levels51To60& f) {
+             f.Drift(At(f.Named("Stain")) - Vec2{1, 0}, 5, 0.05f);
+         }},
+        {"taps, many",
+         [](Levels51To60& f) {
+             for (int i = 0; i < 60; ++i) f.Tap("Stain");
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenFixture("levels/Rub52.json");
+        auto* s = Script<LevelScript_52>();
+        ASSERT_NE(s, nullptr);
+        c.play(*this);
+        EXPECT_EQ(s->valueA(), 1);
+        EXPECT_EQ(Renderer("Stain")->color.a, 1);
+        EXPECT_FALSE(won());
+    }
+}
+
+TEST_F(Levels51To60, ShortRubsAndRubsWithPausesAddUpToTheSameTime) {
+    OpenFixture("levels/Rub52.json");
+    // Ten rubs of 0.2 s, each let go, then a rub with a long still pause in the middle of it.
+    for (int i = 0; i < 10; ++i) {
+        Rub(At(Named("Stain")), 0.2);
+        Up();
+    }
+    EXPECT_FALSE(won());
+    Rub(At(Named("Stain")), 0.3);
+    Wait(3);  // the finger stays down, still
+    EXPECT_FALSE(won()) << "2.3 s rubbed";
+    EXPECT_EQ(RubOn(At(Named("Stain")), 1, [&] { return won(); }), FramesIn(0.2));
+}
+
+TEST_F(Levels51To60, AnObjectAlreadyFaintNeedsFewerStepsAndOneBelowAFifthWinsAtOnce) {
+    struct Case {
+        float alpha;
+        double seconds;  // of rubbing to the win
+    } cases[] = {{0.15f, 0}, {0.5f, 1.0}, {0.7f, 1.5}, {1.0f, 2.5}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        OpenEdited("levels/Rub52.json", [&](Object& root) {
+            Child(root, "Stain")->GetComponent<SpriteRenderer>()->color.a = c.alpha;
+        });
+        if (c.seconds == 0) {
+            EXPECT_TRUE(won()) << "on its first frame, untouched";
+            continue;
+        }
+        EXPECT_FALSE(won());
+        EXPECT_EQ(Rub(At(Named("Stain")), 4, [&] { return won(); }), FramesIn(c.seconds));
+    }
+}
+
+TEST_F(Levels51To60, TheFadeStopsWithTheWin) {
+    OpenFixture("levels/Rub52.json");
+    Rub(At(Named("Stain")), 3);
+    ASSERT_TRUE(won());
+    float a = Renderer("Stain")->color.a;
+    Rub(At(Named("Stain")), 2);
+    EXPECT_EQ(Renderer("Stain")->color.a, a);
+    EXPECT_NEAR(a, 0, 1e-5) << "faded to nothing, not below";
+}
+
+// ---- level 54: rub for a second to reveal, then press what showed ----
+
+TEST_F(Levels51To60, ASecondOfRubbingInAllRevealsTheHiddenObjectAtAnyFrameRate) {
+    for (Rate r : kRates) {
+        SCOPED_TRACE(r);
+        OpenFixture("levels/Reveal54.json");
+        auto* s = Script<LevelScript_54>();
+        ASSERT_NE(s, nullptr);
+        Object* shell = play.engine->Find("Shell");
+        EXPECT_EQ(shell, nullptr) << "hidden at first";
+        Use(r);
+        // Three rubs: 0.4 s, 0.4 s, and the rest.
+        Rub(At(Named("Sand")), 0.4);
+        Up();
+        Rub(At(Named("Sand")), 0.4);
+        Up();
+        EXPECT_FALSE(s->checkDone());
+        int frames = Rub(At(Named("Sand")), 1, [&] { return s->checkDone(); });
+        EXPECT_EQ(frames, FramesIn(0.2));
+        ASSERT_NE(play.engine->Find("Shell"), nullptr);
+        // Rubbing on, or pressing the sand again, is not the answer.
+        Rub(At(Named("Sand")), 0.5);
+        Up();
+        Tap("Sand");
+        EXPECT_FALSE(won());
+        // The press on the revealed object wins on its own frame, before it is let go.
+        Down(At(Named("Shell")));
+        EXPECT_TRUE(won());
+        EXPECT_EQ(wrong(), 0);
+    }
+}
+
+TEST_F(Levels51To60, NothingButMovingRubOnTheRightObjectReveals) {
+    struct Case {
+        const char* what;
+        std::function<void(Levels51To60&)> play;
+    } cases[] = {
+        {"held still on the sand", [](Levels51To60& f) { f.Down(At(f.Named("Sand"))), f.Wait(3); }},
+        {"rubbing the rock", [](Levels51To60& f) { f.Rub(At(f.Named("Rock")), 3); }},
+        {"taps on the sand",
+         [](Levels51To60& f) {
+             for (int i = 0; i < 40; ++i) f.Tap("Sand");
+         }},
+        {"a press where the hidden object lies",
+         [](Levels51To60& f) {
+             f.Tap(At(f.Named("Sand")) + Vec2{0, -3.5f});
+         }},
+        {"0.9 s of rubbing", [](Levels51To60& f) { f.Rub(At(f.Named("Sand")), 0.9); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenFixture("levels/Reveal54.json");
+        auto* s = Script<LevelScript_54>();
+        ASSERT_NE(s, nullptr);
+        c.play(*this);
+        EXPECT_FALSE(s->checkDone());
+        EXPECT_EQ(play.engine->Find("Shell"), nullptr);
+        EXPECT_FALSE(won());
+    }
+}
+
+// ---- level 58: hold the object 4.5 s in all ----
+
+TEST_F(Levels51To60, HoldingReddensTheObjectAndWinsAtFourAndAHalfSecondsAtAnyFrameRate) {
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(fps);
+        OpenFixture("levels/Hold58.json");
+        auto* s = Script<LevelScript_58>();
+        SpriteRenderer* stove = Renderer("Stove");
+        ASSERT_TRUE(s && stove);
+        Use({fps});
+        Down(At(Named("Stove")));  // the press frame counts: the finger is on it
+        Frames(FramesIn(2) - 1);
+        EXPECT_NEAR(stove->color.g, 0.6f, 1e-4);
+        EXPECT_EQ(stove->color.g, stove->color.b);
+        EXPECT_EQ(stove->color.r, 1);
+        Frames(FramesIn(2.5) - 1);
+        EXPECT_FALSE(won()) << "one frame short";
+        Frame();
+        EXPECT_TRUE(won());
+        EXPECT_NEAR(s->value(), 0.1f, 1e-4);
+    }
+}
+
+TEST_F(Levels51To60, ThreeHoldsOfOnePointSixSecondsWinDuringTheThirdAndTheObjectIsWhiteBetween) {
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(fps);
+        OpenFixture("levels/Hold58.json");
+        SpriteRenderer* stove = Renderer("Stove");
+        ASSERT_NE(stove, nullptr);
+        Use({fps});
+        for (int hold = 0; hold < 2; ++hold) {
+            Down(At(Named("Stove")));
+            Frames(FramesIn(1.6) - 1);
+            EXPECT_LT(stove->color.g, 1);
+            Up();
+            EXPECT_EQ(stove->color, (Color{1, 1, 1, 1})) << "white while let go";
+            Wait(0.7);
+            EXPECT_FALSE(won());
+        }
+        Down(At(Named("Stove")));
+        EXPECT_NEAR(stove->color.g, 1 - 0.2f * (3.2f + dt), 1e-4) << "the shade goes on from where it was";
+        Frames(FramesIn(1.3) - 2);
+        EXPECT_FALSE(won());
+        Frame();
+        EXPECT_TRUE(won()) << "at 1.3 s into the third hold";
+    }
+}
+
+TEST_F(Levels51To60, AHoldCountsOnlyWhenTheFingerWentDownOnTheObject) {
+    struct Case {
+        const char* what;
+        std::function<void(Levels51To60&)> play;
+        double held;  // seconds counted
+    } cases[] = {
+        {"held on the pan", [](Levels51To60& f) { f.Down(At(f.Named("Pan"))), f.Wait(6); }, 0},
+        {"pressed on the pan and slid onto it",
+         [](Levels51To60& f) {
+             f.Down(At(f.Named("Pan")));
+             f.play.engine->input().FingerMove(0, f.Screen(At(f.Named("Stove"))));
+             f.Wait(6);
+         },
+         0},
+        // A tap holds it for its one frame: 200 of them are 3.3 s.
+        {"tapped many times",
+         [](Levels51To60& f) {
+             for (int i = 0; i < 200; ++i) f.Tap("Stove");
+         },
+         200.0 / 60},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenFixture("levels/Hold58.json");
+        auto* s = Script<LevelScript_58>();
+        ASSERT_NE(s, nullptr);
+        c.play(*this);
+        EXPECT_FALSE(won());
+        EXPECT_NEAR(s->heldSeconds(), c.held, 1e-4);
+        if (c.held == 0) {
+            EXPECT_EQ(Renderer("Stove")->color, (Color{1, 1, 1, 1}));
+        }
+    }
+}
+
+// ---- level 59: four taps within one second ----
+
+TEST_F(Levels51To60, FourTapsWakeTheObjectOnlyWhenTheFirstAndFourthAreLessThanASecondApart) {
+    struct Case {
+        double spacing;  // seconds from one press to the next
+        bool wakes;
+    } cases[] = {
+        {0.1, true},       {0.3, true},
+        {29.0 / 90, true},  // 29/30 s from the first to the fourth, one frame short at 30 fps
+        {1.0 / 3, false},   // a second exactly
+        {0.4, false},
+    };
+    for (auto& c : cases) {
+        for (int fps : {30, 60, 120}) {
+            SCOPED_TRACE(testing::Message() << c.spacing << " s apart at " << fps << " fps");
+            OpenFixture("levels/Taps59.json");
+            auto* s = Script<LevelScript_59>();
+            ASSERT_NE(s, nullptr);
+            Use({fps});
+            for (int tap = 0; tap < 4; ++tap) {
+                int at = static_cast<int>(std::lround(tap * c.spacing * fps));
+                Frames(at - static_cast<int>(frame));
+                ASSERT_EQ(frame, at);
+                Down(At(Named("Cat")));
+                if (tap < 3) {
+                    EXPECT_FALSE(won());
+                }
+                Up();
+            }
+            EXPECT_EQ(won(), c.wakes);
+            if (c.wakes) {
+                EXPECT_TRUE(s->checkDone());
+                EXPECT_STREQ(Renderer("Cat")->sprite->name.c_str(), "icon_unlock");
+                EXPECT_NEAR(s->seriesTime(), 3 * c.spacing, 1e-4);
+            } else {
+                EXPECT_EQ(s->count(), 0) << "the slow series is over";
+                EXPECT_STREQ(Renderer("Cat")->sprite->name.c_str(), "icon_lock");
+            }
+        }
+    }
+}
+
+TEST_F(Levels51To60, ASlowSeriesEndsAtItsFourthTapAndFourNewTapsAreNeeded) {
+    OpenFixture("levels/Taps59.json");
+    auto* s = Script<LevelScript_59>();
+    ASSERT_NE(s, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        Tap("Cat");
+        Wait(0.4);
+    }
+    EXPECT_EQ(s->count(), 0);
+    // Three quick ones would have made four with the slow series' last tap: not enough.
+    for (int i = 0; i < 3; ++i) Tap("Cat");
+    EXPECT_FALSE(won());
+    EXPECT_EQ(s->count(), 3);
+    Tap("Cat");
+    EXPECT_TRUE(won());
+}
+
+TEST_F(Levels51To60, OnlyPressesOnTheObjectItselfCount) {
+    OpenFixture("levels/Taps59.json");
+    auto* s = Script<LevelScript_59>();
+    ASSERT_NE(s, nullptr);
+    for (int i = 0; i < 6; ++i) Tap("Basket");
+    // A press on the basket dragged onto the cat and let go there is no tap on the cat.
+    Down(At(Named("Basket")));
+    play.engine->input().FingerMove(0, Screen(At(Named("Cat"))));
+    Frame();
+    Up();
+    EXPECT_EQ(s->count(), 0);
+    Tap("Cat");
+    Tap("Basket");
+    Tap("Cat");
+    Tap("Cat");
+    EXPECT_FALSE(won());
+    Tap("Cat");
+    EXPECT_TRUE(won()) << "taps elsewhere between do not break the series";
+}
+
+}  // namespace
