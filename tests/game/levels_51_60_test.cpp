@@ -1,6 +1,6 @@
-// The components of levels 51 to 60 on fixture levels: rubbing an object clean, rubbing to reveal, holding
-// and four quick taps. These are timed in play seconds, so each gesture is played at several frame rates
-// and must give the same result at the same moment.
+// The components of levels 51 to 60 on fixture levels: rubbing an object clean, rubbing to reveal, holding,
+// four quick taps and the two-colour count. Rubbing, holding and quick taps are timed in play seconds, so
+// each gesture is played at several frame rates and must give the same result at the same moment.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +8,9 @@
 
 #include "LevelSupport.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Ui.h"
 #include "levels/LevelScript_52.h"
+#include "levels/LevelScript_53.h"
 #include "levels/LevelScript_54.h"
 #include "levels/LevelScript_58.h"
 #include "levels/LevelScript_59.h"
@@ -526,6 +528,193 @@ TEST_F(Levels51To60, OnlyPressesOnTheObjectItselfCount) {
     EXPECT_FALSE(won());
     Tap("Cat");
     EXPECT_TRUE(won()) << "taps elsewhere between do not break the series";
+}
+
+// ---- level 53: yellow then blue ----
+
+struct TwoColour : Levels51To60 {
+    LevelScript_53* s = nullptr;
+    void SetUp() override { Open53(3, 5); }
+    void Open53(int one, int two) {
+        OpenEdited("levels/TwoColour53.json", [&](Object& root) {
+            auto* c = root.GetComponent<LevelScript_53>();
+            c->_numOne = one;
+            c->_numTwo = two;
+        });
+        s = Script<LevelScript_53>();
+        ASSERT_NE(s, nullptr);
+    }
+    UiText* first() { return LevelScript_53::FirstLabel(); }
+    Color sea() { return Renderer("Sea")->color; }
+    Vec2 LabelPoint(const char* image) { return Screen(At(Named(image)) - Vec2{1, 0}); }
+    void Taps(const char* name, int n) {
+        for (int i = 0; i < n; ++i) Tap(name);
+    }
+};
+
+TEST_F(TwoColour, TheImagesStartYellowAndBlueWithNoCounterShown) {
+    EXPECT_EQ(Renderer("Sun")->color, LevelScript_53::kYellow);
+    EXPECT_EQ(sea(), LevelScript_53::kBlue);
+    ASSERT_NE(first(), nullptr);
+    EXPECT_FALSE(first()->gameObject().activeInHierarchy());
+    EXPECT_EQ(s->txt2(), nullptr);
+}
+
+TEST_F(TwoColour, TheYellowCounterCountsUpAndATapTooManyIsWrongAndEmptiesIt) {
+    for (int i = 1; i <= 3; ++i) {
+        Tap("Sun");
+        EXPECT_EQ(first()->text, std::to_string(i));
+    }
+    EXPECT_TRUE(first()->gameObject().activeInHierarchy());
+    Vec2 p = first()->transform().position().xy();
+    EXPECT_NEAR(p.x, LabelPoint("Sun").x, 1e-3);
+    EXPECT_NEAR(p.y, LabelPoint("Sun").y, 1e-3);
+    EXPECT_EQ(wrong(), 0);
+    Tap("Sun");
+    EXPECT_EQ(wrong(), 1);
+    EXPECT_EQ(first()->text, "");
+    EXPECT_TRUE(first()->gameObject().activeInHierarchy()) << "emptied, not hidden";
+    EXPECT_EQ(s->count1(), 0);
+    // The count starts again from the top: three and then the blue ones.
+    Taps("Sun", 3);
+    EXPECT_EQ(first()->text, "3");
+    Taps("Sea", 3);
+    Wait(1.1);
+    Taps("Sea", 2);
+    EXPECT_TRUE(won());
+    EXPECT_EQ(wrong(), 1);
+}
+
+TEST_F(TwoColour, ABlueTapWhileTheYellowOwesTapsMakesItsCounterThenIsWrong) {
+    struct Case {
+        int yellowFirst;
+    } cases[] = {{0}, {2}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.yellowFirst);
+        Open53(3, 5);
+        Taps("Sun", c.yellowFirst);
+        Tap("Sea");
+        EXPECT_EQ(wrong(), 1);
+        ASSERT_NE(s->txt2(), nullptr) << "the blue counter is made on its first tap";
+        EXPECT_TRUE(s->txt2()->gameObject().activeInHierarchy());
+        EXPECT_EQ(s->txt2()->text, "");
+        EXPECT_EQ(first()->text, "");
+        Vec2 p = s->txt2()->transform().position().xy();
+        EXPECT_NEAR(p.x, LabelPoint("Sea").x, 1e-3);
+        EXPECT_NEAR(p.y, LabelPoint("Sea").y, 1e-3);
+        EXPECT_EQ(s->count1(), 0);
+        EXPECT_EQ(s->count2(), 0);
+        // One counter copy only, however often it is reset.
+        Tap("Sea");
+        EXPECT_EQ(wrong(), 2);
+        EXPECT_EQ(play.Count(first()->gameObject().name + "(Clone)"), 1);
+    }
+}
+
+TEST_F(TwoColour, TheBlueImageTurnsYellowForOneSecondTwoTapsBeforeTheEndAtAnyFrameRate) {
+    struct Case {
+        int fps;
+        double wait;  // after the third blue tap
+        bool wrongNext;
+    } cases[] = {{30, 0.9, true},  {60, 0.9, true},  {120, 0.9, true},
+                 {30, 1.1, false}, {60, 1.1, false}, {120, 1.1, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fps << " fps, " << c.wait << " s");
+        Open53(3, 5);
+        Use({c.fps});
+        Taps("Sun", 3);
+        Taps("Sea", 2);
+        EXPECT_EQ(sea(), LevelScript_53::kBlue);
+        Tap("Sea");
+        EXPECT_EQ(sea(), LevelScript_53::kYellow);
+        EXPECT_EQ(s->txt2()->text, "3");
+        Wait(c.wait);
+        EXPECT_EQ(sea(), c.wrongNext ? LevelScript_53::kYellow : LevelScript_53::kBlue);
+        Tap("Sea");
+        EXPECT_EQ(wrong(), c.wrongNext ? 1 : 0);
+        if (c.wrongNext) {
+            EXPECT_EQ(s->txt2()->text, "");
+            continue;
+        }
+        EXPECT_FALSE(won());
+        Tap("Sea");
+        EXPECT_TRUE(won());
+    }
+}
+
+TEST_F(TwoColour, AfterTheWinTheBlueCounterLeavesHalfASecondLaterAndNothingCounts) {
+    Taps("Sun", 3);
+    Taps("Sea", 3);
+    Wait(1.1);
+    Taps("Sea", 2);
+    ASSERT_TRUE(won());
+    ASSERT_NE(s->txt2(), nullptr);
+    EXPECT_EQ(s->txt2()->text, "5");
+    Wait(0.4);
+    EXPECT_NE(s->txt2(), nullptr);
+    Wait(0.2);
+    EXPECT_EQ(s->txt2(), nullptr);
+    // Nothing counts after the win.
+    Tap("Sun");
+    EXPECT_EQ(first()->text, "3");
+    EXPECT_EQ(wrong(), 0);
+}
+
+TEST_F(TwoColour, WithTwoBlueTapsItNeverTurnsYellowUnlessAWrongBlueTapRestoresTheTwo) {
+    Open53(1, 2);
+    Tap("Sea");  // the yellow still owes a tap
+    EXPECT_EQ(wrong(), 1);
+    EXPECT_EQ(sea(), LevelScript_53::kYellow) << "the restored 2 turns it yellow";
+    Wait(1.1);
+    EXPECT_EQ(sea(), LevelScript_53::kBlue);
+    Tap("Sun");
+    Tap("Sea");
+    EXPECT_EQ(sea(), LevelScript_53::kBlue);
+    Tap("Sea");
+    EXPECT_TRUE(won());
+    EXPECT_EQ(wrong(), 1);
+}
+
+TEST_F(TwoColour, OtherTapsChangeNothingButWinOnceNoBlueTapsAreOwed) {
+    struct Case {
+        int numTwo;
+        bool wins;
+    } cases[] = {{5, false}, {0, true}, {-1, true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.numTwo);
+        Open53(3, c.numTwo);
+        Tap("Boat");
+        Tap(At(Named("Boat")) + Vec2{0, 3});  // nothing there
+        EXPECT_EQ(won(), c.wins);
+        EXPECT_EQ(wrong(), 0);
+        EXPECT_EQ(s->count1(), 0);
+        EXPECT_FALSE(first()->gameObject().activeInHierarchy());
+    }
+}
+
+TEST_F(TwoColour, APressOnAnImageLetGoElsewhereIsATapOnIt) {
+    Down(At(Named("Sun")));
+    play.engine->input().FingerMove(0, Screen(At(Named("Boat"))));
+    Frame();
+    Up();
+    EXPECT_EQ(s->count1(), 1);
+    EXPECT_EQ(first()->text, "1");
+    // And a press elsewhere let go on an image is not.
+    Down(At(Named("Boat")));
+    play.engine->input().FingerMove(0, Screen(At(Named("Sun"))));
+    Frame();
+    Up();
+    EXPECT_EQ(s->count1(), 1);
+}
+
+TEST_F(TwoColour, TheBlueCounterLeavesWithTheLevel) {
+    Taps("Sun", 3);
+    Tap("Sea");
+    ASSERT_NE(s->txt2(), nullptr);
+    Ref<UiText> label = s->txt2();
+    play.engine->Destroy(play.controller->_objectLevel.get());
+    Frame();
+    EXPECT_FALSE(label) << "it hangs on the play screen, but belongs to the level";
 }
 
 }  // namespace
