@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 
 void LevelScript_52::Start() {
@@ -11,12 +11,11 @@ void LevelScript_52::Start() {
 }
 
 void LevelScript_52::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete || _checkDone) return;
+    if (!play::Playing() || _checkDone) return;
     const st::Input& in = engine().input();
     // The meter follows the finger every frame, so a rub is measured from its press.
     float rubbed = rub_.Step(in, engine().screenSize(), engine().deltaTime(), kRubSpeed);
-    st::Object* picked = c->_curentObject.get();
+    st::Object* picked = play::Picked();
     if (picked && _objectCanCleanUp && picked->name == _objectCanCleanUp->name) {
         if (in.pointerHeld()) _timeCount -= rubbed;
         if (_timeCount <= RubMeter::kSlack) {
@@ -28,7 +27,7 @@ void LevelScript_52::Update() {
     }
     if (_valueA < kStepAlpha) {
         _checkDone = true;
-        c->EffectCheck(true, {0, 0}, true);
+        play::Verdict(true);
     }
 }
 

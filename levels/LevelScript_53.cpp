@@ -1,6 +1,6 @@
 #include "levels/LevelScript_53.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "core/UiControllers.h"
 #include "engine/core/Registry.h"
 
@@ -38,20 +38,19 @@ void LevelScript_53::Start() {
 }
 
 void LevelScript_53::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete || _checkDone || !engine().input().pointerReleased()) return;
-    st::Object* picked = c->_curentObject.get();
+    if (!play::Playing() || _checkDone) return;
+    st::Object* picked = play::Released();
     if (!picked) return;
-    if (Is(picked, _image_One)) TapOne(*c);
-    if (Is(picked, _image_Two)) TapTwo(*c);
+    if (Is(picked, _image_One)) TapOne();
+    if (Is(picked, _image_Two)) TapTwo();
     if (_numTwo <= 0) {
-        c->EffectCheck(true, At(_image_Two), true);
+        play::Verdict(true, At(_image_Two));
         _checkDone = true;
         if (_txt_2) engine().Destroy(&_txt_2->gameObject(), 0.5f);
     }
 }
 
-void LevelScript_53::TapOne(GameControllers& c) {
+void LevelScript_53::TapOne() {
     ++_count_1;
     --_numOne;
     if (st::UiText* label = FirstLabel()) {
@@ -62,12 +61,12 @@ void LevelScript_53::TapOne(GameControllers& c) {
         label->text = std::to_string(_count_1);
     }
     if (_numOne < 0) {
-        c.EffectCheck(false, At(_image_One), true);
+        play::Verdict(false, At(_image_One));
         ResetLv();
     }
 }
 
-void LevelScript_53::TapTwo(GameControllers& c) {
+void LevelScript_53::TapTwo() {
     ++_count_2;
     if (!_txt_2) {
         st::UiText* first = FirstLabel();
@@ -82,7 +81,7 @@ void LevelScript_53::TapTwo(GameControllers& c) {
     if (_txt_2) _txt_2->text = std::to_string(_count_2);
     --_numTwo;
     if (_numOne > 0 || (spriteRenderer_Two && spriteRenderer_Two->color == kYellow)) {
-        c.EffectCheck(false, At(_image_Two), true);
+        play::Verdict(false, At(_image_Two));
         ResetLv();
     }
     if (_numTwo == 2) {

@@ -9,8 +9,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Ui.h"
 
-class GameControllers;
-
 class LevelScript_53 : public st::Component {
   public:
     static constexpr st::Color kYellow{1, 235.f / 255, 4.f / 255, 1};
@@ -34,8 +32,8 @@ class LevelScript_53 : public st::Component {
     static void Register();
 
   private:
-    void TapOne(GameControllers& c);
-    void TapTwo(GameControllers& c);
+    void TapOne();
+    void TapTwo();
     st::Vec3 LabelPoint(const st::Object& image) const;
 
     int _count_1 = 0;

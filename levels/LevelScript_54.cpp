@@ -1,14 +1,13 @@
 #include "levels/LevelScript_54.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 
 void LevelScript_54::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete) return;
+    if (!play::Playing()) return;
     const st::Input& in = engine().input();
     float rubbed = rub_.Step(in, engine().screenSize(), engine().deltaTime(), kRubSpeed);
-    st::Object* picked = c->_curentObject.get();
+    st::Object* picked = play::Picked();
     if (!picked) return;
     if (in.pointerHeld() && _objectCanDrag && picked->name == _objectCanDrag->name) _timeCount -= rubbed;
     if (_timeCount <= RubMeter::kSlack && !_checkDone) {
@@ -16,7 +15,7 @@ void LevelScript_54::Update() {
         st::SetShown(_objectDone, true);
         return;
     }
-    if (_objectDone && picked->name == _objectDone->name) c->EffectCheck(true, {0, 0}, true);
+    if (_objectDone && picked->name == _objectDone->name) play::Verdict(true);
 }
 
 void LevelScript_54::Register() {

@@ -1,6 +1,6 @@
 #include "levels/LevelScript_58.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 
 namespace {
@@ -13,10 +13,9 @@ void LevelScript_58::Start() {
 }
 
 void LevelScript_58::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete || _checkDone) return;
+    if (!play::Playing() || _checkDone) return;
     const st::Input& in = engine().input();
-    st::Object* picked = c->_curentObject.get();
+    st::Object* picked = play::Picked();
     if (in.pointerHeld() && picked && _objectDone && picked->name == _objectDone->name) {
         _heldSeconds += engine().deltaTime();
         _value = static_cast<float>(1 - _heldSeconds * kFadePerSecond);
@@ -25,7 +24,7 @@ void LevelScript_58::Update() {
     if (in.pointerReleased() && _spriteRenderer) _spriteRenderer->color = {1, 1, 1, 1};
     if (_heldSeconds + kSlack >= (1 - kWinValue) / kFadePerSecond) {
         _checkDone = true;
-        c->EffectCheck(true, {0, 0}, true);
+        play::Verdict(true);
     }
 }
 

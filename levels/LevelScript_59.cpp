@@ -1,13 +1,12 @@
 #include "levels/LevelScript_59.h"
 
-#include "core/GameControllers.h"
+#include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "engine/render/SpriteRenderer.h"
 
 void LevelScript_59::Update() {
-    GameControllers* c = GameControllers::Instance.get();
-    if (!c || c->_checkComplete || _checkDone) return;
-    st::Object* picked = c->_curentObject.get();
+    if (!play::Playing() || _checkDone) return;
+    st::Object* picked = play::Picked();
     if (engine().input().pointerPressed() && picked && _objectDone && picked->name == _objectDone->name) {
         if (_count == 0) _firstTap = engine().time();
         ++_count;
@@ -20,7 +19,7 @@ void LevelScript_59::Update() {
         _checkDone = true;
         if (auto* r = _objectDone ? _objectDone->GetComponent<st::SpriteRenderer>() : nullptr)
             r->sprite = _spriteWake;
-        c->EffectCheck(true, {0, 0}, true);
+        play::Verdict(true);
         return;
     }
     _time = 0;
