@@ -7,6 +7,8 @@
 
 #include "LevelSupport.h"
 #include "levels/CrossingLight.h"
+#include "levels/LevelScript_42.h"
+#include "levels/StoneSkip.h"
 #include "mechanics/TapWobble.h"
 
 using namespace st;
@@ -25,6 +27,24 @@ struct Levels41To45 : level_support::LevelFixture {
         for (int i = 1; i <= frames; ++i)
             f.Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
         f.Up();
+    }
+    // A finger that goes down at a world point, then moves at `perSecond` screen widths and heights a second
+    // for `frames` frames; it stays down unless `release`.
+    void Swipe(Vec2 from, Vec2 perSecond, int frames, bool release = true, int still = 0) {
+        Input& in = play.engine->input();
+        Vec3 s = play.engine->camera().WorldToScreenPoint({from.x, from.y, 0});
+        Vec2 p{s.x, s.y};
+        Vec2 size = play.engine->screenSize();
+        in.FingerDown(0, p);
+        play.Frames(1 + still);
+        for (int i = 0; i < frames; ++i) {
+            p = p + Vec2{perSecond.x * size.x, perSecond.y * size.y} * (1.f / 60.f);
+            in.FingerMove(0, p);
+            play.Frames(1);
+        }
+        if (!release) return;
+        in.FingerUp(0);
+        play.Frames(1);
     }
     float AngleZ(const char* name) {
         float z = Named(name)->transform.localEulerAngles().z;
@@ -151,6 +171,103 @@ TEST_F(Levels41To45, ADecoyRocksOnATapAndRestsWhereItStood) {
     ASSERT_TRUE(Run(R"([{"tap": "Boy"}])"));
     EXPECT_FALSE(wobble->wobbling());
     EXPECT_EQ(wrong(), 1);
+}
+
+// ---- level 42: only a flat stone thrown fast skips ----
+
+TEST_F(Levels41To45, OnlyAFlickOfTheFlatStoneFasterThanAScreenASecondWins) {
+    struct Case {
+        const char* name;
+        const char* from;  // an object, or nothing for the open water
+        Vec2 perSecond;
+        int frames;
+        int still;  // frames held still after the press
+        bool won;
+    } cases[] = {
+        {"slow and far", "FlatStone", {0, 0.9f}, 50, 0, false},
+        {"slow sideways", "FlatStone", {0.9f, 0}, 40, 0, false},
+        {"a quick flick up", "FlatStone", {0, 1.2f}, 12, 0, true},
+        {"a quick flick down", "FlatStone", {0, -1.5f}, 8, 0, true},
+        // The speed is along both axes together, each in its own screen size.
+        {"slantwise, each axis slow", "FlatStone", {0.8f, 0.8f}, 15, 0, true},
+        {"slantwise, slower", "FlatStone", {0.7f, 0.7f}, 15, 0, false},
+        {"held, then flicked", "FlatStone", {0, 2}, 8, 30, true},
+        {"the round stone", "RoundStone", {0, 3}, 10, 0, false},
+        {"a swipe from the water over the stone", nullptr, {0, -3}, 12, 0, false},
+        {"the duck", "Duck", {0, 3}, 8, 0, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("Level_042");
+        Vec2 from = c.from ? At(Named(c.from)) : Vec2{0.8f, -0.6f};
+        Swipe(from, c.perSecond, c.frames, false, c.still);
+        EXPECT_EQ(won(), c.won) << "a flick wins while the finger is still down";
+        WorldFinger{play}.Up();
+        play.Frames(40);
+        EXPECT_EQ(won(), c.won);
+        // Stones let go without a win sink back to the shore, each a wrong try.
+        bool stone = c.from && std::string(c.from).find("Stone") != std::string::npos;
+        EXPECT_EQ(wrong(), !c.won && stone ? 1 : 0);
+    }
+}
+
+TEST_F(Levels41To45, TheFlickIsJudgedByTheFingerNotByWhereTheStoneCanGo) {
+    // The stone stops at the top of the play area; the finger going on past it still counts.
+    Open("Level_042");
+    Object* stone = Named("FlatStone");
+    stone->transform.SetPosition({0.8f, 3.9f, 0});
+    Swipe(At(stone), {0, 1.5f}, 6, false);
+    EXPECT_LE(At(stone).y, 4.f);
+    EXPECT_TRUE(won());
+}
+
+TEST_F(Levels41To45, AStoneLetGoOverTheWaterSplashesAndComesBack) {
+    struct Case {
+        const char* stone;
+        Vec2 to;
+        bool splash;
+    } cases[] = {{"FlatStone", {0.5f, 0.5f}, true},
+                 {"RoundStone", {-1.f, -1.2f}, true},
+                 {"FlatStone", {1.5f, -2.9f}, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.stone);
+        Open("Level_042");
+        auto* lake = play.engine->FindObjectOfType<StoneSkip>();
+        ASSERT_NE(lake, nullptr);
+        Object* stone = Named(c.stone);
+        Vec2 home = At(stone);
+        Drag(home, c.to, 90);
+        EXPECT_EQ(play.Shown(lake->_splash), c.splash);
+        if (c.splash) {
+            EXPECT_LT(Vec2::Distance(At(lake->_splash.get()), c.to), 0.01f) << "where it went in";
+        }
+        EXPECT_EQ(At(stone), home);
+        EXPECT_EQ(wrong(), 1);
+        play.Frames(40);
+        EXPECT_FALSE(play.Shown(lake->_splash));
+    }
+}
+
+TEST_F(Levels41To45, TheFlickedStoneSkipsOverEachRingInTurnAndIsGone) {
+    Open("Level_042");
+    auto* lake = play.engine->FindObjectOfType<StoneSkip>();
+    ASSERT_NE(lake, nullptr);
+    ASSERT_EQ(lake->_hops.size(), 3u);
+    for (auto& h : lake->_hops) EXPECT_FALSE(play.Shown(h));
+    Swipe(At(Named("FlatStone")), {0, 2}, 5);
+    ASSERT_TRUE(won());
+    EXPECT_EQ(wrong(), 0) << "the release after the win is no throw";
+    size_t seen = 0;
+    for (int i = 0; i < 120 && lake->hop() < 3; ++i) {
+        play.Frames(1);
+        // A ring shows when the stone reaches it, never one ahead.
+        for (size_t h = 0; h < 3; ++h) EXPECT_EQ(play.Shown(lake->_hops[h]), h < lake->hop());
+        seen = lake->hop();
+    }
+    EXPECT_EQ(seen, 3u);
+    play.Frames(2);
+    EXPECT_FALSE(play.Shown(lake->_skipper)) << "gone over the far water";
+    EXPECT_FALSE(lake->skipping());
 }
 
 }  // namespace
