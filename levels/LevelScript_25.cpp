@@ -11,8 +11,8 @@ void LevelScript_25::Start() {
 void LevelScript_25::Update() {
     BtnProcess_2* keypad = btnProcess_2.get();
     if (!engine().input().pointerReleased() || !keypad || !keypad->_editText || !_Question || !_spriteDone) return;
-    // Exact: the keypad also takes the answer in lower case, the picture does not.
-    if (keypad->_editText->text() != keypad->_strAnswer) return;
+    // Shown solved by the same rule the keypad judges by, so the picture never disagrees with the verdict.
+    if (!BtnProcess_2::Accepts(keypad->_strAnswer, keypad->_editText->text())) return;
     if (auto* r = _Question->GetComponent<st::SpriteRenderer>()) r->sprite = _spriteDone;
 }
 

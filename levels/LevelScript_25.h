@@ -1,6 +1,6 @@
 #pragma once
 // A typed word shown as solved: on every release, the picture of `_Question` turns into `_spriteDone` once
-// the keypad's field holds its answer exactly, letter case and all. The verdict stays the keypad's own.
+// the keypad's field holds an answer the keypad takes. The verdict stays the keypad's own.
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
 

@@ -1,5 +1,7 @@
 #include "mechanics/BtnProcess_2.h"
 
+#include <string>
+
 #include "core/Play.h"
 #include "engine/core/Registry.h"
 
@@ -17,6 +19,33 @@ char32_t LowerOf(char32_t c) {
     if (c >= 0x400 && c <= 0x40F) return c + 80;                // Cyrillic Ѐ..Џ
     if (c >= 0x410 && c <= 0x42F) return c + 32;                // Cyrillic А..Я
     return c;
+}
+
+std::string Trimmed(const std::string& s) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    size_t b = 0, e = s.size();
+    while (b < e && space(s[b])) ++b;
+    while (e > b && space(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+bool Digits(const std::string& s, size_t from, size_t to) {
+    if (from >= to) return false;
+    for (size_t i = from; i < to; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+// Hours and minutes of "H:MM", "HH.MM" or, without a separator, "HMM"/"HHMM"; false for anything else.
+bool ReadTime(const std::string& s, int& hours, int& minutes) {
+    size_t sep = s.find_first_of(":.");
+    size_t hoursEnd = sep == std::string::npos ? (s.size() >= 3 ? s.size() - 2 : 0) : sep;
+    size_t minutesFrom = sep == std::string::npos ? hoursEnd : sep + 1;
+    if (hoursEnd < 1 || hoursEnd > 2 || s.size() - minutesFrom != 2) return false;
+    if (!Digits(s, 0, hoursEnd) || !Digits(s, minutesFrom, s.size())) return false;
+    hours = std::stoi(s.substr(0, hoursEnd));
+    minutes = std::stoi(s.substr(minutesFrom));
+    return true;
 }
 
 void Encode(char32_t c, std::string& out) {
@@ -59,6 +88,15 @@ std::string BtnProcess_2::ToLower(const std::string& utf8) {
     return out;
 }
 
+bool BtnProcess_2::Accepts(const std::string& answer, const std::string& typed) {
+    std::string a = ToLower(Trimmed(answer)), t = ToLower(Trimmed(typed));
+    if (a == t) return true;
+    // A time: the field shows no separator of its own, so 1025, 10.25 and 10:25 all mean 10:25.
+    int ah, am, th, tm;
+    return a.find_first_of(":.") != std::string::npos && ReadTime(a, ah, am) && ReadTime(t, th, tm) &&
+           ah == th && am == tm;
+}
+
 void BtnProcess_2::Btn_Ok() {
     play::ButtonAnim();
     Invoke<&BtnProcess_2::Btn_OkProcess>(_timeShowEffectCheck);
@@ -66,8 +104,8 @@ void BtnProcess_2::Btn_Ok() {
 
 void BtnProcess_2::Btn_OkProcess() {
     _strTextInput = _editText ? _editText->text() : std::string();
-    // Exact, or the answer in lower case; nothing is trimmed and the field keeps its text.
-    bool right = _strTextInput == ToLower(_strAnswer) || _strTextInput == _strAnswer;
+    // The field keeps its text.
+    bool right = Accepts(_strAnswer, _strTextInput);
     play::Verdict(right);
 }
 

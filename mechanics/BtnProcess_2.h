@@ -1,6 +1,6 @@
 #pragma once
-// A word typed into an input field, judged a moment after OK: right when it is the answer exactly or the
-// answer in lower case.
+// A word typed into an input field, judged a moment after OK: right when it is the answer with letter case
+// and surrounding spaces ignored (what a phone keyboard adds), and a time with or without its separator.
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -19,6 +19,8 @@ class BtnProcess_2 : public st::Component {
     // Lower case of a UTF-8 text, the same in every language setting: basic Latin, Latin-1, Latin
     // Extended-A (İ gives i), Greek and Cyrillic capitals; everything else stays.
     static std::string ToLower(const std::string& utf8);
+    // Whether `typed` is `answer` as this keypad judges it.
+    static bool Accepts(const std::string& answer, const std::string& typed);
 
   private:
     void Btn_OkProcess();

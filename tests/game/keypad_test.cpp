@@ -356,19 +356,42 @@ TEST_F(KeypadTest, DigitButtonWithoutADigitNameDoesNothing) {
 
 // ---- BtnProcess_2: typed word ----
 
-TEST_F(KeypadTest, TypedWordIsRightExactlyOrAsTheLowerCaseAnswer) {
+TEST_F(KeypadTest, TypedWordIgnoresLetterCaseAndSurroundingSpaces) {
     struct Case {
         const char* answer;
         const char* typed;
         bool right;
     } cases[] = {
-        {"Paris", "Paris", true},       {"Paris", "paris", true},       {"Paris", "PARIS", false},
-        {"Paris", "Paris ", false},  // nothing is trimmed
-        {"Paris", " Paris", false},     {"Paris", "pAris", false},      {"Paris", "", false},
-        {"paris", "paris", true},       {"paris", "Paris", false},  // an all-lower-case answer takes only
-                                                                    // itself
-        {"İstanbul", "istanbul", true}, {"İstanbul", "İstanbul", true}, {"İstanbul", "ıstanbul", false},
-        {"ÇAY", "çay", true},           {"ÇAY", "Çay", false},
+        {"Paris", "Paris", true},
+        {"Paris", "paris", true},
+        {"Paris", "PARIS", true},
+        {"Paris", "Paris ", true},  // a phone keyboard puts a space after a word
+        {"Paris", "  pAris  ", true},
+        {"Paris", "Par is", false},
+        {"Paris", "", false},
+        {"Paris", " ", false},
+        {"paris", "Paris", true},
+        {"Paris", "Pariss", false},
+        {"İstanbul", "istanbul", true},
+        {"İstanbul", "İSTANBUL", true},
+        {"İstanbul", "ıstanbul", false},
+        {"ÇAY", "çay", true},
+        {"ÇAY", "Çay", true},
+        {"ÇAY", "cay", false},
+        // A time, with or without its separator.
+        {"10:25", "10:25", true},
+        {"10:25", "1025", true},
+        {"10:25", "10.25", true},
+        {"10:25", " 10:25 ", true},
+        {"10:25", "10:52", false},
+        {"10:25", "102", false},
+        {"10:25", "10:255", false},
+        {"10:25", "1:025", false},
+        {"10:25", "10-25", false},
+        {"10:25", "10::25", false},
+        {"1:05", "105", true},
+        {"1:05", "01:05", true},
+        {"1025", "10:25", false},  // an answer that is no time keeps its digits as they are
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.answer) + " <- \"" + c.typed + "\"");
@@ -380,6 +403,31 @@ TEST_F(KeypadTest, TypedWordIsRightExactlyOrAsTheLowerCaseAnswer) {
         EXPECT_EQ(Right(), c.right);
         EXPECT_EQ(Wrong(), c.right ? 0 : 1);
         EXPECT_EQ(Keypad<BtnProcess_2>()->textInput(), c.typed);
+    }
+}
+
+// The clock's level, as a player types the time on a phone (the word level has its own test).
+TEST_F(KeypadTest, TheTimeLevelTakesTheTimeWithOrWithoutItsSeparator) {
+    struct Case {
+        const char* level;
+        const char* typed;
+        bool right;
+    } cases[] = {
+        {"Level_015", "10:25", true},  {"Level_015", "1025", true},   {"Level_015", "10.25", true},
+        {"Level_015", " 10:25", true}, {"Level_015", "12:55", false}, {"Level_015", "10:25 ", true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " <- \"" + c.typed + "\"");
+        play.Reset();
+        play.LoadTemplates({c.level});
+        play.Frames(2);
+        ReplayRunner runner(*play.engine);
+        ASSERT_TRUE(
+            runner.Run(json::array({{{"click", "Field"}}, {{"type", c.typed}}, {{"click", "Btn_Ok"}}})))
+            << runner.error();
+        play.Frames(kDelay);
+        EXPECT_EQ(Right(), c.right);
+        EXPECT_EQ(Wrong(), c.right ? 0 : 1);
     }
 }
 

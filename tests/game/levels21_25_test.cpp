@@ -227,13 +227,15 @@ TEST_F(Levels21To25Test, Levels23And24_TheObviousTryMovesNothingAndThePokeIsWron
     }
 }
 
-TEST_F(Levels21To25Test, Level25_OnlySOSExactlyBringsTheShipThoughTheKeypadTakesItInLowerCase) {
+// What a phone keyboard types: a capital first letter, a space after the word. The ship comes with every
+// answer the keypad takes, and only with those.
+TEST_F(Levels21To25Test, Level25_EveryAnswerTheKeypadTakesWinsAndBringsTheShip) {
     struct Case {
         const char* typed;
         bool wins;
         bool ship;
-    } cases[] = {{"SOS", true, true}, {"sos", true, false}, {"Sos", false, false}, {"HELP", false, false},
-                 {"SOS ", false, false}, {"505", false, false}};
+    } cases[] = {{"SOS", true, true},  {"sos", true, true},    {"Sos", true, true},   {"SOS ", true, true},
+                 {" sOs", true, true}, {"HELP", false, false}, {"505", false, false}, {"SO S", false, false}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.typed);
         Open("Level_025");
@@ -272,12 +274,11 @@ TEST_F(Levels21To25Test, TypedWordLevels_EnterSendsTheAnswerAsTheOkButtonDoes) {
 TEST_F(Levels21To25Test, Level25_TheShipComesAtTheNextReleaseEvenAfterTheWin) {
     Open("Level_025");
     const Sprite* sea = Picture("Sea");
-    ASSERT_TRUE(Run(R"([{"click": "Field"}, {"type": "sos"}, {"click": "Btn_Ok"}, {"wait": 0.4}])"));
+    // Sent with the keyboard's Enter: no finger comes up, so nothing shows yet.
+    ASSERT_TRUE(Run(R"([{"click": "Field"}, {"type": "sos"}])"));
+    play.engine->input().KeyDown(Key::Return);
+    ASSERT_TRUE(Run(R"([{"wait": 0.4}])"));
     ASSERT_TRUE(won());
-    EXPECT_EQ(Picture("Sea"), sea);
-    // The field now reads the answer exactly; nothing shows until a finger comes up.
-    Named("Field")->GetComponent<UiInputField>()->SetText("SOS");
-    play.Frames(5);
     EXPECT_EQ(Picture("Sea"), sea);
     WorldFinger f{play};
     f.Tap({0, 4});
