@@ -1,5 +1,8 @@
 #include "mechanics/CountNumber.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/Play.h"
 #include "core/UiControllers.h"
 #include "engine/core/Registry.h"
@@ -32,14 +35,7 @@ void CountNumber::CountTap(st::Object& picked) {
     st::Transform& list = _listAnswer->transform;
     for (int i = 0; i < list.childCount(); ++i) {
         if (list.GetChild(i)->gameObject().name != picked.name) continue;
-        UiControllers* ui = UiControllers::Instance.get();
-        if (ui && _count < static_cast<int>(ui->_arrTextShowCountNum.size())) {
-            if (st::UiText* label = ui->_arrTextShowCountNum[static_cast<size_t>(_count)].get()) {
-                label->gameObject().SetActive(true);
-                st::Vec3 s = engine().camera().WorldToScreenPoint(picked.transform.position());
-                label->transform().SetPosition({s.x, s.y, 0});
-            }
-        }
+        ShowCount(picked);
         if (_isClickInTheOrder) {
             size_t k = static_cast<size_t>(_count);
             if (k >= _arrObjectDone.size() || !_arrObjectDone[k] || _arrObjectDone[k]->name != picked.name)
@@ -52,17 +48,41 @@ void CountNumber::CountTap(st::Object& picked) {
     }
 }
 
+// In order the labels number the taps; when counting, each object keeps one label showing its own taps, so
+// two taps on one die and one on another read "2" and "1", not "2" and "3".
+void CountNumber::ShowCount(st::Object& picked) {
+    UiControllers* ui = UiControllers::Instance.get();
+    if (!ui) return;
+    size_t slot = static_cast<size_t>(_count);
+    int shown = -1;
+    if (!_isClickInTheOrder) {
+        auto it = std::find_if(_tapped.begin(), _tapped.end(),
+                               [&](const Tapped& t) { return t.name == picked.name; });
+        if (it == _tapped.end()) it = _tapped.insert(_tapped.end(), {picked.name, 0});
+        shown = ++it->taps;
+        slot = static_cast<size_t>(it - _tapped.begin());
+    }
+    if (slot >= ui->_arrTextShowCountNum.size()) return;
+    st::UiText* label = ui->_arrTextShowCountNum[slot].get();
+    if (!label) return;
+    label->gameObject().SetActive(true);
+    if (shown > 0) label->text = std::to_string(shown);
+    st::Vec3 s = engine().camera().WorldToScreenPoint(picked.transform.position());
+    label->transform().SetPosition({s.x, s.y, 0});
+}
+
 void CountNumber::Process_ClickIntheOder() {
-    if (!ReleasedOnPick()) return;
+    if (!ReleasedOnPick() || _restarting) return;
     CountTap(*play::Picked());
-    // Won one tap early; a mismatch shows only once the last counted tap is made.
-    if (_count < _maxCount - 1) return;
-    if (_checkDone) {
+    // Judged at the tap that breaks the order; a matching run wins one tap early, at _maxCount - 1.
+    if (!_checkDone) {
+        play::Verdict(false);
+        // Taps until the reshuffle give no second verdict.
+        _restarting = true;
+        Invoke<&CountNumber::RestartLevel>(0.5f);
+    } else if (_count >= _maxCount - 1) {
         _checkDone = false;
         play::Verdict(true);
-    } else if (_count == _maxCount) {
-        play::Verdict(false);
-        Invoke<&CountNumber::RestartLevel>(0.5f);
     }
 }
 
@@ -92,6 +112,8 @@ void CountNumber::RestartLevel() {
     if (UiControllers::Instance) UiControllers::Instance->HideTextShowCountNum();
     _checkDone = true;
     _count = 0;
+    _restarting = false;
+    _tapped.clear();
     if (_tempTaken)
         for (size_t i = 0; i < _arrValueObjectDone.size() && i < _arrTemp.size(); ++i) _arrValueObjectDone[i] = _arrTemp[i];
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Tap puzzles over the shuffled answers of RandomAnswers: either tap them in a set order, or tap each
-// target a number of times and then the OK object. Each counted tap shows the next count label over what
-// was tapped; a wrong attempt reshuffles and starts over half a second later.
+// target a number of times and then the OK object. In order each counted tap shows the next count label
+// over what was tapped and a tap out of order is judged wrong at once; counting, each object shows its own
+// count. A wrong attempt reshuffles and starts over half a second later.
+#include <string>
 #include <vector>
 
 #include "mechanics/RandomAnswers.h"
@@ -25,10 +27,17 @@ class CountNumber : public RandomAnswers {
     void Process_ClickTovalue();
     void RestartLevel();
     void CountTap(st::Object& picked);
+    void ShowCount(st::Object& picked);
     bool ReleasedOnPick() const;
 
     int _count = 0;
     bool _checkDone = true;
     std::vector<int> _arrTemp;
     bool _tempTaken = false;  // the authored counts have been copied on the first frame
+    bool _restarting = false;  // in order: judged wrong, the reshuffle is on its way
+    struct Tapped {
+        std::string name;
+        int taps;
+    };
+    std::vector<Tapped> _tapped;  // count mode: the objects tapped this attempt, each with its own label
 };

@@ -1,6 +1,9 @@
 // Counting taps and ordered taps: the edge cases of both modes.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "TestSupport.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Ui.h"
@@ -31,16 +34,16 @@ struct CountingTest : ::testing::Test {
     }
 };
 
-TEST_F(CountingTest, InOrderIsJudgedOneTapEarlyAndAMismatchOnlyAtTheLastCountedTap) {
+TEST_F(CountingTest, InOrderIsWonOneTapEarlyAndJudgedWrongAtTheTapThatBreaksTheOrder) {
     struct Case {
         const char* taps;
         int verdictAt;  // 1-based tap that gives the verdict, 0 for none
         bool right;
     } cases[] = {
         {"ABCDE", 5, true},    // five of six matching taps win
-        {"ACCDEF", 6, false},  // mismatch at the second tap, revealed at the sixth
-        {"ABCDF", 0, false},   // mismatch at the fifth: no verdict before the sixth tap
-        {"FEDCBA", 6, false},
+        {"ACCDEF", 2, false},  // the later taps fall in the reset and give no second verdict
+        {"ABCDF", 5, false},   // the fifth at the latest
+        {"FEDCBA", 1, false}, {"ABCD", 0, false},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.taps);
@@ -59,14 +62,14 @@ TEST_F(CountingTest, InOrderIsJudgedOneTapEarlyAndAMismatchOnlyAtTheLastCountedT
 TEST_F(CountingTest, AWrongAttemptReshufflesHidesTheLabelsAndStartsOverHalfASecondLater) {
     Random::Seed(5);
     Load("levels/Order.json");
-    tap.Word("ACCDEF");
+    tap.Word("AC");
     ASSERT_EQ(Wrong(), 1);
-    EXPECT_EQ(LabelsShown(), 6);
-    EXPECT_EQ(count->count(), 6);
-    // A seventh tap is not counted, but the attempt is judged again.
-    tap.On("A");
-    EXPECT_EQ(count->count(), 6);
-    EXPECT_EQ(Wrong(), 2);
+    EXPECT_EQ(LabelsShown(), 2);
+    // Taps while the reset is on its way are neither counted nor judged.
+    tap.Word("CDEFA");
+    EXPECT_EQ(count->count(), 2);
+    EXPECT_EQ(LabelsShown(), 2);
+    EXPECT_EQ(Wrong(), 1);
     // Shuffles are random; over a few restarts the answers are put on other places.
     Vec2 before = play.engine->Find("A")->transform.position().xy();
     bool moved = false;
@@ -75,7 +78,7 @@ TEST_F(CountingTest, AWrongAttemptReshufflesHidesTheLabelsAndStartsOverHalfASeco
         EXPECT_EQ(LabelsShown(), 0);
         EXPECT_EQ(count->count(), 0);
         moved = play.engine->Find("A")->transform.position().xy() != before;
-        tap.Word("ACCDEF");
+        tap.Word("AC");
     }
     EXPECT_TRUE(moved);
     play.Frames(31);
@@ -95,12 +98,12 @@ TEST_F(CountingTest, OnlyAnswersAreCountedAndAPressOnNothingDoesNothing) {
 
 TEST_F(CountingTest, LabelsAppearOverTheTappedObjectsInTapOrder) {
     Load("levels/Order.json");
-    tap.Word("CA");
+    tap.Word("AB");
     auto& labels = play.ui->_arrTextShowCountNum;
     ASSERT_GE(labels.size(), 3u);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        Object* o = play.engine->Find(i == 0 ? "C" : "A");
+        Object* o = play.engine->Find(i == 0 ? "A" : "B");
         Vec2 s = tap.Screen(o->transform.position().xy());
         EXPECT_TRUE(labels[static_cast<size_t>(i)]->gameObject().activeSelf());
         EXPECT_EQ(labels[static_cast<size_t>(i)]->transform().position().xy(), s);
@@ -153,7 +156,7 @@ TEST_F(CountingTest, CountModeStopsCountingAtTheLimitAndARepeatedOkRestartsOnce)
     Load("levels/Count.json");
     count->_maxCount = 2;
     tap.Word("BBAA");  // the two taps on A come after the limit
-    EXPECT_EQ(LabelsShown(), 2);
+    EXPECT_EQ(LabelsShown(), 1) << "B shows its own count, A is not counted";
     tap.On("Ok");
     EXPECT_EQ(Wrong(), 1);
     play.Frames(20);
@@ -163,6 +166,52 @@ TEST_F(CountingTest, CountModeStopsCountingAtTheLimitAndARepeatedOkRestartsOnce)
     EXPECT_EQ(count->count(), 2) << "the first restart was cancelled";
     play.Frames(12);
     EXPECT_EQ(count->count(), 0);
+}
+
+// Each object shows how often it was tapped, not the running number of all taps; a restart starts every
+// count over.
+TEST_F(CountingTest, CountModeLabelsShowEachObjectsOwnCount) {
+    struct Case {
+        const char* taps;
+        std::vector<std::pair<char, const char*>> shown;  // object, its label's text
+    } cases[] = {
+        {"GGB", {{'G', "2"}, {'B', "1"}}},
+        {"GBG", {{'G', "2"}, {'B', "1"}}},
+        {"BGGRB", {{'B', "2"}, {'G', "2"}, {'R', "1"}}},
+        {"RBBB", {{'R', "1"}, {'B', "3"}}},
+    };
+    const std::map<char, std::string> die = {{'G', "DieGreen"}, {'B', "DieBlue"}, {'R', "DieRed"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.taps);
+        play.Reset();
+        play.LoadTemplates({"Level_021"});
+        play.Frames(2);
+        for (char d : std::string(c.taps)) tap.On(die.at(d));
+        EXPECT_EQ(LabelsShown(), static_cast<int>(c.shown.size()));
+        for (auto& [d, text] : c.shown) {
+            Object* o = play.engine->Find(die.at(d));
+            Vec2 at = tap.Screen(o->transform.position().xy());
+            int over = 0;
+            for (auto& l : play.ui->_arrTextShowCountNum)
+                if (l && l->gameObject().activeSelf() && l->transform().position().xy() == at) {
+                    ++over;
+                    EXPECT_EQ(l->text, text) << die.at(d);
+                }
+            EXPECT_EQ(over, 1) << "one label over " << die.at(d);
+        }
+    }
+}
+
+TEST_F(CountingTest, CountModeCountsStartOverAfterAWrongOk) {
+    Load("levels/Count.json");
+    tap.Word("AB");
+    tap.On("Ok");
+    ASSERT_EQ(Wrong(), 1);
+    play.Frames(31);
+    tap.Word("AA");
+    auto& labels = play.ui->_arrTextShowCountNum;
+    EXPECT_EQ(LabelsShown(), 1);
+    EXPECT_EQ(labels[0]->text, "2");
 }
 
 }  // namespace
