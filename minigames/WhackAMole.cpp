@@ -46,11 +46,11 @@ void WhackAMole::Update() {
             if (in.pointerReleased()) {
                 if (_raised && r) r->sortingOrder -= kRaise;
                 _raised = false;
-                st::Vec2 m = _mole->transform.position().xy();
-                st::Vec2 h = _hammer ? _hammer->transform.position().xy() : st::Vec2{};
-                if (_hammer && st::Vec2::Distance(m, h) < kCatchReach) {
+                st::Vec2 p = in.pointerPosition();
+                st::Vec2 finger = engine().camera().ScreenToWorldPoint({p.x, p.y, 10}).xy();
+                if (OnHammer(finger)) {
                     _checkDone = true;
-                    play::Verdict(true, h);
+                    play::Verdict(true, _hammer->transform.position().xy());
                 } else {
                     Jump();
                 }
@@ -60,6 +60,23 @@ void WhackAMole::Update() {
         }
     }
     MoleShowRandom();
+}
+
+// Within reach of the hammer's middle, or anywhere on its picture (turned with it): a player aims at the
+// picture, head or handle, not at its middle.
+bool WhackAMole::OnHammer(st::Vec2 finger) const {
+    if (!_hammer) return false;
+    st::Vec2 m = _mole->transform.position().xy();
+    if (st::Vec2::Distance(m, _hammer->transform.position().xy()) < kCatchReach) return true;
+    auto* picture = _hammer->GetComponent<st::SpriteRenderer>();
+    if (!picture || !picture->sprite) return false;
+    const st::Sprite& sp = *picture->sprite;
+    auto on = [&](st::Vec2 w) {
+        st::Vec3 l = _hammer->transform.InverseTransformPoint({w.x, w.y, 0});
+        float x0 = -sp.pivot.x * sp.size.x, y0 = -sp.pivot.y * sp.size.y;
+        return l.x >= x0 && l.x <= x0 + sp.size.x && l.y >= y0 && l.y <= y0 + sp.size.y;
+    };
+    return on(finger) || on(m);
 }
 
 void WhackAMole::Jump() {

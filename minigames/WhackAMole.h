@@ -1,6 +1,7 @@
 #pragma once
 // A mole that dodges: every press on anything pickable, once let go, sends it down and up in another hole,
-// so tapping it never works. Carried to the hammer with a press that started on it, it is caught: right.
+// so tapping it never works. Carried to the hammer with a press that started on it, it is caught: right. A
+// drop counts when the finger or the mole ends on the hammer's picture, or the mole within reach of it.
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -33,6 +34,7 @@ class WhackAMole : public st::Component {
     };
 
     void Jump();
+    bool OnHammer(st::Vec2 finger) const;
     void MoleShowRandom();
     void LeaveDropBehind();
     void StepDrops();

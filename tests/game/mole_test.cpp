@@ -111,6 +111,46 @@ TEST_F(MoleTest, CarriedToTheHammerItIsCaughtOnlyWithinHalfAUnit) {
     }
 }
 
+// On the real level, grabbed by its picture as a finger does: let go anywhere on the hammer's picture (its
+// turned head and handle) it is caught; off the picture it dodges.
+TEST_F(MoleTest, LetGoAnywhereOnTheHammersPictureItIsCaught) {
+    struct Case {
+        const char* where;
+        Vec2 local;  // the finger's release point in the hammer's own frame, world units
+        bool caught;
+    } cases[] = {
+        {"middle", {0, 0}, true},
+        {"head, left end", {-0.55f, 0.5f}, true},
+        {"head, right end", {0.55f, 0.5f}, true},
+        {"top of the head", {0, 0.7f}, true},
+        {"towards the head", {0, 0.3f}, true},
+        {"foot of the handle", {0.02f, -0.7f}, true},
+        {"above the head", {0, 1.3f}, false},
+        {"right of it", {1.1f, 0}, false},
+        {"below the handle", {0, -1.5f}, false},
+        {"left of the head", {-1.1f, 0.5f}, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        Random::Seed(3);
+        play.Reset();
+        play.LoadTemplates({"Level_027"});
+        Start();
+        Vec3 drop = hammer->transform.TransformPoint({c.local.x, c.local.y, 0});
+        Vec2 grab = mole->GetComponent<SpriteRenderer>()->bounds().center();
+        int before = game->hole();
+        fingers.Down(0, grab);
+        for (int i = 1; i <= 20; ++i)
+            fingers.Move(0, grab + (drop.xy() - grab) * (static_cast<float>(i) / 20));
+        fingers.Up(0);
+        EXPECT_EQ(game->caught(), c.caught);
+        EXPECT_EQ(play.controller->_checkComplete, c.caught);
+        if (!c.caught) {
+            EXPECT_NE(game->hole(), before);
+        }
+    }
+}
+
 TEST_F(MoleTest, PressesOnOtherPickablesMakeItDodgeButEmptySpaceDoesNot) {
     struct Case {
         const char* what;
