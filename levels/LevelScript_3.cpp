@@ -26,12 +26,15 @@ void LevelScript_3::Update() {
                 if (auto* a = o->GetComponent<AnswerManagers>()) a->_isRight = true;
             } else {
                 RaiseOrder(o, kLift);
+                _raised = o;
             }
         }
     }
     if (in.pointerReleased()) {
-        // Lowered also when it was not raised, as the original does.
-        RaiseOrder(_currentObject.get(), -kLift);
+        // Only what the press raised comes down: lowering the last one after every drag would sink it
+        // behind the basket.
+        RaiseOrder(_raised.get(), -kLift);
+        _raised = nullptr;
         _currentObject = play::UnderPointer();
         _isup = true;
         if (_currentObject && count >= 2) {

@@ -16,6 +16,7 @@ class LevelScript_3 : public st::Component {
   private:
     void RaiseOrder(st::Object* o, int by);
     st::Ref<st::Object> _currentObject;
+    st::Ref<st::Object> _raised;  // drawn kLift orders higher since the press
     bool _isup = false;
     float _valueScale = 0;
 };

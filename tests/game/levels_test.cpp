@@ -173,6 +173,41 @@ TEST_F(MergeTest, TheLastOneWinsOnATapButNotOnADrag) {
     EXPECT_TRUE(play.controller->_checkComplete);
 }
 
+// Raised while dragged, back where it was after: the last one, which a press does not raise, must not sink
+// behind the scene a little more after every drag.
+TEST_F(MergeTest, EveryDragLeavesTheDrawingOrderAsItWas) {
+    struct Case {
+        const char* what;
+        int drags;
+        bool lastOneLeft;
+    } cases[] = {{"the last one, once", 1, true},
+                 {"the last one, twice", 2, true},
+                 {"the last one, five times", 5, true},
+                 {"one of two, twice", 2, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        play.Reset();
+        Load(1, 1, c.lastOneLeft ? 1.5f : 3);
+        if (c.lastOneLeft) {
+            DropOn(a);
+            play.Frames(30);
+        }
+        Object* dragged = play.engine->Find("B");
+        auto* sprite = dragged->GetComponent<SpriteRenderer>();
+        int order = sprite->sortingOrder;
+        for (int i = 0; i < c.drags; ++i) {
+            finger.Down(Xy(dragged));
+            if (!c.lastOneLeft) {
+                EXPECT_EQ(sprite->sortingOrder, order + 5) << "drawn above the others";
+            }
+            finger.Move(Xy(dragged) + Vec2{0.5f, 0});
+            finger.Up();
+            EXPECT_EQ(sprite->sortingOrder, order) << "after drag " << i + 1;
+        }
+        EXPECT_FALSE(play.controller->_checkComplete);
+    }
+}
+
 TEST_F(MergeTest, WithTwoLeftATapIsAWrongAnswer) {
     Load(1, 1, 3);
     finger.Tap(Xy(a));
