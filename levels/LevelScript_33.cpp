@@ -57,6 +57,9 @@ void LevelScript_33::CarMove() {
     if (_ice && _ice->activeSelf() &&
         st::Vec2::Distance(_ice->transform.position().xy(), _Car->transform.position().xy()) <= kCrash) {
         _canMove = false;
+        // The crash stops the scene until the reset: the ice melting on would be hidden by then and the
+        // reset would bring it back whole.
+        _checkDone = false;
         play::Verdict(false);
         if (UiControllers::Instance) UiControllers::Instance->CanDrag_TxtQuestion(false);
         Invoke<&LevelScript_33::InitLevel>(kResetDelay);

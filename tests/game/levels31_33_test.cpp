@@ -223,28 +223,44 @@ TEST_F(SunIceCar, TheCarTappedAtOnceCrashesAndHalfASecondLaterEverythingIsBack) 
     EXPECT_FALSE(won());
 }
 
-TEST_F(SunIceCar, ACrashDuringTheMeltLeavesTheIceHalfGoneAndTheMeltGoesOnFromThere) {
-    TapCar();
-    // The crash comes 1.4 s after the tap and the reset 0.5 s after that, the melt going on meanwhile:
-    // uncovered 1.3 s after the tap, the ice is about half gone at the reset.
-    play.Frames(76);
-    Uncover();
-    int frames = 0;
-    while (wrong() == 0 && frames < 100) {
-        play.Frames(1);
-        ++frames;
+// A crash stops the melt: in the half second to the reset the ice stays as the crash found it, and the reset
+// shows it so, under the clouds again, whether it was barely touched or nearly gone. The melt goes on from
+// there once the sun is uncovered again.
+TEST_F(SunIceCar, ACrashDuringTheMeltStopsItAndTheResetShowsTheIceAsTheCrashLeftIt) {
+    struct Case {
+        int uncoverAfter;  // frames after the tap on the car; the crash comes some 84 frames after it
+        float lo, hi;      // the ice's opacity at the crash
+    } cases[] = {{76, 0.8f, 0.95f}, {50, 0.4f, 0.6f}, {28, 0.02f, 0.2f}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.uncoverAfter);
+        OpenLevel();
+        TapCar();
+        play.Frames(c.uncoverAfter);
+        Uncover();
+        int frames = 0;
+        while (wrong() == 0 && frames < 100) {
+            play.Frames(1);
+            ++frames;
+        }
+        ASSERT_EQ(wrong(), 1);
+        float atCrash = alpha();
+        EXPECT_GT(atCrash, c.lo);
+        EXPECT_LT(atCrash, c.hi);
+        EXPECT_FALSE(script->melting()) << "the crash stops the melt";
+        play.Frames(25);
+        EXPECT_TRUE(iceShown());
+        EXPECT_EQ(alpha(), atCrash) << "before the reset";
+        play.Frames(15);
+        EXPECT_EQ(At(left), leftStart) << "reset";
+        EXPECT_TRUE(iceShown());
+        EXPECT_EQ(alpha(), atCrash) << "after the reset";
+        EXPECT_FALSE(script->melting()) << "the reset covers the sun again";
+        play.Frames(20);
+        EXPECT_EQ(alpha(), atCrash);
+        Uncover();
+        EXPECT_NEAR(alpha(), atCrash - 1.f / 60.f, 1e-4f);
+        EXPECT_EQ(wrong(), 1);
     }
-    ASSERT_EQ(wrong(), 1);
-    play.Frames(40);
-    EXPECT_TRUE(iceShown());
-    float half = alpha();
-    EXPECT_GT(half, 0.2f);
-    EXPECT_LT(half, 0.8f);
-    EXPECT_FALSE(script->melting()) << "the reset covers the sun again";
-    play.Frames(20);
-    EXPECT_EQ(alpha(), half);
-    Uncover();
-    EXPECT_NEAR(alpha(), half - 1.f / 60.f, 1e-4f);
 }
 
 TEST_F(SunIceCar, AfterTheMeltTheCarDrivesToTheFinishAndWinsTheTickAfterReachingIt) {
