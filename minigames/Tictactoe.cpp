@@ -91,6 +91,14 @@ void Tictactoe::CheckColAndLine() {
         if (row == "XXX") ShowLine(CellPos(k, 0), CellPos(k, 2), false);
         if (row == "OOO") ShowLine(CellPos(k, 0), CellPos(k, 2), true);
     }
+    if (_ischeck) return;
+    for (auto& row : _nameDraws)
+        for (const Mark& m : row)
+            if (!m) return;
+    // A full board with no line is a lost game, not a dead end: wrong, and the board starts over.
+    _ischeck = true;
+    play::Verdict(false, CellPos(1, 1));
+    Invoke<&Tictactoe::ResetTicTacToe>(kResetDelay);
 }
 
 void Tictactoe::ShowLine(st::Vec2 startPos, st::Vec2 endPos, bool _isWin) {

@@ -1,8 +1,9 @@
 #pragma once
 // Noughts and crosses against an opponent that always takes the first free cell. The player's O answers
 // one at a time, and the opponent blocks; two fingers on the two cells of a pair put down both O's at
-// once, before the opponent can move. Three O's in a row or column win; three X's are wrong and the board
-// goes back to its start half a second later. The board object's first nine children are the cells.
+// once, before the opponent can move. Three O's in a row or column win; three X's, or a full board with no
+// line, are wrong and the board goes back to its start half a second later. The board object's first nine
+// children are the cells.
 #include <array>
 #include <optional>
 #include <string>
@@ -38,7 +39,8 @@ class Tictactoe : public st::Component {
     void ResetTicTacToe();
 
     const Mark& mark(int r, int c) const { return _nameDraws[r][c]; }
-    bool lineShown() const { return _ischeck; }
+    bool lineShown() const { return _ischeck && _lineRenderer && _lineRenderer->enabled; }
+    bool blocked() const { return _ischeck; }
     static void Register();
 
   private:

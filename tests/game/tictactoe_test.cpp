@@ -162,13 +162,20 @@ TEST_F(TictactoeTest, TwoFingersOnAPairPutDownBothOsBeforeTheOpponentMoves) {
     }
 }
 
-TEST_F(TictactoeTest, AFullBoardWithoutALineWaitsForARestart) {
+// A full board with no line is no dead end: it is wrong at once and starts over like a lost game.
+TEST_F(TictactoeTest, AFullBoardWithoutALineIsWrongAndStartsOver) {
     TapCells({0, 3, 5, 7});
     EXPECT_EQ(Board(), "OXOOXOXOX");
-    EXPECT_EQ(Board().find('.'), std::string::npos) << Board();
     EXPECT_FALSE(game->lineShown());
-    Tap(Cell(0));
-    EXPECT_EQ(play.controller->wrongVerdicts, 0);
+    EXPECT_EQ(play.controller->wrongVerdicts, 1);
+    Tap(Cell(0));  // during the half second before the reset: nothing
+    EXPECT_EQ(play.controller->wrongVerdicts, 1);
+    play.Frames(30);
+    EXPECT_EQ(Board(), "..O......");
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(Shows(i), i == 2) << i;
+    TapCells({0});
+    EXPECT_EQ(Board(), "OXO......") << "playable again";
+    EXPECT_EQ(play.controller->wrongVerdicts, 1);
     EXPECT_FALSE(play.controller->_checkComplete);
 }
 
