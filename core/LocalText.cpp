@@ -14,6 +14,14 @@ void LocalText::Apply() {
     label->text = engine().settings().GetInt(KeySave::Language, 1) == 1 ? en : tr;
 }
 
+void LocalText::Show(st::UiText& label, const std::string& en, const std::string& tr) {
+    LocalText* local = label.gameObject().GetComponent<LocalText>();
+    if (!local) local = label.gameObject().AddComponent<LocalText>();
+    local->en = en;
+    local->tr = tr;
+    local->Apply();
+}
+
 void LocalText::Register() {
     st::ClassRegistry::Get()
         .Add<LocalText>("LocalText")

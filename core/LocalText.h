@@ -5,6 +5,10 @@
 
 #include "engine/core/Engine.h"
 
+namespace st {
+class UiText;
+}
+
 class LocalText : public st::Component {
 public:
     std::string en;
@@ -12,5 +16,8 @@ public:
     void Awake() override;
     // Shows the text of the language now saved; the menu calls it after a language choice.
     void Apply();
+    // Puts a caption that code chooses on `label`, in both languages, through the label's LocalText (made
+    // when it has none), so the label always says which texts it shows.
+    static void Show(st::UiText& label, const std::string& en, const std::string& tr);
     static void Register();
 };

@@ -1,5 +1,6 @@
 #include "levels/LevelScript_19.h"
 
+#include "core/LocalText.h"
 #include "core/Play.h"
 #include "engine/core/Registry.h"
 #include "mechanics/DropOnTarget.h"
@@ -14,8 +15,9 @@ constexpr float kResetDelay = 1.0f;
 // The button takes at most one step per this many seconds: no finger taps that fast anyway, and it keeps
 // a tapping machine from out-running the pony (which needs more than 7.5 steps a second).
 constexpr double kMinStepGap = 0.15;
-constexpr const char* kCaptionReady = "Empezar";
-constexpr const char* kCaptionRunning = "Vamos";
+// The button's captions, English and Turkish.
+constexpr const char* kCaptionReady[] = {"Start", "Ba\u015fla"};
+constexpr const char* kCaptionRunning[] = {"Go", "Ko\u015f"};
 }  // namespace
 
 void LevelScript_19::Start() {
@@ -28,7 +30,7 @@ void LevelScript_19::Start() {
 void LevelScript_19::Init() {
     _isStarted = false;
     _canClick = true;
-    if (st::UiText* t = _txtShowButton.get()) t->text = kCaptionReady;
+    if (st::UiText* t = _txtShowButton.get()) LocalText::Show(*t, kCaptionReady[0], kCaptionReady[1]);
     _canMoveMonkey = _canMovePony = true;
     idMonkey = idPony = -1;
     const st::Ref<st::Object>* runners[] = {&_Monkey, &_Pony, &_Bunny};
@@ -40,7 +42,7 @@ void LevelScript_19::ClickButton() {
     if (!_canClick) return;
     if (!_isStarted) {
         _isStarted = true;
-        if (st::UiText* t = _txtShowButton.get()) t->text = kCaptionRunning;
+        if (st::UiText* t = _txtShowButton.get()) LocalText::Show(*t, kCaptionRunning[0], kCaptionRunning[1]);
         return;
     }
     double now = engine().time();
@@ -67,10 +69,13 @@ void LevelScript_19::LetGo(bool& canMove, int holder) {
 
 void LevelScript_19::Update() {
     st::Object *monkey = _Monkey.get(), *pony = _Pony.get(), *bunny = _Bunny.get();
-    if (!play::Playing() || !_isStarted || !monkey || !pony || !bunny) return;
-    float dt = engine().deltaTime();
-    if (_canMoveMonkey) monkey->transform.Translate({kMonkeySpeed * dt, 0, 0});
-    if (_canMovePony) pony->transform.Translate({kPonySpeed * dt, 0, 0});
+    if (!play::Playing() || !monkey || !pony || !bunny) return;
+    if (_isStarted) {
+        float dt = engine().deltaTime();
+        if (_canMoveMonkey) monkey->transform.Translate({kMonkeySpeed * dt, 0, 0});
+        if (_canMovePony) pony->transform.Translate({kPonySpeed * dt, 0, 0});
+    }
+    // Fingers are followed before the start too: a runner held when the race starts stays held.
     const st::Input& in = engine().input();
     if (in.touchCount() >= 1) {
         for (const st::Touch& t : in.touches()) {
@@ -83,6 +88,7 @@ void LevelScript_19::Update() {
         LetGo(_canMoveMonkey, idMonkey);
         LetGo(_canMovePony, idPony);
     }
+    if (!_isStarted) return;
     if (monkey->transform.position().x > kFinishX || pony->transform.position().x > kFinishX) {
         _isStarted = false;
         _canClick = false;

@@ -39,9 +39,9 @@ struct RaceTest : ::testing::Test {
 };
 
 TEST_F(RaceTest, NobodyHeldThePonyWinsAndOneSecondLaterEveryoneIsBackAtTheStart) {
-    EXPECT_EQ(caption->text, "Empezar");
+    EXPECT_EQ(caption->text, "Start");
     race->ClickButton();
-    EXPECT_EQ(caption->text, "Vamos");
+    EXPECT_EQ(caption->text, "Go");
     EXPECT_FLOAT_EQ(X(bunny), -2) << "the first tap only starts";
     int frames = 0;
     while (play.controller->wrongVerdicts == 0 && frames < 600) {
@@ -61,7 +61,7 @@ TEST_F(RaceTest, NobodyHeldThePonyWinsAndOneSecondLaterEveryoneIsBackAtTheStart)
     play.Frames(31);
     EXPECT_EQ(At(monkey), (Vec2{-2, 2}));
     EXPECT_EQ(At(pony), (Vec2{-2, 0}));
-    EXPECT_EQ(caption->text, "Empezar");
+    EXPECT_EQ(caption->text, "Start");
     EXPECT_EQ(play.controller->wrongVerdicts, 1);
 }
 
@@ -175,6 +175,49 @@ TEST_F(RaceTest, TapsFasterThanAFingerCanDoNotOutRunThePony) {
     }
 }
 
+// Fingers put on the runners while the button still says Start hold them once the race runs.
+TEST_F(RaceTest, ARunnerHeldBeforeTheStartStaysHeld) {
+    struct Case {
+        const char* held;
+        bool monkey, pony;
+    } cases[] = {{"monkey", true, false}, {"pony", false, true}, {"both", true, true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        play.Reset();
+        SetUp();
+        WorldFinger onMonkey = Finger(1), onPony = Finger(2);
+        if (c.monkey) onMonkey.Down(At(monkey));
+        if (c.pony) onPony.Down(At(pony));
+        play.Frames(20);
+        race->ClickButton();
+        play.Frames(30);
+        EXPECT_EQ(race->monkeyHeld(), c.monkey);
+        EXPECT_EQ(race->ponyHeld(), c.pony);
+        EXPECT_EQ(X(monkey) == -2, c.monkey);
+        EXPECT_EQ(X(pony) == -2, c.pony);
+        if (c.monkey && c.pony) {
+            for (int i = 1; i <= 18; ++i) Step();
+            EXPECT_TRUE(play.controller->_checkComplete);
+        } else {
+            // Lifted after the start, the runner goes.
+            (c.monkey ? onMonkey : onPony).Up();
+            EXPECT_FALSE(race->monkeyHeld() || race->ponyHeld());
+        }
+    }
+}
+
+// The race level's own solve with its finger on both runners put down before the first tap.
+TEST(RaceLevel, TheFingerPutDownBeforeStartHoldsThroughTheRace) {
+    PlayScene play;
+    play.LoadTemplates({"Level_019"});
+    play.Frames(2);
+    nlohmann::json steps = nlohmann::json::array({{{"pin", {-1.95, 0.72}}}, {{"click", "Btn_Race"}}});
+    for (int i = 0; i < 18; ++i) steps.insert(steps.end(), {{{"wait", 0.15}}, {{"click", "Btn_Race"}}});
+    steps.push_back({{"expect", "complete"}});
+    ReplayRunner run(*play.engine);
+    EXPECT_TRUE(run.Run(steps)) << run.error();
+}
+
 TEST_F(RaceTest, ABunnyAndAPonyOverTheLineInOneTickLoseTheRace) {
     race->ClickButton();
     play.Frames(1);
@@ -189,7 +232,7 @@ TEST_F(RaceTest, TheRaceButtonStartsAndSteps) {
     ReplayRunner run(*play.engine);
     ASSERT_TRUE(run.Run(nlohmann::json::parse(R"([{"click": "Btn_Race"}])"))) << run.error();
     EXPECT_TRUE(race->isStarted());
-    EXPECT_EQ(caption->text, "Vamos");
+    EXPECT_EQ(caption->text, "Go");
     float before = X(bunny);
     ASSERT_TRUE(run.Run(nlohmann::json::parse(R"([{"wait": 0.2}, {"click": "Btn_Race"}])"))) << run.error();
     EXPECT_NEAR(X(bunny), before + 0.2f, 1e-4f);
