@@ -6,7 +6,7 @@ import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   checkConsole, kOrientationGravity, locate, openPhone, phone, play, repo, screenshot, setGravity, setUp, site,
-  onLevel, startLevel, status, tap, tearDown, touch, until, waitReady, watchConsole, where,
+  onLevel, settled, startLevel, status, tap, tearDown, touch, until, waitReady, watchConsole, where,
 } from './harness.mjs';
 
 let browser, url;
@@ -217,6 +217,28 @@ describe('web build', () => {
       await tap(page, cdp, 'DoorOpen');
       await until(page, 'the level-complete panel', (s) => s.complete, 5);
       await screenshot(cdp, 'level40-complete.png');
+    });
+  });
+
+  test('the flat stone skips when a finger flicks it fast, after a slow throw has sunk it', async (t) => {
+    await onLevel(t, 42, async (page, cdp) => {
+      // Carried slowly out over the water, it sinks and comes back: a wrong try, no win.
+      await play(page, cdp, [{ press: 'FlatStone' }, { drag: 'Duck', seconds: 1.5 }, { release: true }]);
+      await until(page, 'the slow throw\'s wrong verdict', (s) => s.wrong === 1, 3);
+      assert.equal((await status(page)).complete, false, 'a slow throw won');
+      // A flick: half the screen up in about a tenth of a second, the finger still moving as it lifts.
+      await settled(page);
+      const s = await where(page, 'FlatStone');
+      await touch(cdp, 'touchStart', [s]);
+      await page.waitForTimeout(50);
+      for (let k = 1; k <= 6; ++k) {
+        await touch(cdp, 'touchMove', [{ x: s.x, y: s.y - k * 70 }]);
+        await page.waitForTimeout(16);
+      }
+      await touch(cdp, 'touchEnd', []);
+      await until(page, 'the level-complete panel', (x) => x.complete, 5);
+      await screenshot(cdp, 'level42-complete.png');
+      assert.equal((await status(page)).wrong, 1, 'the flick itself is no wrong try');
     });
   });
 
