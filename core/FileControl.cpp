@@ -2,7 +2,7 @@
 
 #include "core/KeySave.h"
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/data/Resources.h"
 #include "engine/store/SettingsStore.h"
 
@@ -49,5 +49,5 @@ std::string FileControl::GetTips(int level) {
 }
 
 void FileControl::Register() {
-    st::ClassRegistry::Get().Add<FileControl>("FileControl").Method("LoadData", &FileControl::LoadData);
+    ST_REGISTER(FileControl).Method("LoadData", &FileControl::LoadData);
 }

@@ -3,7 +3,7 @@
 #include "core/KeySave.h"
 #include "core/UiControllers.h"
 #include "core/VerdictMark.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/pointer/PointerPick.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/SettingsStore.h"
@@ -346,23 +346,10 @@ float GameControllers::GetSpeedMouseDrag() {
 }
 
 void GameControllers::Register() {
-    st::ClassRegistry::Get()
-        .Add<GameControllers>("GameControllers", kExecutionOrder)
-        .Field("txtKey", &GameControllers::txtKey)
-        .Field("_effectTouch", &GameControllers::_effectTouch)
-        .Field("_effectRight", &GameControllers::_effectRight)
-        .Field("_effectWrong", &GameControllers::_effectWrong)
-        .Field("_markRight", &GameControllers::_markRight)
-        .Field("_markWrong", &GameControllers::_markWrong)
-        .Field("panelVideos", &GameControllers::panelVideos)
-        .Field("panelskip", &GameControllers::panelskip)
-        .Field("btShowPanelADS", &GameControllers::btShowPanelADS)
-        .Field("btClosePanelADS", &GameControllers::btClosePanelADS)
-        .Field("btShowPanelskip", &GameControllers::btShowPanelskip)
-        .Field("btClosePanelskip", &GameControllers::btClosePanelskip)
-        .Field("panelsaltarsin", &GameControllers::panelsaltarsin)
-        .Field("btClosesaltarsin", &GameControllers::btClosesaltarsin)
-        .Field("_ArrLevel", &GameControllers::_ArrLevel)
+    ST_REGISTER(GameControllers, txtKey, _effectTouch, _effectRight, _effectWrong, _markRight, _markWrong,
+                panelVideos, panelskip, btShowPanelADS, btClosePanelADS, btShowPanelskip, btClosePanelskip,
+                panelsaltarsin, btClosesaltarsin, _ArrLevel)
+        .Order(kExecutionOrder)
         .Method("InitLevel", &GameControllers::InitLevel)
         .Method("ProcessCompleteLv", &GameControllers::ProcessCompleteLv)
         .Method("Btn_OnPlay", &GameControllers::Btn_OnPlay)

@@ -5,7 +5,7 @@
 
 #include "core/GameControllers.h"
 #include "core/KeySave.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/store/SettingsStore.h"
 
 void LevelBackground::Start() {
@@ -23,10 +23,7 @@ const st::Sprite* LevelBackground::For(int level) const {
 }
 
 void LevelBackground::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelBackground>("LevelBackground")
-        .Field("backgrounds", &LevelBackground::backgrounds)
-        .Field("levelsPerBackground", &LevelBackground::levelsPerBackground);
+    ST_REGISTER(LevelBackground, backgrounds, levelsPerBackground);
 }
 
 void Drift::Start() {
@@ -46,9 +43,5 @@ void Drift::Update() {
 }
 
 void Drift::Register() {
-    st::ClassRegistry::Get()
-        .Add<Drift>("Drift")
-        .Field("amplitude", &Drift::amplitude)
-        .Field("period", &Drift::period)
-        .Field("phase", &Drift::phase);
+    ST_REGISTER(Drift, amplitude, period, phase);
 }

@@ -1,7 +1,7 @@
 #include "core/LocalText.h"
 
 #include "core/KeySave.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Ui.h"
 
@@ -23,9 +23,5 @@ void LocalText::Show(st::UiText& label, const std::string& en, const std::string
 }
 
 void LocalText::Register() {
-    st::ClassRegistry::Get()
-        .Add<LocalText>("LocalText")
-        .Field("en", &LocalText::en)
-        .Field("tr", &LocalText::tr)
-        .Method("Apply", &LocalText::Apply);
+    ST_REGISTER(LocalText, en, tr).Method("Apply", &LocalText::Apply);
 }

@@ -1,6 +1,7 @@
 #include "core/QuestionManagers.h"
 
 #include "core/GameControllers.h"
+#include "engine/core/RegisterClass.h"
 
 void QuestionManagers::OnPointerDown(const st::PointerEventData&) {
     st::Vec3 label = transform().position();
@@ -16,5 +17,5 @@ void QuestionManagers::OnDrag(const st::PointerEventData&) {
 }
 
 void QuestionManagers::Register() {
-    st::ClassRegistry::Get().Add<QuestionManagers>("QuestionManagers").Field("_isRight", &QuestionManagers::_isRight);
+    ST_REGISTER(QuestionManagers, _isRight);
 }

@@ -5,6 +5,7 @@
 #include "core/KeySave.h"
 #include "core/LevelBackground.h"
 #include "core/QuestionManagers.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/store/SettingsStore.h"
 
 namespace {
@@ -72,16 +73,8 @@ void UiControllers::HideTextShowCountNum() {
 }
 
 void UiControllers::Register() {
-    st::ClassRegistry::Get()
-        .Add<UiControllers>("UiControllers")
-        .Field("_panelGamePlay", &UiControllers::_panelGamePlay)
-        .Field("_panelTips", &UiControllers::_panelTips)
-        .Field("_panelCompleteLv", &UiControllers::_panelCompleteLv)
-        .Field("txt_Level", &UiControllers::txt_Level)
-        .Field("txt_Question", &UiControllers::txt_Question)
-        .Field("txt_Tips", &UiControllers::txt_Tips)
-        .Field("_arrTextShowCountNum", &UiControllers::_arrTextShowCountNum)
-        .Field("txt_CompleteLevel", &UiControllers::txt_CompleteLevel)
+    ST_REGISTER(UiControllers, _panelGamePlay, _panelTips, _panelCompleteLv, txt_Level, txt_Question,
+                txt_Tips, _arrTextShowCountNum, txt_CompleteLevel)
         .Method("UI_OnGamePlay", &UiControllers::UI_OnGamePlay)
         .Method("UI_OnShowTips", &UiControllers::UI_OnShowTips)
         .Method("UI_OnCompleteLv", &UiControllers::UI_OnCompleteLv)

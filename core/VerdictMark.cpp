@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace {
@@ -77,10 +77,5 @@ void VerdictMark::Settle() {
 void VerdictMark::OnDestroy() { Settle(); }
 
 void VerdictMark::Register() {
-    st::ClassRegistry::Get()
-        .Add<VerdictMark>("VerdictMark", kExecutionOrder)
-        .Field("shake", &VerdictMark::shake)
-        .Field("shakeSeconds", &VerdictMark::shakeSeconds)
-        .Field("shakeHz", &VerdictMark::shakeHz)
-        .Field("margin", &VerdictMark::margin);
+    ST_REGISTER(VerdictMark, shake, shakeSeconds, shakeHz, margin).Order(kExecutionOrder);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void CrossingLight::Start() {
     ShowWalker();
@@ -92,21 +92,8 @@ void CrossingLight::DriveCars(float dt) {
 }
 
 void CrossingLight::Register() {
-    st::ClassRegistry::Get()
-        .Add<CrossingLight>("CrossingLight")
-        .Field("_button", &CrossingLight::_button)
-        .Field("_boy", &CrossingLight::_boy)
-        .Field("_walkRed", &CrossingLight::_walkRed)
-        .Field("_walkGreen", &CrossingLight::_walkGreen)
-        .Field("_waitLamp", &CrossingLight::_waitLamp)
-        .Field("_farSide", &CrossingLight::_farSide)
-        .Field("_cars", &CrossingLight::_cars)
-        .Field("_carSpeeds", &CrossingLight::_carSpeeds)
-        .Field("_greenAfter", &CrossingLight::_greenAfter)
-        .Field("_greenFor", &CrossingLight::_greenFor)
-        .Field("_walkSpeed", &CrossingLight::_walkSpeed)
-        .Field("_stopLine", &CrossingLight::_stopLine)
-        .Field("_roadEnd", &CrossingLight::_roadEnd)
+    ST_REGISTER(CrossingLight, _button, _boy, _walkRed, _walkGreen, _waitLamp, _farSide, _cars, _carSpeeds,
+                _greenAfter, _greenFor, _walkSpeed, _stopLine, _roadEnd)
         .Method("GoGreen", &CrossingLight::GoGreen)
         .Method("GoRed", &CrossingLight::GoRed);
 }

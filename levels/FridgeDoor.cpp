@@ -1,7 +1,7 @@
 #include "levels/FridgeDoor.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "mechanics/FitInSlot.h"
 
 void FridgeDoor::Start() {
@@ -25,9 +25,5 @@ void FridgeDoor::Update() {
 }
 
 void FridgeDoor::Register() {
-    st::ClassRegistry::Get()
-        .Add<FridgeDoor>("FridgeDoor")
-        .Field("_closed", &FridgeDoor::_closed)
-        .Field("_open", &FridgeDoor::_open)
-        .Field("_content", &FridgeDoor::_content);
+    ST_REGISTER(FridgeDoor, _closed, _open, _content);
 }

@@ -2,7 +2,7 @@
 
 #include "core/Play.h"
 #include "engine/core/Random.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void LevelScript_11::Start() {
     _idRight = st::Random::Range(0, static_cast<int>(_chickens.size()));
@@ -29,8 +29,5 @@ void LevelScript_11::Update() {
 }
 
 void LevelScript_11::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_11>("LevelScript_11")
-        .Field("_chickens", &LevelScript_11::_chickens)
-        .Field("_chick", &LevelScript_11::_chick);
+    ST_REGISTER(LevelScript_11, _chickens, _chick);
 }

@@ -2,7 +2,7 @@
 
 #include "core/Play.h"
 #include "core/UiControllers.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void LevelScript_14::Start() {
     if (UiControllers::Instance) UiControllers::Instance->CheckClickUiRight(true);
@@ -16,5 +16,5 @@ void LevelScript_14::Update() {
 }
 
 void LevelScript_14::Register() {
-    st::ClassRegistry::Get().Add<LevelScript_14>("LevelScript_14");
+    ST_REGISTER(LevelScript_14);
 }

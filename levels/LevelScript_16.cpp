@@ -1,7 +1,7 @@
 #include "levels/LevelScript_16.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "mechanics/AnswerManagers.h"
 #include "mechanics/DropOnTarget.h"
 
@@ -37,8 +37,5 @@ void LevelScript_16::Update() {
 }
 
 void LevelScript_16::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_16>("LevelScript_16")
-        .Field("_target", &LevelScript_16::_target)
-        .Field("_objectRight", &LevelScript_16::_objectRight);
+    ST_REGISTER(LevelScript_16, _target, _objectRight);
 }

@@ -1,7 +1,7 @@
 #include "levels/LevelScript_17.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "mechanics/AnswerManagers.h"
 #include "mechanics/DropOnTarget.h"
 
@@ -31,9 +31,5 @@ void LevelScript_17::Update() {
 }
 
 void LevelScript_17::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_17>("LevelScript_17")
-        .Field("_target", &LevelScript_17::_target)
-        .Field("_objectRight", &LevelScript_17::_objectRight)
-        .Field("_maxDistance", &LevelScript_17::_maxDistance);
+    ST_REGISTER(LevelScript_17, _target, _objectRight, _maxDistance);
 }

@@ -2,7 +2,7 @@
 
 #include "core/LocalText.h"
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "mechanics/DropOnTarget.h"
 
 namespace {
@@ -100,12 +100,7 @@ void LevelScript_19::Update() {
 }
 
 void LevelScript_19::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_19>("LevelScript_19")
-        .Field("_Monkey", &LevelScript_19::_Monkey)
-        .Field("_Pony", &LevelScript_19::_Pony)
-        .Field("_Bunny", &LevelScript_19::_Bunny)
-        .Field("_txtShowButton", &LevelScript_19::_txtShowButton)
+    ST_REGISTER(LevelScript_19, _Monkey, _Pony, _Bunny, _txtShowButton)
         .Method("ClickButton", &LevelScript_19::ClickButton)
         .Method("Init", &LevelScript_19::Init);
 }

@@ -1,7 +1,7 @@
 #include "levels/LevelScript_2.h"
 
 #include "engine/core/Random.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void LevelScript_2::Start() {
     if (!_listobject || !_objectRight) return;
@@ -11,8 +11,5 @@ void LevelScript_2::Start() {
 }
 
 void LevelScript_2::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_2>("LevelScript_2")
-        .Field("_listobject", &LevelScript_2::_listobject)
-        .Field("_objectRight", &LevelScript_2::_objectRight);
+    ST_REGISTER(LevelScript_2, _listobject, _objectRight);
 }

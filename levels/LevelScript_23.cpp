@@ -1,7 +1,7 @@
 #include "levels/LevelScript_23.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "mechanics/DropOnTarget.h"
@@ -42,8 +42,5 @@ void LevelScript_23::Update() {
 }
 
 void LevelScript_23::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_23>("LevelScript_23")
-        .Field("_piggy", &LevelScript_23::_piggy)
-        .Field("_piggyBroken", &LevelScript_23::_piggyBroken);
+    ST_REGISTER(LevelScript_23, _piggy, _piggyBroken);
 }

@@ -1,7 +1,7 @@
 #include "levels/LevelScript_24.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "mechanics/DropOnTarget.h"
 
 namespace {
@@ -28,10 +28,5 @@ void LevelScript_24::Update() {
 }
 
 void LevelScript_24::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_24>("LevelScript_24")
-        .Field("_target", &LevelScript_24::_target)
-        .Field("_objectRight", &LevelScript_24::_objectRight)
-        .Field("_maxDistance", &LevelScript_24::_maxDistance)
-        .Field("_listAnswer", &LevelScript_24::_listAnswer);
+    ST_REGISTER(LevelScript_24, _target, _objectRight, _maxDistance, _listAnswer);
 }

@@ -1,6 +1,6 @@
 #include "levels/LevelScript_25.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/render/SpriteRenderer.h"
 #include "mechanics/BtnProcess_2.h"
 
@@ -17,9 +17,5 @@ void LevelScript_25::Update() {
 }
 
 void LevelScript_25::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_25>("LevelScript_25")
-        .Field("_spriteDone", &LevelScript_25::_spriteDone)
-        .Field("_Question", &LevelScript_25::_Question)
-        .Field("GroupButton", &LevelScript_25::GroupButton);
+    ST_REGISTER(LevelScript_25, _spriteDone, _Question, GroupButton);
 }

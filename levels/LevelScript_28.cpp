@@ -1,7 +1,7 @@
 #include "levels/LevelScript_28.h"
 
 #include "core/UiControllers.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "mechanics/AnswerManagers.h"
 
 namespace {
@@ -21,5 +21,5 @@ void LevelScript_28::Update() {
 }
 
 void LevelScript_28::Register() {
-    st::ClassRegistry::Get().Add<LevelScript_28>("LevelScript_28").Field("_butterfly", &LevelScript_28::_butterfly);
+    ST_REGISTER(LevelScript_28, _butterfly);
 }

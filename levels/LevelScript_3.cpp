@@ -1,7 +1,7 @@
 #include "levels/LevelScript_3.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/render/SpriteRenderer.h"
 #include "mechanics/AnswerManagers.h"
 
@@ -74,7 +74,5 @@ void LevelScript_3::UpdateScale(st::Object* sel, st::Object* tgt, float minDista
 }
 
 void LevelScript_3::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_3>("LevelScript_3")
-        .Field("_listobject", &LevelScript_3::_listobject);
+    ST_REGISTER(LevelScript_3, _listobject);
 }

@@ -1,7 +1,7 @@
 #include "levels/LevelScript_31.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "mechanics/ShakeControl.h"
 
 bool LevelScript_31::Upright() const {
@@ -27,5 +27,5 @@ void LevelScript_31::Update() {
 }
 
 void LevelScript_31::Register() {
-    st::ClassRegistry::Get().Add<LevelScript_31>("LevelScript_31").Field("_snow", &LevelScript_31::_snow);
+    ST_REGISTER(LevelScript_31, _snow);
 }

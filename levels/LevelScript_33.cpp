@@ -2,7 +2,7 @@
 
 #include "core/Play.h"
 #include "core/UiControllers.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/render/SpriteRenderer.h"
 
 void LevelScript_33::Start() {
@@ -73,11 +73,6 @@ void LevelScript_33::CarMove() {
 }
 
 void LevelScript_33::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_33>("LevelScript_33")
-        .Field("_theSun", &LevelScript_33::_theSun)
-        .Field("_arrCloud", &LevelScript_33::_arrCloud)
-        .Field("_ice", &LevelScript_33::_ice)
-        .Field("_Car", &LevelScript_33::_Car)
+    ST_REGISTER(LevelScript_33, _theSun, _arrCloud, _ice, _Car)
         .Method("InitLevel", &LevelScript_33::InitLevel);
 }

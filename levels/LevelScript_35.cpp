@@ -1,7 +1,7 @@
 #include "levels/LevelScript_35.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "mechanics/AnswerManagers.h"
 
 void LevelScript_35::Start() {
@@ -20,5 +20,5 @@ void LevelScript_35::Update() {
 }
 
 void LevelScript_35::Register() {
-    st::ClassRegistry::Get().Add<LevelScript_35>("LevelScript_35").Field("_Boat", &LevelScript_35::_Boat);
+    ST_REGISTER(LevelScript_35, _Boat);
 }

@@ -2,7 +2,7 @@
 
 #include "core/Play.h"
 #include "core/UiControllers.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "mechanics/DropOnTarget.h"
 
 namespace {
@@ -56,8 +56,5 @@ void LevelScript_37::ObjectToBox(st::Object* object) {
 }
 
 void LevelScript_37::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_37>("LevelScript_37")
-        .Field<st::Ref<st::Object>>("_listAnswer", &LevelScript_37::_listAnswer)
-        .Field("_theBox", &LevelScript_37::_theBox);
+    ST_REGISTER(LevelScript_37, _listAnswer, _theBox);
 }

@@ -1,7 +1,7 @@
 #include "levels/LevelScript_39.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "mechanics/DropOnTarget.h"
 
 void LevelScript_39::Update() {
@@ -26,8 +26,5 @@ void LevelScript_39::Update() {
 }
 
 void LevelScript_39::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_39>("LevelScript_39")
-        .Field("_key", &LevelScript_39::_key)
-        .Field("_lock", &LevelScript_39::_lock);
+    ST_REGISTER(LevelScript_39, _key, _lock);
 }

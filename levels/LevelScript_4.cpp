@@ -1,7 +1,7 @@
 #include "levels/LevelScript_4.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void LevelScript_4::Start() {
     if (_lilyPad) _padStart = _lilyPad->transform.position();
@@ -31,10 +31,5 @@ void LevelScript_4::Cover() {
 }
 
 void LevelScript_4::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_4>("LevelScript_4")
-        .Field("_lilyPad", &LevelScript_4::_lilyPad)
-        .Field("_keypad", &LevelScript_4::_keypad)
-        .Field("_numAnswer", &LevelScript_4::_numAnswer)
-        .Method("Cover", &LevelScript_4::Cover);
+    ST_REGISTER(LevelScript_4, _lilyPad, _keypad, _numAnswer).Method("Cover", &LevelScript_4::Cover);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/render/SpriteRenderer.h"
 
 void LevelScript_5::Start() {
@@ -21,5 +21,5 @@ void LevelScript_5::Update() {
 }
 
 void LevelScript_5::Register() {
-    st::ClassRegistry::Get().Add<LevelScript_5>("LevelScript_5").Field("_square", &LevelScript_5::_square);
+    ST_REGISTER(LevelScript_5, _square);
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace {
@@ -34,12 +34,5 @@ void LevelScript_8::Update() {
 }
 
 void LevelScript_8::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_8>("LevelScript_8")
-        .Field("_theSun", &LevelScript_8::_theSun)
-        .Field("_owl", &LevelScript_8::_owl)
-        .Field("_spriteWake", &LevelScript_8::_spriteWake)
-        .Field("_skyDay", &LevelScript_8::_skyDay)
-        .Field("_skyDusk", &LevelScript_8::_skyDusk)
-        .Field("_stars", &LevelScript_8::_stars);
+    ST_REGISTER(LevelScript_8, _theSun, _owl, _spriteWake, _skyDay, _skyDusk, _stars);
 }

@@ -4,7 +4,7 @@
 
 #include "core/Play.h"
 #include "engine/core/Random.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void LevelScript_9::Update() {
     if (!play::Playing() || !play::TakeWrong()) return;
@@ -21,10 +21,5 @@ void LevelScript_9::NewSum() {
 }
 
 void LevelScript_9::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_9>("LevelScript_9")
-        .Field("_keypad", &LevelScript_9::_keypad)
-        .Field("_sum", &LevelScript_9::_sum)
-        .Field("_solved", &LevelScript_9::_solved)
-        .Method("NewSum", &LevelScript_9::NewSum);
+    ST_REGISTER(LevelScript_9, _keypad, _sum, _solved).Method("NewSum", &LevelScript_9::NewSum);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/physics/Collider2D.h"
 #include "mechanics/DropOnTarget.h"
 
@@ -68,14 +68,5 @@ void PourToFloat::Update() {
 }
 
 void PourToFloat::Register() {
-    st::ClassRegistry::Get()
-        .Add<PourToFloat>("PourToFloat")
-        .Field("_jug", &PourToFloat::_jug)
-        .Field("_mouth", &PourToFloat::_mouth)
-        .Field("_water", &PourToFloat::_water)
-        .Field("_floater", &PourToFloat::_floater)
-        .Field("_reach", &PourToFloat::_reach)
-        .Field("_fillSeconds", &PourToFloat::_fillSeconds)
-        .Field("_pourOffset", &PourToFloat::_pourOffset)
-        .Field("_pourAngle", &PourToFloat::_pourAngle);
+    ST_REGISTER(PourToFloat, _jug, _mouth, _water, _floater, _reach, _fillSeconds, _pourOffset, _pourAngle);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void StrikeMatch::Start() {
     _lit = false;
@@ -49,15 +49,6 @@ void StrikeMatch::Update() {
 }
 
 void StrikeMatch::Register() {
-    st::ClassRegistry::Get()
-        .Add<StrikeMatch>("StrikeMatch")
-        .Field("_match", &StrikeMatch::_match)
-        .Field("_head", &StrikeMatch::_head)
-        .Field("_matchFlame", &StrikeMatch::_matchFlame)
-        .Field("_strip", &StrikeMatch::_strip)
-        .Field("_stripSize", &StrikeMatch::_stripSize)
-        .Field("_strikeLength", &StrikeMatch::_strikeLength)
-        .Field("_wick", &StrikeMatch::_wick)
-        .Field("_candleFlame", &StrikeMatch::_candleFlame)
-        .Field("_reach", &StrikeMatch::_reach);
+    ST_REGISTER(StrikeMatch, _match, _head, _matchFlame, _strip, _stripSize, _strikeLength, _wick,
+                _candleFlame, _reach);
 }

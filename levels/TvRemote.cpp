@@ -1,7 +1,7 @@
 #include "levels/TvRemote.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "mechanics/FitInSlot.h"
 
 void TvRemote::Start() {
@@ -29,11 +29,5 @@ void TvRemote::Update() {
 void TvRemote::HideCue() { st::SetShown(_cueEmpty, false); }
 
 void TvRemote::Register() {
-    st::ClassRegistry::Get()
-        .Add<TvRemote>("TvRemote")
-        .Field("_button", &TvRemote::_button)
-        .Field("_battery", &TvRemote::_battery)
-        .Field("_screenOn", &TvRemote::_screenOn)
-        .Field("_cueEmpty", &TvRemote::_cueEmpty)
-        .Method("HideCue", &TvRemote::HideCue);
+    ST_REGISTER(TvRemote, _button, _battery, _screenOn, _cueEmpty).Method("HideCue", &TvRemote::HideCue);
 }

@@ -1,7 +1,7 @@
 #include "mechanics/AnswerManagers.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void AnswerManagers::Start() {
     if (_isSavePos) _tempPos = transform().position().xy();
@@ -57,19 +57,9 @@ void AnswerManagers::LimitDrag(float minX, float maxX, float minY, float maxY) {
 }
 
 void AnswerManagers::Register() {
-    st::ClassRegistry::Get()
-        .Add<AnswerManagers>("AnswerManagers", kExecutionOrder)
-        .Field("_canDrag", &AnswerManagers::_canDrag)
-        .Field("_isRight", &AnswerManagers::_isRight)
-        .Field("_canScale", &AnswerManagers::_canScale)
-        .Field("_canCheck", &AnswerManagers::_canCheck)
-        .Field("_limitDrag", &AnswerManagers::_limitDrag)
-        .Field("_isSavePos", &AnswerManagers::_isSavePos)
-        .Field("_minScale", &AnswerManagers::_minScale)
-        .Field("_maxScale", &AnswerManagers::_maxScale)
-        .Field("_tempPos", &AnswerManagers::_tempPos)
-        .Field("_isDragToTarget", &AnswerManagers::_isDragToTarget)
-        .Field("_posTarget", &AnswerManagers::_posTarget)
+    ST_REGISTER(AnswerManagers, _canDrag, _isRight, _canScale, _canCheck, _limitDrag, _isSavePos, _minScale,
+                _maxScale, _tempPos, _isDragToTarget, _posTarget)
+        .Order(kExecutionOrder)
         .Method("MouseDrag", &AnswerManagers::MouseDrag)
         .Method("MouseUp", &AnswerManagers::MouseUp);
 }

@@ -1,5 +1,7 @@
 #include "mechanics/AutoDestroy.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
-void AutoDestroy::Register() { st::ClassRegistry::Get().Add<AutoDestroy>("AutoDestroy").Field("time", &AutoDestroy::time); }
+void AutoDestroy::Register() {
+    ST_REGISTER(AutoDestroy, time);
+}

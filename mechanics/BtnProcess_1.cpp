@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 namespace {
 constexpr float kDelay = 0.2f;
@@ -47,10 +47,7 @@ void BtnProcess_1::Show() {
 }
 
 void BtnProcess_1::Register() {
-    st::ClassRegistry::Get()
-        .Add<BtnProcess_1>("BtnProcess_1")
-        .Field("_numAnswer", &BtnProcess_1::_numAnswer)
-        .Field("_txtShowNum", &BtnProcess_1::_txtShowNum)
+    ST_REGISTER(BtnProcess_1, _numAnswer, _txtShowNum)
         .Method("Btn_NextAndPrev", &BtnProcess_1::Btn_NextAndPrev)
         .Method("Btn_Clear", &BtnProcess_1::Btn_Clear)
         .Method("Btn_Ok", &BtnProcess_1::Btn_Ok)

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 namespace {
 char32_t LowerOf(char32_t c) {
@@ -110,11 +110,7 @@ void BtnProcess_2::Btn_OkProcess() {
 }
 
 void BtnProcess_2::Register() {
-    st::ClassRegistry::Get()
-        .Add<BtnProcess_2>("BtnProcess_2")
-        .Field("_strAnswer", &BtnProcess_2::_strAnswer)
-        .Field("_editText", &BtnProcess_2::_editText)
-        .Field("_timeShowEffectCheck", &BtnProcess_2::_timeShowEffectCheck)
+    ST_REGISTER(BtnProcess_2, _strAnswer, _editText, _timeShowEffectCheck)
         .Method("Btn_Ok", &BtnProcess_2::Btn_Ok)
         .Method("Btn_OkProcess", &BtnProcess_2::Btn_OkProcess);
 }

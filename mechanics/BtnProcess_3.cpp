@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 namespace {
 // The whole text as a decimal number, if it is one.
@@ -74,12 +74,7 @@ int BtnProcess_3::Shown() const {
 }
 
 void BtnProcess_3::Register() {
-    st::ClassRegistry::Get()
-        .Add<BtnProcess_3>("BtnProcess_3")
-        .Field("_numAnswer", &BtnProcess_3::_numAnswer)
-        .Field("_txtShowNum", &BtnProcess_3::_txtShowNum)
-        .Field("_question", &BtnProcess_3::_question)
-        .Field("_answer", &BtnProcess_3::_answer)
+    ST_REGISTER(BtnProcess_3, _numAnswer, _txtShowNum, _question, _answer)
         .Method("Btn_Number", &BtnProcess_3::Btn_Number)
         .Method("Btn_Clear", &BtnProcess_3::Btn_Clear)
         .Method("Btn_Ok", &BtnProcess_3::Btn_Ok)

@@ -2,7 +2,7 @@
 
 #include "core/Play.h"
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void BtnProcess_4::Start() {
     for (size_t i = 0; i < _txtShow.size() && i < _answer.size(); ++i)
@@ -28,11 +28,7 @@ void BtnProcess_4::Btn_Process(int _idButton) {
 }
 
 void BtnProcess_4::Register() {
-    st::ClassRegistry::Get()
-        .Add<BtnProcess_4>("BtnProcess_4")
-        .Field("_strAnswer", &BtnProcess_4::_strAnswer)
-        .Field("_answer", &BtnProcess_4::_answer)
-        .Field("_txtShow", &BtnProcess_4::_txtShow)
+    ST_REGISTER(BtnProcess_4, _strAnswer, _answer, _txtShow)
         .Method("Btn_Ok", &BtnProcess_4::Btn_Ok)
         .Method("Btn_Process", &BtnProcess_4::Btn_Process);
 }

@@ -1,7 +1,7 @@
 #include "mechanics/Cigarette.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 namespace {
 constexpr float kStep = 0.2f;
@@ -28,5 +28,5 @@ void Cigarette::OnMouseUp() {
 }
 
 void Cigarette::Register() {
-    st::ClassRegistry::Get().Add<Cigarette>("Cigarette").Method("Restore", &Cigarette::Restore);
+    ST_REGISTER(Cigarette).Method("Restore", &Cigarette::Restore);
 }

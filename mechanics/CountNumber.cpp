@@ -5,7 +5,7 @@
 
 #include "core/Play.h"
 #include "core/UiControllers.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/ui/Ui.h"
 
 void CountNumber::Start() {
@@ -119,14 +119,8 @@ void CountNumber::RestartLevel() {
 }
 
 void CountNumber::Register() {
-    st::ClassRegistry::Get()
-        .Add<CountNumber>("CountNumber")
-        .Field<st::Ref<st::Object>>("_listAnswer", &CountNumber::_listAnswer)
-        .Field("_isClickInTheOrder", &CountNumber::_isClickInTheOrder)
-        .Field("_arrObjectDone", &CountNumber::_arrObjectDone)
-        .Field("_maxCount", &CountNumber::_maxCount)
-        .Field("_arrValueObjectDone", &CountNumber::_arrValueObjectDone)
-        .Field("Btn_Ok", &CountNumber::Btn_Ok)
+    ST_REGISTER(CountNumber, _listAnswer, _isClickInTheOrder, _arrObjectDone, _maxCount, _arrValueObjectDone,
+                Btn_Ok)
         .Method("InIt", &CountNumber::InIt)
         .Method("RandomPos", &CountNumber::RandomPos)
         .Method("ClickOk", &CountNumber::ClickOk)

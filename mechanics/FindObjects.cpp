@@ -2,7 +2,7 @@
 
 #include "core/Play.h"
 #include "core/UiControllers.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void FindObjects::Start() {
     _numObject = static_cast<int>(_arrObject.size());
@@ -38,10 +38,6 @@ void FindObjects::CheckChooseDone() {
 }
 
 void FindObjects::Register() {
-    st::ClassRegistry::Get()
-        .Add<FindObjects>("FindObjects")
-        .Field("_arrObject", &FindObjects::_arrObject)
-        .Field("_numObject", &FindObjects::_numObject)
-        .Field("_arrObjectShowTop", &FindObjects::_arrObjectShowTop)
+    ST_REGISTER(FindObjects, _arrObject, _numObject, _arrObjectShowTop)
         .Method("CheckChooseDone", &FindObjects::CheckChooseDone);
 }

@@ -1,7 +1,7 @@
 #include "mechanics/FitInSlot.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "mechanics/AnswerManagers.h"
@@ -65,12 +65,5 @@ void FitInSlot::TakeIn(st::Object& item) {
 }
 
 void FitInSlot::Register() {
-    st::ClassRegistry::Get()
-        .Add<FitInSlot>("FitInSlot")
-        .Field("_item", &FitInSlot::_item)
-        .Field("_slot", &FitInSlot::_slot)
-        .Field("_reach", &FitInSlot::_reach)
-        .Field("_maxFitScale", &FitInSlot::_maxFitScale)
-        .Field("_open", &FitInSlot::_open)
-        .Field("_behind", &FitInSlot::_behind);
+    ST_REGISTER(FitInSlot, _item, _slot, _reach, _maxFitScale, _open, _behind);
 }

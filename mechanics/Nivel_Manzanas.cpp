@@ -1,7 +1,7 @@
 #include "mechanics/Nivel_Manzanas.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "mechanics/ShakeControl.h"
 
 void Nivel_Manzanas::Update() {
@@ -15,12 +15,6 @@ void Nivel_Manzanas::Update() {
 }
 
 void Nivel_Manzanas::Register() {
-    using List = std::vector<st::Ref<st::Object>>;
-    st::ClassRegistry::Get()
-        .Add<Nivel_Manzanas>("Nivel_Manzanas")
-        .Field("_listmanzanas", &Nivel_Manzanas::_listmanzanas)
-        .Field<List>("_arrObject", &FindObjects::_arrObject)
-        .Field<int>("_numObject", &FindObjects::_numObject)
-        .Field<List>("_arrObjectShowTop", &FindObjects::_arrObjectShowTop)
+    ST_REGISTER(Nivel_Manzanas, _listmanzanas, _arrObject, _numObject, _arrObjectShowTop)
         .Method("CheckChooseDone", &FindObjects::CheckChooseDone);
 }

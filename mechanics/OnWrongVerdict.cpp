@@ -1,7 +1,7 @@
 #include "mechanics/OnWrongVerdict.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void OnWrongVerdict::Start() {
     if (play::InPlay()) _seen = play::WrongVerdicts();
@@ -18,5 +18,5 @@ void OnWrongVerdict::Update() {
 }
 
 void OnWrongVerdict::Register() {
-    st::ClassRegistry::Get().Add<OnWrongVerdict>("OnWrongVerdict", kExecutionOrder).Field("_calls", &OnWrongVerdict::_calls);
+    ST_REGISTER(OnWrongVerdict, _calls).Order(kExecutionOrder);
 }

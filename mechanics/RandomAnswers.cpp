@@ -2,7 +2,7 @@
 
 #include "core/Play.h"
 #include "engine/core/Random.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void RandomAnswers::Start() {
     InIt();
@@ -45,10 +45,7 @@ void RandomAnswers::RandomNum() {
 }
 
 void RandomAnswers::Register() {
-    st::ClassRegistry::Get()
-        .Add<RandomAnswers>("RandomAnswers")
-        .Field("_listAnswer", &RandomAnswers::_listAnswer)
-        .Field("reshuffleDelay", &RandomAnswers::reshuffleDelay)
+    ST_REGISTER(RandomAnswers, _listAnswer, reshuffleDelay)
         .Method("InIt", &RandomAnswers::InIt)
         .Method("RandomPos", &RandomAnswers::RandomPos);
 }

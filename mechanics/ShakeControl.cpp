@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void ShakeControl::Awake() {
     // The first live detector stays the scene's one; a stale one (its scene gone) gives way.
@@ -24,8 +24,5 @@ void ShakeControl::CheckShake() {
 }
 
 void ShakeControl::Register() {
-    st::ClassRegistry::Get()
-        .Add<ShakeControl>("ShakeControl")
-        .Field("_checkShake", &ShakeControl::_checkShake)
-        .Method("CheckShake", &ShakeControl::CheckShake);
+    ST_REGISTER(ShakeControl, _checkShake).Method("CheckShake", &ShakeControl::CheckShake);
 }

@@ -1,6 +1,6 @@
 #include "mechanics/TapWhenEnlarged.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/physics/Collider2D.h"
 
 void TapWhenEnlarged::Update() {
@@ -9,8 +9,5 @@ void TapWhenEnlarged::Update() {
 }
 
 void TapWhenEnlarged::Register() {
-    st::ClassRegistry::Get()
-        .Add<TapWhenEnlarged>("TapWhenEnlarged")
-        .Field("_watch", &TapWhenEnlarged::_watch)
-        .Field("_minScale", &TapWhenEnlarged::_minScale);
+    ST_REGISTER(TapWhenEnlarged, _watch, _minScale);
 }

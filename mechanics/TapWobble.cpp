@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void TapWobble::Update() {
     st::Vec3 e = transform().localEulerAngles();
@@ -24,9 +24,5 @@ void TapWobble::Update() {
 }
 
 void TapWobble::Register() {
-    st::ClassRegistry::Get()
-        .Add<TapWobble>("TapWobble")
-        .Field("degrees", &TapWobble::degrees)
-        .Field("seconds", &TapWobble::seconds)
-        .Field("hz", &TapWobble::hz);
+    ST_REGISTER(TapWobble, degrees, seconds, hz);
 }

@@ -6,7 +6,7 @@
 #include "core/Play.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace {
@@ -182,9 +182,5 @@ void AutoSpriteSlicer::OnDestroy() {
 }
 
 void AutoSpriteSlicer::Register() {
-    st::ClassRegistry::Get()
-        .Add<AutoSpriteSlicer>("AutoSpriteSlicer")
-        .Field("_arrSprite", &AutoSpriteSlicer::_arrSprite)
-        .Field("_maxValue", &AutoSpriteSlicer::_maxValue)
-        .Field("_Sprite", &AutoSpriteSlicer::_Sprite);
+    ST_REGISTER(AutoSpriteSlicer, _arrSprite, _maxValue, _Sprite);
 }

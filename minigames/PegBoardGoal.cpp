@@ -2,7 +2,7 @@
 
 #include "core/Play.h"
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void PegBoardGoal::Start() {
     if (!_board) _board = gameObject().GetComponent<Test>();
@@ -28,8 +28,5 @@ void PegBoardGoal::ResetBoard() {
 }
 
 void PegBoardGoal::Register() {
-    st::ClassRegistry::Get()
-        .Add<PegBoardGoal>("PegBoardGoal")
-        .Field("_board", &PegBoardGoal::_board)
-        .Method("ResetBoard", &PegBoardGoal::ResetBoard);
+    ST_REGISTER(PegBoardGoal, _board).Method("ResetBoard", &PegBoardGoal::ResetBoard);
 }

@@ -5,7 +5,7 @@
 #include "core/Play.h"
 #include "core/UiControllers.h"
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Ui.h"
 
@@ -152,13 +152,7 @@ void RabbitGame::SmoothPicture() {
 }
 
 void RabbitGame::Register() {
-    st::ClassRegistry::Get()
-        .Add<RabbitGame>("RabbitGame")
-        .Field("_rabbit", &RabbitGame::_rabbit)
-        .Field("_carrot", &RabbitGame::_carrot)
-        .Field("_isCanDragQuestion", &RabbitGame::_isCanDragQuestion)
-        .Field("_ObjectColider", &RabbitGame::_ObjectColider)
-        .Field("_pictureRabbit", &RabbitGame::_pictureRabbit)
+    ST_REGISTER(RabbitGame, _rabbit, _carrot, _isCanDragQuestion, _ObjectColider, _pictureRabbit)
         .Method("ButtonDown", &RabbitGame::ButtonDown)
         .Method("InitLevel", &RabbitGame::InitLevel);
 }

@@ -2,7 +2,7 @@
 
 #include "core/Play.h"
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void SlidingPictureGoal::Start() {
     if (!_slicer) _slicer = gameObject().GetComponent<AutoSpriteSlicer>();
@@ -17,5 +17,5 @@ void SlidingPictureGoal::Update() {
 }
 
 void SlidingPictureGoal::Register() {
-    st::ClassRegistry::Get().Add<SlidingPictureGoal>("SlidingPictureGoal").Field("_slicer", &SlidingPictureGoal::_slicer);
+    ST_REGISTER(SlidingPictureGoal, _slicer);
 }

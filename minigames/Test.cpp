@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace {
@@ -130,10 +130,5 @@ void Test::Process_1() {
 }
 
 void Test::Register() {
-    st::ClassRegistry::Get()
-        .Add<Test>("Test")
-        .Field("_objectDone", &Test::_objectDone)
-        .Field("_base", &Test::_base)
-        .Field("_maxValue", &Test::_maxValue)
-        .Method("ResetMap", &Test::ResetMap);
+    ST_REGISTER(Test, _objectDone, _base, _maxValue).Method("ResetMap", &Test::ResetMap);
 }

@@ -1,7 +1,7 @@
 #include "minigames/Tictactoe.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "mechanics/DropOnTarget.h"
 
 namespace {
@@ -160,14 +160,6 @@ void Tictactoe::Update() {
 }
 
 void Tictactoe::Register() {
-    st::ClassRegistry::Get()
-        .Add<Tictactoe>("Tictactoe")
-        .Field("_spX", &Tictactoe::_spX)
-        .Field("_spO", &Tictactoe::_spO)
-        .Field("GroupSameTimeClick", &Tictactoe::GroupSameTimeClick)
-        .Field("Ttt_X", &Tictactoe::Ttt_X)
-        .Field("Ttt_O", &Tictactoe::Ttt_O)
-        .Field("_rt_Zoe", &Tictactoe::_rt_Zoe)
-        .Field("_rt_You", &Tictactoe::_rt_You)
+    ST_REGISTER(Tictactoe, _spX, _spO, GroupSameTimeClick, Ttt_X, Ttt_O, _rt_Zoe, _rt_You)
         .Method("ResetTicTacToe", &Tictactoe::ResetTicTacToe);
 }

@@ -5,7 +5,7 @@
 #include "core/Play.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 namespace {
 constexpr float kRiseStep = 0.1f;   // of the remaining way, each frame
@@ -145,9 +145,5 @@ void WhackAMole::OnDestroy() {
 }
 
 void WhackAMole::Register() {
-    st::ClassRegistry::Get()
-        .Add<WhackAMole>("WhackAMole")
-        .Field("_arrHole", &WhackAMole::_arrHole)
-        .Field("_mole", &WhackAMole::_mole)
-        .Field("_hammer", &WhackAMole::_hammer);
+    ST_REGISTER(WhackAMole, _arrHole, _mole, _hammer);
 }

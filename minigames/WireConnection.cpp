@@ -2,7 +2,7 @@
 
 #include "core/Play.h"
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void WireConnection::Start() {
     if (!_firstWire || !_secondWire) {
@@ -27,8 +27,5 @@ void WireConnection::Update() {
 }
 
 void WireConnection::Register() {
-    st::ClassRegistry::Get()
-        .Add<WireConnection>("WireConnection")
-        .Field("_firstWire", &WireConnection::_firstWire)
-        .Field("_secondWire", &WireConnection::_secondWire);
+    ST_REGISTER(WireConnection, _firstWire, _secondWire);
 }

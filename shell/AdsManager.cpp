@@ -5,7 +5,7 @@
 #include "engine/ads/LocalOrvane.h"
 #include "engine/ads/LocalTelmi.h"
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/store/SettingsStore.h"
 #include "shell/MenuControl.h"
 #include "shell/SoundManager.h"
@@ -198,8 +198,7 @@ void AdsManager::BonuesVideosADS() {
 }
 
 void AdsManager::Register() {
-    st::ClassRegistry::Get()
-        .Add<AdsManager>("AdsManager")
+    ST_REGISTER(AdsManager)
         .Method("ShowFull", &AdsManager::ShowFull)
         .Method("ShowRewardVideo", &AdsManager::ShowRewardVideo)
         .Method("ShowVIdeoADStelmi", &AdsManager::ShowVIdeoADStelmi)

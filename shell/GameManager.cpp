@@ -1,7 +1,7 @@
 #include "shell/GameManager.h"
 
 #include "core/KeySave.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/store/SettingsStore.h"
 
 void GameManager::Init() {
@@ -13,8 +13,5 @@ void GameManager::Init() {
 }
 
 void GameManager::Register() {
-    st::ClassRegistry::Get()
-        .Add<GameManager>("GameManager")
-        .Field("ratingPrompt", &GameManager::ratingPrompt)
-        .Method("Init", &GameManager::Init);
+    ST_REGISTER(GameManager, ratingPrompt).Method("Init", &GameManager::Init);
 }

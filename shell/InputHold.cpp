@@ -1,6 +1,6 @@
 #include "shell/InputHold.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/core/Input.h"
 
 void InputHold::Awake() {
@@ -62,19 +62,9 @@ void ScreenExit::OnDestroy() {
 }
 
 void ScreenExit::Register() {
-    st::ClassRegistry::Get()
-        .Add<ScreenExit>("ScreenExit")
-        .Field("cover", &ScreenExit::cover)
-        .Field("state", &ScreenExit::state)
-        .Field("seconds", &ScreenExit::seconds)
-        .Method("Go", &ScreenExit::Go);
+    ST_REGISTER(ScreenExit, cover, state, seconds).Method("Go", &ScreenExit::Go);
 }
 
 void InputHold::Register() {
-    st::ClassRegistry::Get()
-        .Add<InputHold>("InputHold")
-        .Field("seconds", &InputHold::seconds)
-        .Field("onSceneChangeOnly", &InputHold::onSceneChangeOnly)
-        .Field("hideAfter", &InputHold::hideAfter)
-        .Method("Let", &InputHold::Let);
+    ST_REGISTER(InputHold, seconds, onSceneChangeOnly, hideAfter).Method("Let", &InputHold::Let);
 }

@@ -1,6 +1,6 @@
 #include "shell/KeyBonusLabel.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/ui/Ui.h"
 #include "shell/AdsManager.h"
 
@@ -10,5 +10,5 @@ void KeyBonusLabel::Start() {
 }
 
 void KeyBonusLabel::Register() {
-    st::ClassRegistry::Get().Add<KeyBonusLabel>("KeyBonusLabel");
+    ST_REGISTER(KeyBonusLabel);
 }

@@ -7,7 +7,7 @@
 
 #include "core/KeySave.h"
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Grid.h"
 #include "shell/AdsManager.h"
@@ -218,33 +218,10 @@ void MenuControl::ShowADS() {
 }
 
 void MenuControl::Register() {
-    st::ClassRegistry::Get()
-        .Add<MenuControl>("MenuControl")
-        .Field("MaxLevel", &MenuControl::MaxLevel)
-        .Field("prefabLevel", &MenuControl::prefabLevel)
-        .Field("parentLevel", &MenuControl::parentLevel)
-        .Field("scrollVertical", &MenuControl::scrollVertical)
-        .Field("txtKey", &MenuControl::txtKey)
-        .Field("panelVideos", &MenuControl::panelVideos)
-        .Field("btShowPanelADS", &MenuControl::btShowPanelADS)
-        .Field("btWatchVideos", &MenuControl::btWatchVideos)
-        .Field("btClosePanelADS", &MenuControl::btClosePanelADS)
-        .Field("btShowSetting", &MenuControl::btShowSetting)
-        .Field("panelSettings", &MenuControl::panelSettings)
-        .Field("btOnMusic", &MenuControl::btOnMusic)
-        .Field("btOffMusic", &MenuControl::btOffMusic)
-        .Field("imChoiceMusic", &MenuControl::imChoiceMusic)
-        .Field("btOnSound", &MenuControl::btOnSound)
-        .Field("btOffSound", &MenuControl::btOffSound)
-        .Field("imChoiceSound", &MenuControl::imChoiceSound)
-        .Field("btLanguage1", &MenuControl::btLanguage1)
-        .Field("btLanguage2", &MenuControl::btLanguage2)
-        .Field("imChoiceLanguage", &MenuControl::imChoiceLanguage)
-        .Field("btCloseSetting", &MenuControl::btCloseSetting)
-        .Field("txtSound", &MenuControl::txtSound)
-        .Field("txtMusic", &MenuControl::txtMusic)
-        .Field("txtLanguage", &MenuControl::txtLanguage)
-        .Field("txtADS", &MenuControl::txtADS)
+    ST_REGISTER(MenuControl, MaxLevel, prefabLevel, parentLevel, scrollVertical, txtKey, panelVideos,
+                btShowPanelADS, btWatchVideos, btClosePanelADS, btShowSetting, panelSettings, btOnMusic,
+                btOffMusic, imChoiceMusic, btOnSound, btOffSound, imChoiceSound, btLanguage1, btLanguage2,
+                imChoiceLanguage, btCloseSetting, txtSound, txtMusic, txtLanguage, txtADS)
         .Method("AutoAddbtLevel", &MenuControl::AutoAddbtLevel)
         .Method("AddLevel", &MenuControl::AddLevel)
         .Method("ShowPanelADS", &MenuControl::ShowPanelADS)

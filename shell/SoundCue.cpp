@@ -1,6 +1,6 @@
 #include "shell/SoundCue.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "shell/SoundManager.h"
 
 void SoundCue::Awake() { Play(); }
@@ -10,5 +10,5 @@ void SoundCue::Play() {
 }
 
 void SoundCue::Register() {
-    st::ClassRegistry::Get().Add<SoundCue>("SoundCue").Field("clip", &SoundCue::clip).Method("Play", &SoundCue::Play);
+    ST_REGISTER(SoundCue, clip).Method("Play", &SoundCue::Play);
 }

@@ -1,7 +1,7 @@
 #include "shell/SoundManager.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/store/SettingsStore.h"
 
 void SoundManager::Awake() {
@@ -60,16 +60,7 @@ void SoundManager::PlayMusic() {
 }
 
 void SoundManager::Register() {
-    st::ClassRegistry::Get()
-        .Add<SoundManager>("SoundManager")
-        .Field("audSM", &SoundManager::audSM)
-        .Field("musicLoop", &SoundManager::musicLoop)
-        .Field("audClick", &SoundManager::audClick)
-        .Field("audWin", &SoundManager::audWin)
-        .Field("audHint", &SoundManager::audHint)
-        .Field("audSkip", &SoundManager::audSkip)
-        .Field("audKey", &SoundManager::audKey)
-        .Field("audLock", &SoundManager::audLock)
+    ST_REGISTER(SoundManager, audSM, musicLoop, audClick, audWin, audHint, audSkip, audKey, audLock)
         .Method("PlayClick", &SoundManager::PlayClick)
         .Method("PlayWin", &SoundManager::PlayWin)
         .Method("PlayMusic", &SoundManager::PlayMusic);

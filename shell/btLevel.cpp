@@ -1,7 +1,7 @@
 #include "shell/btLevel.h"
 
 #include "core/KeySave.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Ui.h"
 #include "shell/SoundManager.h"
@@ -44,15 +44,7 @@ void btLevel::ClickLevel() {
 }
 
 void btLevel::Register() {
-    st::ClassRegistry::Get()
-        .Add<btLevel>("btLevel")
-        .Field("btChoiceLevel", &btLevel::btChoiceLevel)
-        .Field("txtnumLevel", &btLevel::txtnumLevel)
-        .Field("Status", &btLevel::Status)
-        .Field("imLock", &btLevel::imLock)
-        .Field("imUnlock", &btLevel::imUnlock)
-        .Field("spriteSolved", &btLevel::spriteSolved)
-        .Field("spriteLocked", &btLevel::spriteLocked)
-        .Field("imSolved", &btLevel::imSolved)
+    ST_REGISTER(btLevel, btChoiceLevel, txtnumLevel, Status, imLock, imUnlock, spriteSolved, spriteLocked,
+                imSolved)
         .Method("ClickLevel", &btLevel::ClickLevel);
 }

@@ -111,9 +111,12 @@ public:
     ClassBuilder(const ClassBuilder&) = delete;
     ClassBuilder& operator=(const ClassBuilder&) = delete;
 
-    template <class T>
-    ClassBuilder& Field(std::string name, T C::*member) {
-        AddField(info_, std::move(name), ToSlot(member), &ReadField<T>, &CopyField<T>);
+    // A member of C or of a base it inherits from.
+    template <class T, class B>
+        requires std::is_base_of_v<B, C>
+    ClassBuilder& Field(std::string name, T B::*member) {
+        T C::*own = member;
+        AddField(info_, std::move(name), ToSlot(own), &ReadField<T>, &CopyField<T>);
         return *this;
     }
     ClassBuilder& Method(std::string name, void (C::*m)()) {
@@ -122,6 +125,11 @@ public:
     }
     ClassBuilder& Method(std::string name, void (C::*m)(int)) {
         AddMethod(info_, std::move(name), ToSlot(m), &CallWithInt, true);
+        return *this;
+    }
+    // Its components run before (lower) or after (higher) those of other orders in each frame step.
+    ClassBuilder& Order(int executionOrder) {
+        info_.executionOrder = executionOrder;
         return *this;
     }
     ClassBuilder& Shorthand(std::string field) {
