@@ -1,7 +1,7 @@
 #include "levels/LevelScript_42.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void LevelScript_42::Update() {
     st::Object* picked = play::Picked();
@@ -11,7 +11,5 @@ void LevelScript_42::Update() {
 }
 
 void LevelScript_42::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_42>("LevelScript_42")
-        .Field("_objectDone", &LevelScript_42::_objectDone);
+    ST_REGISTER(LevelScript_42, _objectDone);
 }

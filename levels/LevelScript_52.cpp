@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void LevelScript_52::Start() {
     _spriteRenderer = _objectCanCleanUp ? _objectCanCleanUp->GetComponent<st::SpriteRenderer>() : nullptr;
@@ -32,7 +32,5 @@ void LevelScript_52::Update() {
 }
 
 void LevelScript_52::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_52>("LevelScript_52")
-        .Field("_objectCanCleanUp", &LevelScript_52::_objectCanCleanUp);
+    ST_REGISTER(LevelScript_52, _objectCanCleanUp);
 }

@@ -2,7 +2,7 @@
 
 #include "core/Play.h"
 #include "core/UiControllers.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 namespace {
 constexpr float kLabelLeft = 1;  // world units from the image to its counter
@@ -110,12 +110,7 @@ void LevelScript_53::OnDestroy() {
 }
 
 void LevelScript_53::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_53>("LevelScript_53")
-        .Field("_image_One", &LevelScript_53::_image_One)
-        .Field("_image_Two", &LevelScript_53::_image_Two)
-        .Field("_numOne", &LevelScript_53::_numOne)
-        .Field("_numTwo", &LevelScript_53::_numTwo)
+    ST_REGISTER(LevelScript_53, _image_One, _image_Two, _numOne, _numTwo)
         .Method("SetColorImage", &LevelScript_53::SetColorImage)
         .Method("ResetLv", &LevelScript_53::ResetLv);
 }

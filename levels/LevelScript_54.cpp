@@ -1,7 +1,7 @@
 #include "levels/LevelScript_54.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void LevelScript_54::Update() {
     if (!play::Playing()) return;
@@ -19,8 +19,5 @@ void LevelScript_54::Update() {
 }
 
 void LevelScript_54::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_54>("LevelScript_54")
-        .Field("_objectCanDrag", &LevelScript_54::_objectCanDrag)
-        .Field("_objectDone", &LevelScript_54::_objectDone);
+    ST_REGISTER(LevelScript_54, _objectCanDrag, _objectDone);
 }

@@ -1,7 +1,7 @@
 #include "levels/LevelScript_58.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 namespace {
 // Frame times are floats: 4.5 s of 1/50 s frames sum a hair short of 4.5.
@@ -29,7 +29,5 @@ void LevelScript_58::Update() {
 }
 
 void LevelScript_58::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_58>("LevelScript_58")
-        .Field("_objectDone", &LevelScript_58::_objectDone);
+    ST_REGISTER(LevelScript_58, _objectDone);
 }

@@ -1,7 +1,7 @@
 #include "levels/LevelScript_59.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "engine/render/SpriteRenderer.h"
 
 void LevelScript_59::Update() {
@@ -27,8 +27,5 @@ void LevelScript_59::Update() {
 }
 
 void LevelScript_59::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_59>("LevelScript_59")
-        .Field("_objectDone", &LevelScript_59::_objectDone)
-        .Field("_spriteWake", &LevelScript_59::_spriteWake);
+    ST_REGISTER(LevelScript_59, _objectDone, _spriteWake);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void StoneSkip::Start() {
     st::SetShown(_splash, false);
@@ -60,14 +60,6 @@ void StoneSkip::HideSplash() {
 }
 
 void StoneSkip::Register() {
-    st::ClassRegistry::Get()
-        .Add<StoneSkip>("StoneSkip")
-        .Field("_stones", &StoneSkip::_stones)
-        .Field("_skipper", &StoneSkip::_skipper)
-        .Field("_splash", &StoneSkip::_splash)
-        .Field("_hops", &StoneSkip::_hops)
-        .Field("_shoreY", &StoneSkip::_shoreY)
-        .Field("_speed", &StoneSkip::_speed)
-        .Field("_splashSeconds", &StoneSkip::_splashSeconds)
+    ST_REGISTER(StoneSkip, _stones, _skipper, _splash, _hops, _shoreY, _speed, _splashSeconds)
         .Method("HideSplash", &StoneSkip::HideSplash);
 }
