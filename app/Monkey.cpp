@@ -121,6 +121,7 @@ void MonkeyPlayer::Launch() {
     ++figures_.launches;
     pinned_ = false;
     runner_ = std::make_unique<ReplayRunner>(*engine_);
+    runner_->AllowOffScreen(true);  // it touches a little past the edges, as a mouse leaving the window does
     if (!engine_->LoadSceneNow("Menu")) Fail("the menu did not load");
 }
 

@@ -83,7 +83,7 @@ bool ReplayRunner::Fail(const std::string& why) {
 
 bool ReplayRunner::Target(const json& what, st::Vec2& screen) {
     std::string why;
-    std::optional<st::Vec2> at = FindReplayTarget(engine_, what, why);
+    std::optional<st::Vec2> at = FindReplayTarget(engine_, what, why, offScreen_);
     if (!at) return Fail(why);
     screen = *at;
     return true;
@@ -152,10 +152,11 @@ bool ReplayRunner::StepOnce(const json& s) {
         float seconds = kFrame;
         if (!StepNumber(s, "seconds", 0.f, kMaxStepSeconds, seconds))
             return Fail(NeedsSeconds("seconds"));
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (!Target(list[i], at)) return false;
-            in.FingerDown(static_cast<int>(i) + 1, at);
-        }
+        // Every target first: a step that fails puts no finger down.
+        std::vector<st::Vec2> points(list.size());
+        for (size_t i = 0; i < list.size(); ++i)
+            if (!Target(list[i], points[i])) return false;
+        for (size_t i = 0; i < list.size(); ++i) in.FingerDown(static_cast<int>(i) + 1, points[i]);
         Frames(FramesFor(seconds));
         for (size_t i = 0; i < list.size(); ++i) in.FingerUp(static_cast<int>(i) + 1);
         Frames(1);

@@ -27,8 +27,11 @@ public:
     bool fingerDown() const { return down_; }
     // At most this many frames in all (a negative count: no limit); a replay that runs past it fails.
     void SetFrameBudget(long frames) { frameBudget_ = frames; }
+    // Targets off the screen are refused, as no finger reaches them; a mouse dragged out of the window
+    // does report such points, and the random player plays that too.
+    void AllowOffScreen(bool allow) { offScreen_ = allow; }
 
-private:
+  private:
     bool Step(const nlohmann::json& step);
     bool StepOnce(const nlohmann::json& step);
     bool Fingers(const nlohmann::json& step);
@@ -43,4 +46,5 @@ private:
     std::string error_;
     long frameBudget_ = -1;
     long framesRun_ = 0;
+    bool offScreen_ = false;
 };

@@ -1,5 +1,6 @@
 #include "app/ReplayTarget.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -15,9 +16,15 @@ std::optional<st::Vec2> Point(const nlohmann::json& j) {
     if (!x || !y) return std::nullopt;
     return st::Vec2{*x, *y};
 }
-}  // namespace
 
-std::optional<st::Vec2> FindReplayTarget(st::Engine& engine, const nlohmann::json& what, std::string& error) {
+std::string Pixels(st::Vec2 p) {
+    char b[64];
+    std::snprintf(b, sizeof b, "(%.0f, %.0f)", p.x, p.y);
+    return b;
+}
+
+// Where the target lies, on the screen or not.
+std::optional<st::Vec2> Locate(st::Engine& engine, const nlohmann::json& what, std::string& error) {
     if (what.is_array()) {
         auto p = Point(what);
         if (!p) {
@@ -54,4 +61,19 @@ std::optional<st::Vec2> FindReplayTarget(st::Engine& engine, const nlohmann::jso
     }
     st::Vec3 s = engine.camera().WorldToScreenPoint(w);
     return st::Vec2{s.x, s.y};
+}
+}  // namespace
+
+// A finger reaches only the screen: a target beside it is an error that names it and its point.
+std::optional<st::Vec2> FindReplayTarget(st::Engine& engine, const nlohmann::json& what, std::string& error,
+                                         bool offScreen) {
+    std::optional<st::Vec2> at = Locate(engine, what, error);
+    if (!at || offScreen) return at;
+    st::Vec2 size = engine.screenSize();
+    if (at->x >= 0 && at->y >= 0 && at->x <= size.x && at->y <= size.y) return at;
+    std::string name = what.is_string() ? "\"" + what.get<std::string>() + "\"" : what.dump();
+    char screen[48];
+    std::snprintf(screen, sizeof screen, "%.0f x %.0f", size.x, size.y);
+    error = name + " is off the screen at " + Pixels(*at) + ", outside its " + screen + " pixels";
+    return std::nullopt;
 }

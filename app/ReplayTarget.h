@@ -13,5 +13,7 @@ namespace st {
 class Engine;
 }
 
-// The target's point on the screen; nullopt with `error` set when there is none.
-std::optional<st::Vec2> FindReplayTarget(st::Engine& engine, const nlohmann::json& what, std::string& error);
+// The target's point on the screen; nullopt with `error` set when there is none, or when it lies off the
+// screen, where no finger can touch it (unless `offScreen` allows that).
+std::optional<st::Vec2> FindReplayTarget(st::Engine& engine, const nlohmann::json& what, std::string& error,
+                                         bool offScreen = false);

@@ -128,7 +128,8 @@ TEST(Level13Test, TheThirdBirdIsOffTheScreenUntilTheCountrysideIsSlid) {
     EXPECT_EQ(play.controller->wrongVerdicts, 1);
     EXPECT_FALSE(play.controller->_checkComplete);
     ReplayRunner run(*play.engine);
-    ASSERT_TRUE(run.Run(nlohmann::json::parse(R"([{"press": [0, -3]}, {"drag": [-4, -3]}, {"release": true}])")))
+    ASSERT_TRUE(
+        run.Run(nlohmann::json::parse(R"([{"press": [0, -3]}, {"drag": [-2.7, -3]}, {"release": true}])")))
         << run.error();
     EXPECT_TRUE(onScreen("BirdFar")) << "the slide stops where the third bird is in view";
     tap.On("BirdFar");

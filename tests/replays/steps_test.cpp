@@ -52,7 +52,7 @@ TEST(ReplayStepsTest, TwoFingersSpreadApartOverTheStepsTime) {
 }
 
 TEST(ReplayStepsTest, FiveFingersGoDownTogether) {
-    auto seen = Play(R"([{"fingers": [[0, 0], [1, 0], [2, 0], [3, 0], [4, 0]], "seconds": 0}])");
+    auto seen = Play(R"([{"fingers": [[-2, 0], [-1, 0], [0, 0], [1, 0], [2, 0]], "seconds": 0}])");
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front().touches, 5);
 }
@@ -93,6 +93,50 @@ TEST(ReplayStepsTest, BadStepsFailWithAReason) {
         Play(c.steps, &error);
         EXPECT_NE(error.find(c.says), std::string::npos) << c.steps << " gave: " << error;
         EXPECT_EQ(error.rfind("step 1: ", 0), 0u) << error;
+    }
+}
+
+// No finger reaches past the screen's edge: a step aimed there fails, saying what it aimed at and where,
+// and touches nothing.
+TEST(ReplayStepsTest, AStepAimedOffTheScreenFailsWithItsTargetAndPointAndTouchesNothing) {
+    struct Case {
+        const char* steps;
+        const char* says;  // empty: the steps run
+    } cases[] = {
+        {R"([{"tap": "Far"}])",
+         "step 1: \"Far\" is off the screen at (808, 640), outside its 720 x 1280 pixels"},
+        {R"([{"press": "Low"}])", "step 1: \"Low\" is off the screen at (360, -26)"},
+        {R"([{"press": [3.5, 0]}])", "step 1: [3.5,0] is off the screen at (808, 640)"},
+        {R"([{"tap": {"screen": [-1, 10]}}])", "step 1: {\"screen\":[-1,10]} is off the screen at (-1, 10)"},
+        {R"([{"touches": ["Near", "Far"]}])", "step 1: \"Far\" is off the screen"},
+        {R"([{"fingers": ["Near"], "to": ["Far"]}])", "step 1: \"Far\" is off the screen"},
+        {R"([{"press": "Near"}, {"drag": "Far"}])", "step 2: \"Far\" is off the screen"},
+        {R"([{"tap": "Near"}, {"tap": {"screen": [0, 0]}}, {"tap": {"screen": [720, 1280]}}])", ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        RegisterGameClasses();
+        st::Engine engine;
+        for (auto [name, at] : {std::pair{"Near", st::Vec2{2.7f, 0}}, std::pair{"Far", st::Vec2{3.5f, 0}},
+                                std::pair{"Low", st::Vec2{0, -5.2f}}})
+            engine.CreateObject(name)->transform.SetPosition({at.x, at.y, 0});
+        int touchedOff = 0;
+        engine.onDraw = [&](st::Engine& e) {
+            st::Vec2 size = e.screenSize();
+            for (const st::Touch& t : e.input().touches())
+                touchedOff +=
+                    t.position.x < 0 || t.position.y < 0 || t.position.x > size.x || t.position.y > size.y;
+        };
+        ReplayRunner run(engine);
+        bool ok = run.Run(json::parse(c.steps));
+        EXPECT_EQ(ok, *c.says == 0) << run.error();
+        if (*c.says) {
+            EXPECT_EQ(run.error().rfind(c.says, 0), 0u) << run.error();
+        }
+        EXPECT_EQ(touchedOff, 0);
+        if (!ok && std::string(c.steps).find("\"press\": \"Near\"") == std::string::npos) {
+            EXPECT_EQ(engine.input().touchCount(), 0) << "a failed step puts no finger down";
+        }
     }
 }
 
