@@ -23,5 +23,5 @@ void LocalText::Show(st::UiText& label, const std::string& en, const std::string
 }
 
 void LocalText::Register() {
-    ST_REGISTER(LocalText, en, tr).Method("Apply", &LocalText::Apply);
+    ST_REGISTER(LocalText, en, tr, same).Method("Apply", &LocalText::Apply);
 }

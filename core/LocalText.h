@@ -10,9 +10,12 @@ class UiText;
 }
 
 class LocalText : public st::Component {
-public:
+  public:
     std::string en;
     std::string tr;
+    // The two texts are alike on purpose (the letters on a phone's buttons): a copy left untranslated is
+    // not, and the checks of the game's texts tell the two apart by this.
+    bool same = false;
     void Awake() override;
     // Shows the text of the language now saved; the menu calls it after a language choice.
     void Apply();

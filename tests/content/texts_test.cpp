@@ -21,7 +21,8 @@ bool HasLetter(const std::string& text) {
     std::vector<uint32_t> cps;
     TextLayout::DecodeUtf8(text, cps);
     for (uint32_t c : cps)
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c < 0x2000 && c != 0xD7 && c != 0xF7))
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+            (c >= 0xC0 && c < 0x2000 && c != 0xD7 && c != 0xF7))
             return true;
     return false;
 }
@@ -40,7 +41,7 @@ std::vector<std::string> Untranslated(Engine& engine, int lang, const std::vecto
         if (!local) {
             if (HasLetter(label->text)) why = "no translation";
         } else if (HasLetter(local->en) || HasLetter(local->tr)) {
-            if (local->en.empty() || local->tr.empty() || local->en == local->tr)
+            if (local->en.empty() || local->tr.empty() || (local->en == local->tr && !local->same))
                 why = "the same or no text in one language";
             else if (label->text != (lang == 1 ? local->en : local->tr))
                 why = "not in the chosen language";
@@ -93,7 +94,9 @@ TEST_P(LevelTextsTest, EveryCaptionComesInTheChosenLanguage) {
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelTextsTest);
 INSTANTIATE_TEST_SUITE_P(Levels, LevelTextsTest, ::testing::Range(0, LevelCount()),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param + 1);
+                         });
 
 // The check itself: a caption typed into a level with no translation is found, in either language.
 TEST(LevelTexts, ACaptionWithoutATranslationIsFound) {
@@ -101,7 +104,9 @@ TEST(LevelTexts, ACaptionWithoutATranslationIsFound) {
         const char* en;
         const char* tr;
         bool found;
-    } cases[] = {{nullptr, nullptr, true}, {"Go", "Go", true}, {"Go", "", true}, {"Go", "Koş", false}};
+        bool same = false;  // marked alike on purpose
+    } cases[] = {{nullptr, nullptr, true}, {"Go", "Go", true},          {"Go", "", true},
+                 {"Go", "Koş", false},     {"DEF", "DEF", false, true}, {"DEF", "", true, true}};
     for (int lang : {1, 2})
         for (auto& c : cases) {
             SCOPED_TRACE(std::to_string(lang) + " " + (c.en ? c.en : "none"));
@@ -111,9 +116,10 @@ TEST(LevelTexts, ACaptionWithoutATranslationIsFound) {
             play.Frames(2);
             Object* label = play.engine->CreateObject("Caption", &play.ui->_panelGamePlay->transform);
             auto* text = label->AddComponent<UiText>();
-            if (c.en)
+            if (c.en) {
                 LocalText::Show(*text, c.en, c.tr);
-            else
+                text->gameObject().GetComponent<LocalText>()->same = c.same;
+            } else
                 text->text = "Vamos";
             EXPECT_EQ(Untranslated(play, lang).size(), c.found ? 1u : 0u);
         }
