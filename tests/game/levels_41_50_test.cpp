@@ -3,12 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "LevelSupport.h"
+#include "core/KeySave.h"
+#include "engine/render/TextLayout.h"
 #include "levels/CrossingLight.h"
 #include "levels/LevelScript_42.h"
 #include "levels/StoneSkip.h"
+#include "mechanics/BtnProcess_3.h"
 #include "mechanics/TapWobble.h"
 
 using namespace st;
@@ -268,6 +273,79 @@ TEST_F(Levels41To45, TheFlickedStoneSkipsOverEachRingInTurnAndIsGone) {
     play.Frames(2);
     EXPECT_FALSE(play.Shown(lake->_skipper)) << "gone over the far water";
     EXPECT_FALSE(lake->skipping());
+}
+
+// ---- level 43: the flyer's number is spelt in the letters of the phone's buttons ----
+
+Object* Child(Object* o, const char* name) {
+    for (int i = 0; o && i < o->transform.childCount(); ++i)
+        if (Object* c = &o->transform.GetChild(i)->gameObject(); c->name == name) return c;
+    return nullptr;
+}
+
+TEST_F(Levels41To45, TheFlyersWordTypedOnThePhonesLettersIsTheAnswerInBothLanguages) {
+    // The answer must follow from what the level shows: each letter on exactly one button, as on phones of
+    // that language, and the flyer's word spelt through them.
+    struct Case {
+        int lang;
+        size_t letters;
+        const char* word;
+    } cases[] = {{1, 26, "PIZZA"}, {2, 32, "P\u0130ZZA"}};  // Turkish adds Ç Ğ İ Ö Ş Ü
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        play.Reset();
+        play.engine->settings().SetInt(KeySave::Language, c.lang);
+        play.LoadTemplates({"Level_043"});
+        play.Frames(2);
+        auto* pad = play.engine->FindObjectOfType<BtnProcess_3>();
+        ASSERT_NE(pad, nullptr);
+        std::map<uint32_t, char> keyOf;
+        for (char d = '0'; d <= '9'; ++d) {
+            Object* letters = Child(Named(std::string(1, d).c_str()), "Letters");
+            if (!letters) continue;
+            std::vector<uint32_t> cps;
+            TextLayout::DecodeUtf8(letters->GetComponent<UiText>()->text, cps);
+            for (uint32_t l : cps) {
+                EXPECT_EQ(keyOf.count(l), 0u) << l << " on two buttons";
+                keyOf[l] = d;
+            }
+        }
+        EXPECT_EQ(keyOf.size(), c.letters);
+        std::string word = Named("Number")->GetComponent<UiText>()->text, number;
+        EXPECT_EQ(word, c.word);
+        std::vector<uint32_t> cps;
+        TextLayout::DecodeUtf8(word, cps);
+        for (uint32_t l : cps) number += keyOf.count(l) ? keyOf[l] : '?';
+        EXPECT_EQ(number, std::to_string(pad->_numAnswer));
+    }
+}
+
+TEST_F(Levels41To45, OnlyThePizzasNumberCallsAndAWrongOneClearsThePhone) {
+    struct Case {
+        const char* digits;
+        bool won;
+    } cases[] = {{"74992", true},  {"7499", false}, {"749992", false},
+                 {"16926", false}, {"0", false},    {"074992", true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.digits);
+        Open("Level_043");
+        auto* pad = play.engine->FindObjectOfType<BtnProcess_3>();
+        ASSERT_NE(pad, nullptr);
+        std::string steps = "[";
+        for (const char* d = c.digits; *d; ++d)
+            steps += std::string(R"({"click": ")") + *d + R"("}, {"wait": 0.15}, )";
+        steps += R"({"click": "Btn_Ok"}])";
+        ASSERT_TRUE(Run(steps));
+        // The phone rings out at once, before the verdict.
+        EXPECT_EQ(play.Shown(pad->_answer), c.won);
+        EXPECT_EQ(play.Shown(pad->_question), !c.won);
+        play.Frames(30);
+        EXPECT_EQ(won(), c.won);
+        EXPECT_EQ(wrong(), c.won ? 0 : 1);
+        if (!c.won) {
+            EXPECT_EQ(pad->_txtShowNum->text, "0") << "ready for another try";
+        }
+    }
 }
 
 }  // namespace
