@@ -1,7 +1,12 @@
-// The shipped data: every scene and template loads, and every level has its texts.
+// The shipped data: every scene and template loads, every level has its texts, and every level of the
+// list has its line in levels/TRICKS.md.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
 
 #include "TestSupport.h"
 #include "engine/core/Log.h"
@@ -52,6 +57,60 @@ TEST(DataTest, EveryLevelHasAQuestionAndATipInBothLanguages) {
         std::snprintf(replay, sizeof replay, "replays/Level_%03d", i + 1);
         EXPECT_NE(play.engine->resources().Find(replay), nullptr) << "no data/" << replay << ".json";
     }
+}
+
+// What is wrong with a trick list for `levels` levels: a level without its line, a level with two, or a
+// line without what the player must see or must do. Lines for levels not yet in the list are fine.
+std::vector<std::string> TrickProblems(const std::string& markdown, int levels) {
+    static const std::regex row(R"(^\|\s*(\d+)\s*\|([^|]*)\|([^|]*)\|\s*$)");
+    std::map<int, int> lines;
+    std::vector<std::string> problems;
+    std::istringstream in(markdown);
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, row)) continue;
+        int level = std::stoi(m[1]);
+        ++lines[level];
+        auto blank = [](const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; };
+        if (blank(m[2]) || blank(m[3])) problems.push_back("level " + std::to_string(level) + ": a column is empty");
+    }
+    for (int level = 1; level <= levels; ++level) {
+        if (!lines.count(level)) problems.push_back("level " + std::to_string(level) + ": no line");
+        else if (lines[level] > 1) problems.push_back("level " + std::to_string(level) + ": more than one line");
+    }
+    return problems;
+}
+
+TEST(TrickListTest, FindsAMissingDoubledOrHalfWrittenLine) {
+    const std::string head = "| # | must see | must do |\n|---|---|---|\n";
+    struct Case {
+        const char* what;
+        std::string rows;
+        int levels;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"every level, and one written ahead", "| 1 | a | b |\n| 2 | c | d |\n| 3 | e | f |\n", 2, {}},
+        {"a level missing", "| 1 | a | b |\n| 3 | e | f |\n", 3, {"level 2: no line"}},
+        {"a level twice", "| 1 | a | b |\n| 1 | c | d |\n", 1, {"level 1: more than one line"}},
+        {"nothing to do", "| 1 | a |  |\n", 1, {"level 1: a column is empty"}},
+        {"a number in the text is no line", "the 2 levels below\n| 1 | a | b |\n", 2, {"level 2: no line"}},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        EXPECT_EQ(TrickProblems(head + tc.rows, tc.levels), tc.problems);
+    }
+}
+
+TEST(TrickListTest, EveryLevelOfTheListHasItsLine) {
+    testing_support::PlayScene play;
+    play.Load();
+    std::ifstream file(std::string(SIDETHINK_TEST_DIR) + "/../levels/TRICKS.md");
+    ASSERT_TRUE(file) << "levels/TRICKS.md";
+    std::stringstream text;
+    text << file.rdbuf();
+    int levels = static_cast<int>(play.controller->_ArrLevel.size());
+    ASSERT_GT(levels, 0);
+    EXPECT_EQ(TrickProblems(text.str(), levels), std::vector<std::string>{});
 }
 
 }  // namespace

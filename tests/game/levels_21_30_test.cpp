@@ -28,15 +28,6 @@ using testing_support::WorldFinger;
 namespace {
 
 struct Levels21To25Test : level_support::LevelFixture {
-    // Presses on the middle of an object, moves the finger to `to` over a few frames and lets go: the
-    // object follows exactly, since the press was on its own position.
-    void DragTo(Object* o, Vec2 to) {
-        WorldFinger f{play};
-        Vec2 from = At(o);
-        f.Down(from);
-        for (int i = 1; i <= 4; ++i) f.Move(from + (to - from) * (static_cast<float>(i) / 4));
-        f.Up();
-    }
     const Sprite* Picture(const char* name) { return Named(name)->GetComponent<SpriteRenderer>()->sprite; }
 };
 

@@ -309,18 +309,6 @@ namespace {
 struct Levels34To37 : level_support::LevelFixture {
     // A press and release where nothing can be picked: only "a release happened" reaches the level.
     void ReleaseOnNothing(Vec2 at = {-2.3f, -4.6f}) { WorldFinger{play}.Tap(at); }
-    // Holds the finger on `from` and moves it through `path`, a little each frame, then lets go.
-    void DragThrough(Vec2 from, const std::vector<Vec2>& path, bool release = true) {
-        WorldFinger f{play};
-        f.Down(from);
-        Vec2 at = from;
-        for (Vec2 to : path) {
-            int steps = std::max(1, static_cast<int>(Vec2::Distance(at, to) / 0.05f));
-            for (int i = 1; i <= steps; ++i) f.Move(at + (to - at) * (static_cast<float>(i) / static_cast<float>(steps)));
-            at = to;
-        }
-        if (release) f.Up();
-    }
     bool Collides(const char* name) {
         auto* c = Named(name)->GetComponent<Collider2D>();
         return c && c->enabled;
@@ -660,13 +648,6 @@ using testing_support::WorldFinger;
 namespace {
 
 struct Levels38To40 : level_support::LevelFixture {
-    // Presses at `from`, moves there in small steps and lets go: a drag as a finger makes it.
-    void Drag(Vec2 from, Vec2 to, bool release = true) {
-        WorldFinger f{play};
-        f.Down(from);
-        for (int i = 1; i <= 20; ++i) f.Move(from + (to - from) * (static_cast<float>(i) / 20.f));
-        if (release) f.Up();
-    }
     std::string Orientation(const char* name) { return std::string(R"([{"orientation": ")") + name + R"("}])"; }
 };
 

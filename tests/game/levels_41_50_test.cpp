@@ -25,32 +25,6 @@ namespace {
 // ==== levels 41 to 45 ====
 
 struct Levels41To45 : level_support::LevelFixture {
-    // Presses at `from`, moves there in `frames` even steps and lets go.
-    void Drag(Vec2 from, Vec2 to, int frames = 20) {
-        WorldFinger f{play};
-        f.Down(from);
-        for (int i = 1; i <= frames; ++i)
-            f.Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
-        f.Up();
-    }
-    // A finger that goes down at a world point, then moves at `perSecond` screen widths and heights a second
-    // for `frames` frames; it stays down unless `release`.
-    void Swipe(Vec2 from, Vec2 perSecond, int frames, bool release = true, int still = 0) {
-        Input& in = play.engine->input();
-        Vec3 s = play.engine->camera().WorldToScreenPoint({from.x, from.y, 0});
-        Vec2 p{s.x, s.y};
-        Vec2 size = play.engine->screenSize();
-        in.FingerDown(0, p);
-        play.Frames(1 + still);
-        for (int i = 0; i < frames; ++i) {
-            p = p + Vec2{perSecond.x * size.x, perSecond.y * size.y} * (1.f / 60.f);
-            in.FingerMove(0, p);
-            play.Frames(1);
-        }
-        if (!release) return;
-        in.FingerUp(0);
-        play.Frames(1);
-    }
     float AngleZ(const char* name) {
         float z = Named(name)->transform.localEulerAngles().z;
         return z > 180 ? z - 360 : z;
