@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "LevelSupport.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Ui.h"
 #include "levels/LevelScript_52.h"
@@ -716,5 +717,61 @@ TEST_F(TwoColour, TheBlueCounterLeavesWithTheLevel) {
     Frame();
     EXPECT_FALSE(label) << "it hangs on the play screen, but belongs to the level";
 }
+
+// ---- the levels drafted on these components, played from their templates ahead of the level list ----
+
+namespace drafts {
+
+const char* const kDrafts[] = {"Level_052", "Level_053", "Level_054", "Level_058", "Level_059"};
+
+struct DraftLevels : level_support::LevelFixture {};
+
+TEST_F(DraftLevels, EachReplaySolvesItsLevelAndItsWrongAttemptIsWrong) {
+    for (const char* level : kDrafts) {
+        for (const char* list : {"solve", "wrong"}) {
+            SCOPED_TRACE(testing::Message() << level << " " << list);
+            Open(level);
+            ReplayRunner run(*play.engine);
+            std::string file = std::string(SIDETHINK_DATA_DIR) + "/replays/" + level + ".json";
+            ASSERT_TRUE(run.RunFile(file, list)) << run.error();
+            if (std::string(list) == "solve") {
+                EXPECT_TRUE(run.WaitForComplete(2.f));
+                EXPECT_EQ(run.WrongVerdicts(), 0);
+            } else {
+                EXPECT_GE(run.WrongVerdicts(), 1);
+                EXPECT_FALSE(run.LevelComplete());
+            }
+        }
+    }
+}
+
+// Tapping every object of the level in turn, in order and each twice running, twice through, wins none of
+// them: each asks for its own gesture. Only the decoys marked as wrong answers give wrong verdicts.
+TEST_F(DraftLevels, TappingEverythingInTurnWinsNone) {
+    for (const char* level : kDrafts) {
+        for (int each : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << level << ", each tapped " << each << " times running");
+            Open(level);
+            std::vector<Collider2D*> colliders;
+            play.controller->_objectLevel->GetComponentsInChildren(colliders);
+            std::vector<Ref<Object>> targets;
+            for (auto* c : colliders) targets.push_back(&c->gameObject());
+            ASSERT_GE(targets.size(), 3u);
+            testing_support::WorldFinger f{play};
+            for (int pass = 0; pass < 2; ++pass)
+                for (auto& t : targets)
+                    for (int k = 0; k < each && t && t->activeInHierarchy(); ++k) {
+                        Collider2D* c = t->GetComponent<Collider2D>();
+                        f.Tap(t->transform.TransformPoint({c->offset.x, c->offset.y, 0}).xy());
+                        play.Frames(14);
+                    }
+            play.Frames(60);
+            EXPECT_FALSE(won());
+            EXPECT_GT(wrong(), 0) << "the taps reach the level";
+        }
+    }
+}
+
+}  // namespace drafts
 
 }  // namespace
