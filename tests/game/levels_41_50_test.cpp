@@ -12,7 +12,9 @@
 #include "engine/render/TextLayout.h"
 #include "levels/CrossingLight.h"
 #include "levels/LevelScript_42.h"
+#include "levels/LevelScript_44.h"
 #include "levels/StoneSkip.h"
+#include "mechanics/AnswerManagers.h"
 #include "mechanics/BtnProcess_3.h"
 #include "mechanics/TapWobble.h"
 
@@ -319,6 +321,78 @@ TEST_F(Levels41To45, OnlyThePizzasNumberCallsAndAWrongOneClearsThePhone) {
         if (!c.won) {
             EXPECT_EQ(pad->_txtShowNum->text, "0") << "ready for another try";
         }
+    }
+}
+
+// ---- level 44: the toy tunnel hides most of the longest train ----
+
+TEST_F(Levels41To45, TheMiddleTrainIsRightOnlyOnceTheTunnelHasBeenMovedOffIt) {
+    // The engine's front sticks out of the tunnel; the rest of the train is under it.
+    const char* engine = R"({"tap": [2.0, -0.04]})";
+    struct Case {
+        const char* name;
+        std::string steps;
+        bool won;
+        int wrong;
+    } cases[] = {
+        {"a guess while it is hidden", std::string("[") + engine + "]", false, 1},
+        {"lifted off, then tapped",
+         std::string(R"([{"press": "Tunnel"}, {"drag": [-0.75, 2.9]}, {"release": true}, )") + engine + "]",
+         true, 0},
+        {"a guess, then lifted and tapped",
+         std::string("[") + engine + R"(, {"press": "Tunnel"}, {"drag": [-0.75, 2.9]}, {"release": true}, )" +
+             engine + "]",
+         true, 1},
+        // Once off, it counts for good: put back, the train is still the answer.
+        {"lifted and put back",
+         std::string(
+             R"([{"press": "Tunnel"}, {"drag": [-0.75, 2.9]}, {"release": true}, {"press": [-0.75, 2.9]}, )") +
+             R"({"drag": [-0.75, 0.125]}, {"release": true}, )" + engine + "]",
+         true, 0},
+        {"the other trains stay wrong",
+         std::string(
+             R"([{"press": "Tunnel"}, {"drag": [-0.75, 2.9]}, {"release": true}, {"tap": "TrainTop"}, )") +
+             R"({"tap": "TrainBottom"}])",
+         false, 2},
+        {"a tap on the tunnel does not lift it", R"([{"tap": "Tunnel"}, )" + std::string(engine) + "]", false,
+         1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("Level_044");
+        ASSERT_TRUE(Run(c.steps));
+        play.Frames(40);
+        EXPECT_EQ(won(), c.won);
+        EXPECT_EQ(wrong(), c.wrong);
+    }
+}
+
+TEST_F(Levels41To45, TheTunnelCountsAsMovedPastHalfAUnitAtARelease) {
+    struct Case {
+        Vec2 by;      // the tunnel moved this far from its start, by hand of the test
+        bool picked;  // the release that follows picked something
+        bool right;
+    } cases[] = {
+        {{0.5f, 0}, true, false},
+        {{0, -0.5f}, true, false},
+        {{0.3f, 0.4f}, true, false},  // exactly 0.5 is not off
+        {{0.51f, 0}, true, true},
+        {{0.36f, 0.36f}, true, true},
+        {{-0.6f, 0}, true, true},
+        {{2.f, 2.f}, false, false},  // a release that picked nothing checks nothing
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.by.x << ", " << c.by.y << (c.picked ? "" : " on nothing"));
+        Open("Level_044");
+        Object* tunnel = Named("Tunnel");
+        auto* answer = Named("TrainMiddle")->GetComponent<AnswerManagers>();
+        ASSERT_NE(answer, nullptr);
+        ASSERT_FALSE(answer->_isRight);
+        Vec2 start = At(tunnel);
+        tunnel->transform.SetPosition({start.x + c.by.x, start.y + c.by.y, 0});
+        ASSERT_TRUE(Run(c.picked ? R"([{"tap": "Teddy"}])" : R"([{"tap": [2.2, -2.8]}])"));
+        EXPECT_EQ(answer->_isRight, c.right);
+        EXPECT_EQ(wrong(), 0);
     }
 }
 
