@@ -772,6 +772,20 @@ TEST_F(DraftLevels, TappingEverythingInTurnWinsNone) {
     }
 }
 
+TEST_F(DraftLevels, TheDogLooksUpHappyAndItsFliesLeaveOnlyWithTheWin) {
+    Open("Level_052");
+    SpriteRenderer* dog = Named("Dog")->GetComponent<SpriteRenderer>();
+    ASSERT_TRUE(Run(R"([{"tap": "Bone"}, {"tap": "Ball"}])"));
+    EXPECT_EQ(wrong(), 2);
+    EXPECT_EQ(dog->sprite->name, "l52_dog");
+    EXPECT_NE(play.engine->Find("Flies"), nullptr);
+    ReplayRunner run(*play.engine);
+    ASSERT_TRUE(run.RunFile(std::string(SIDETHINK_DATA_DIR) + "/replays/Level_052.json", "solve"))
+        << run.error();
+    EXPECT_EQ(dog->sprite->name, "l52_dog_happy");
+    EXPECT_EQ(play.engine->Find("Flies"), nullptr);
+}
+
 }  // namespace drafts
 
 }  // namespace
