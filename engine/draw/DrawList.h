@@ -104,6 +104,8 @@ class DrawList {
     const std::vector<DrawTexture>& textures() const { return textures_; }
     const std::vector<DrawBatch>& batches();
     Vec2 screenSize() const { return screen_; }
+    // The screen of a list built by hand, without Build.
+    void SetScreenSize(Vec2 size) { screen_ = size; }
 
   private:
     void AddWorld(Object& o);

@@ -1,6 +1,7 @@
 #include "engine/platform/gles2/GlRenderer.h"
 
 #include <GLES2/gl2.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/gles2/PngTexture.h"
-
-#include <stb_image_write.h>
 
 namespace st {
 
@@ -112,27 +111,10 @@ unsigned MakeTexture(int w, int h, GLenum format, const void* pixels, bool smoot
     return t;
 }
 
-// A quad whose sides run along the screen's axes.
-bool Upright(const Vec2 c[4]) {
-    return (c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x) ||
-           (c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y);
-}
-
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
 
-// FNV-1a over words: quick, and plenty to tell an item from the same item changed.
-struct Fnv {
-    uint64_t h = 14695981039346656037ull;
-    void Word(uint64_t w) { h = (h ^ w) * 1099511628211ull; }
-    void Float(float f) {
-        uint32_t w = 0;
-        std::memcpy(&w, &f, sizeof w);
-        Word(w);
-    }
-    void Color(const st::Color& c) { Float(c.r), Float(c.g), Float(c.b), Float(c.a); }
-};
 }  // namespace
 
 GlRenderer::~GlRenderer() = default;
@@ -179,10 +161,11 @@ void GlRenderer::Use(const Program& p, int width, int height) {
 }
 
 void GlRenderer::SetTints(unsigned mask) {
+    constexpr size_t kMaxTints = FramePlanner::kMaxTints;
     float rects[kMaxTints * 4] = {}, colors[kMaxTints * 4] = {};
-    for (size_t t = 0; t < tintCount_; ++t) {
-        std::copy_n(tints_[t].rect, 4, rects + t * 4);
-        const Color& c = tints_[t].color;
+    for (size_t t = 0; t < planner_.tintCount(); ++t) {
+        std::copy_n(planner_.tints()[t].rect, 4, rects + t * 4);
+        const Color& c = planner_.tints()[t].color;
         float on = mask >> t & 1 ? 1.f : 0.f;
         colors[t * 4] = c.r, colors[t * 4 + 1] = c.g, colors[t * 4 + 2] = c.b, colors[t * 4 + 3] = c.a * on;
     }
@@ -252,7 +235,7 @@ void GlRenderer::Shutdown() {
     tintsTried_ = false;
 }
 
-bool GlRenderer::TintsReady() {
+bool GlRenderer::CanTint() {
     // Made when first wanted: most screens fold no rectangle, and a software GL keeps each program's
     // compiled code in memory. Without them every see-through rectangle is drawn as a layer.
     if (!tintsTried_) {
@@ -260,7 +243,7 @@ bool GlRenderer::TintsReady() {
         tinted_ = Link(kTinted);
         shifted_ = Link(kShifted);
     }
-    return tinted_.id != 0;
+    return tinted_.id != 0 && shifted_.id != 0;
 }
 
 void GlRenderer::AddAtlas(Atlas atlas) {
@@ -360,13 +343,34 @@ void GlRenderer::UploadGlyphs() {
     glBindTexture(GL_TEXTURE_2D, glyphTex_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const int y = glyphs_.dirtyMin();
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, GlyphCache::kSize, glyphs_.dirtyMax() - y, GL_ALPHA, GL_UNSIGNED_BYTE,
-                    glyphs_.bitmap().data() + static_cast<size_t>(y) * GlyphCache::kSize);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, GlyphCache::kSize, glyphs_.dirtyMax() - y, GL_ALPHA,
+                    GL_UNSIGNED_BYTE, glyphs_.bitmap().data() + static_cast<size_t>(y) * GlyphCache::kSize);
     glyphs_.MarkUploaded();
 }
 
 void GlRenderer::Draw(DrawList& list, int width, int height) {
     stats_ = {};
+    planner_.clearColor = clearColor;
+    planner_.bufferAge = bufferAge;
+    planner_.keepsLastPicture = keepsLastPicture;
+    planner_.asListed = asListed;
+    planner_.plainFirstFrame = plainFirstFrame;
+    planner_.leaveOutCovered = leaveOutCovered;
+    planning_ = &list;
+    planner_.Plan(list, width, height, *this);
+    planning_ = nullptr;
+    const FramePlanner::Stats& planned = planner_.stats();
+    stats_.opaqueDraws = planned.opaqueDraws;
+    stats_.cleared = planned.cleared;
+    stats_.tintsFolded = planned.tintsFolded;
+    stats_.whole = planned.whole;
+    stats_.pixelsDrawn = planned.pixelsDrawn;
+    stats_.pixelsFilled = planned.pixelsFilled;
+    if (!planned.drawn) return;
+    RunSteps(list, width, height);
+}
+
+void GlRenderer::RunSteps(const DrawList& list, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -382,138 +386,27 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, r)));
-
-    // What is not an item but shows: the clear, and the drawable's size.
-    Fnv key;
-    key.Color(clearColor);
-    key.Word(static_cast<uint64_t>(width) << 32 | static_cast<uint32_t>(height));
-    Vec2 listSize = list.screenSize();
-    // The run's first picture is drawn layer by layer: a software GL then builds only the shader variants
-    // a plain program needs before it is shown, and the rest on the next frame.
-    listed_ = asListed || (plainFirstFrame && framesDrawn_ == 0);
-    ++framesDrawn_;
-    damage_.Begin(key.h, static_cast<int>(std::ceil(listSize.x)), static_cast<int>(std::ceil(listSize.y)));
-    Plan(list);
-    stats_.tintsFolded = static_cast<int>(tintCount_);
-    // Drawn as listed, the frame is a reference picture: always whole.
-    bool whole = damage_.Finish(listed_ ? 0 : bufferAge);
-    if (keepsLastPicture && !listed_ && damage_.unchanged()) {
-        stats_.whole = false;
-        return;
-    }
-    if (whole) {
-        stats_.pixelsDrawn = static_cast<long>(width) * height;
-        if (listSize.x == static_cast<float>(width) && listSize.y == static_cast<float>(height))
-            DrawRegion(list, width, height, {0, 0, width, height});
-        else
-            DrawPlan(list, width, height, nullptr, 0);
-    } else {
-        stats_.whole = false;
-        for (const FrameDamage::Rect& r : damage_.rects()) {
-            stats_.pixelsDrawn += r.Area();
-            DrawRegion(list, width, height, r);
-        }
-    }
-    glDisable(GL_SCISSOR_TEST);
-}
-
-void GlRenderer::DrawRegion(const DrawList& list, int width, int height, FrameDamage::Rect r) {
-    // The largest part of the region that one opaque upright picture covers, whole pixels only. Regions
-    // are in the list's pixels: only where those are the framebuffer's is a part known to be covered.
-    FrameDamage::Rect covered;
-    size_t from = 0;
-    Vec2 listSize = list.screenSize();
-    if (leaveOutCovered && listSize.x == static_cast<float>(width) && listSize.y == static_cast<float>(height)) {
-        const auto& items = list.items();
-        for (size_t m = 1; m < planned_; ++m) {
-            const Merged& b = plan_[m];
-            if (!b.opaque || b.clip.on) continue;
-            for (int i : b.items) {
-                const DrawItem& d = items[static_cast<size_t>(i)];
-                if (d.kind != DrawKind::Quad || !Upright(d.corners)) continue;
-                Box q = Spanned(d.corners);
-                FrameDamage::Rect o{std::max(r.x0, static_cast<int>(std::ceil(q.x0))),
-                                    std::max(r.y0, static_cast<int>(std::ceil(q.y0))),
-                                    std::min(r.x1, static_cast<int>(std::floor(q.x1))),
-                                    std::min(r.y1, static_cast<int>(std::floor(q.y1)))};
-                if (o.x1 > o.x0 && o.y1 > o.y0 && o.Area() >= covered.Area()) covered = o, from = m;
-            }
-        }
-    }
-    // Worth a cut only when it spares a good share of the region.
-    if (covered.Area() < r.Area() / 4) {
-        DrawPlan(list, width, height, &r, 0);
-        return;
-    }
-    // Nothing drawn before the picture shows where it covers; around it, everything is drawn.
-    DrawPlan(list, width, height, &covered, from);
-    const FrameDamage::Rect around[] = {{r.x0, r.y0, r.x1, covered.y0},
-                                        {r.x0, covered.y1, r.x1, r.y1},
-                                        {r.x0, covered.y0, covered.x0, covered.y1},
-                                        {covered.x1, covered.y0, r.x1, covered.y1}};
-    for (const FrameDamage::Rect& a : around)
-        if (a.x1 > a.x0 && a.y1 > a.y0) DrawPlan(list, width, height, &a, 0);
-}
-
-void GlRenderer::DrawPlan(const DrawList& list, int width, int height, const FrameDamage::Rect* region,
-                          size_t from) {
-    // Clip rectangles and regions are in the list's pixels; the framebuffer may have more of them.
-    Vec2 listSize = list.screenSize();
-    float sx = listSize.x > 0 ? static_cast<float>(width) / listSize.x : 1;
-    float sy = listSize.y > 0 ? static_cast<float>(height) / listSize.y : 1;
     const auto& items = list.items();
-    Box area{-1e30f, -1e30f, 1e30f, 1e30f};
-    if (region)
-        area = {static_cast<float>(region->x0), static_cast<float>(region->y0), static_cast<float>(region->x1),
-                static_cast<float>(region->y1)};
-    // Cuts drawing to the region and the clip, in framebuffer pixels; false when nothing is left.
-    auto cut = [&](const ClipRect& clip) {
-        if (!region && !clip.on) {
-            glDisable(GL_SCISSOR_TEST);
-            return true;
-        }
-        float x0 = area.x0, y0 = area.y0, x1 = area.x1, y1 = area.y1;
-        if (clip.on) {
-            x0 = std::max(x0, clip.min.x), y0 = std::max(y0, clip.min.y);
-            x1 = std::min(x1, clip.max.x), y1 = std::min(y1, clip.max.y);
-        }
-        if (x1 <= x0 || y1 <= y0) return false;
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(std::floor(x0 * sx)), static_cast<GLint>(std::floor(y0 * sy)),
-                  static_cast<GLsizei>(std::ceil((x1 - x0) * sx)), static_cast<GLsizei>(std::ceil((y1 - y0) * sy)));
-        return true;
-    };
-    // Nothing of the clear would show under an opaque picture over the whole screen drawn first.
-    if (from == 0 && (planned_ == 0 || !CoversScreen(plan_[0], items, listSize))) {
-        cut({});
-        glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-        glClear(GL_COLOR_BUFFER_BIT);
-        stats_.cleared = true;
-    }
+    const std::vector<int>& stepItems = planner_.stepItems();
     const Program* current = nullptr;
     bool lifted = false;  // the current program's uLift, (0, 0, 0, 0) as Use leaves it
     unsigned tintsSet = ~0u;
-    for (size_t m = from; m < planned_; ++m) {
-        const Merged& b = plan_[m];
-        if (!b.box.Overlaps(area) || !cut(b.clip)) continue;
-        // The tints that come after this draw and reach into it.
-        unsigned mask = 0;
-        bool inside = shifted_.id != 0;
-        float scale = 1, add[3] = {0, 0, 0};
-        for (size_t t = 0; t < tintCount_; ++t) {
-            const Tint& tint = tints_[t];
-            if (m >= tint.before || !b.box.Overlaps(tint.box)) continue;
-            mask |= 1u << t;
-            inside = inside && b.box.x0 >= tint.rect[0] && b.box.y0 >= tint.rect[1] && b.box.x1 <= tint.rect[2] &&
-                     b.box.y1 <= tint.rect[3];
-            // c -> c (1 - a) + colour a, one tint after another.
-            float a = tint.color.a;
-            scale *= 1 - a;
-            add[0] = add[0] * (1 - a) + tint.color.r * a;
-            add[1] = add[1] * (1 - a) + tint.color.g * a;
-            add[2] = add[2] * (1 - a) + tint.color.b * a;
+    for (const FramePlanner::Step& s : planner_.steps()) {
+        if (s.scissor) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(s.sx, s.sy, s.sw, s.sh);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
         }
-        const Program& want = !mask ? plain_ : inside ? shifted_ : tinted_;
+        if (s.clear) {
+            glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT);
+            continue;
+        }
+        const FramePlanner::Draw& b = planner_.draws()[s.draw];
+        const Program& want = s.shade == FramePlanner::Shade::Plain     ? plain_
+                              : s.shade == FramePlanner::Shade::Shifted ? shifted_
+                                                                        : tinted_;
         const bool lift = b.kind == DrawKind::Text;
         if (current != &want) Use(want, width, height), current = &want, tintsSet = ~0u, lifted = false;
         if (lift != lifted) {
@@ -522,48 +415,30 @@ void GlRenderer::DrawPlan(const DrawList& list, int width, int height, const Fra
             lifted = lift;
         }
         if (&want == &shifted_) {
-            glUniform4f(shifted_.uScale, scale, scale, scale, 1);
-            glUniform4f(shifted_.uAdd, add[0], add[1], add[2], 0);
-        } else if (mask && mask != tintsSet) {
-            SetTints(mask), tintsSet = mask;
+            glUniform4f(shifted_.uScale, s.scale, s.scale, s.scale, 1);
+            glUniform4f(shifted_.uAdd, s.add[0], s.add[1], s.add[2], 0);
+        } else if (s.mask && s.mask != tintsSet) {
+            SetTints(s.mask), tintsSet = s.mask;
         }
-        stats_.opaqueDraws += b.opaque;
         if (b.opaque)
             glDisable(GL_BLEND);
         else
             glEnable(GL_BLEND);
         textBatch_ = b.kind == DrawKind::Text;
         glBindTexture(GL_TEXTURE_2D, TextureFor(list, b.texture));
-        for (size_t k = 0; k < b.items.size(); ++k)
-            if (b.boxes[k].Overlaps(area)) EmitItem(list, items[static_cast<size_t>(b.items[k])]);
+        for (size_t k = s.firstItem; k < s.firstItem + s.itemCount; ++k)
+            EmitItem(list, items[static_cast<size_t>(stepItems[k])]);
         if (textBatch_) glBindTexture(GL_TEXTURE_2D, glyphTex_);
         Flush();
     }
-}
-
-uint64_t GlRenderer::Fingerprint(const DrawList& list, const DrawItem& d, const ClipRect& clip) {
-    Fnv f;
-    f.Word(static_cast<uint64_t>(d.kind) << 32 | static_cast<uint32_t>(d.texture));
-    for (const Vec2& c : d.corners) f.Float(c.x), f.Float(c.y);
-    f.Float(d.u0), f.Float(d.v0), f.Float(d.u1), f.Float(d.v1);
-    f.Color(d.color);
-    f.Float(d.width);
-    f.Word(clip.on);
-    if (clip.on) f.Float(clip.min.x), f.Float(clip.min.y), f.Float(clip.max.x), f.Float(clip.max.y);
-    if (d.kind == DrawKind::Text && d.text >= 0) {
-        const DrawText& t = list.texts()[static_cast<size_t>(d.text)];
-        f.Word(std::hash<std::string_view>{}(t.text));
-        f.Float(t.min.x), f.Float(t.min.y), f.Float(t.size.x), f.Float(t.size.y), f.Float(t.fontSize);
-        f.Word(static_cast<uint64_t>(t.align) << 1 | t.wrap);
-        f.Color(t.color);
-    }
-    return f.h;
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::EmitItem(const DrawList& list, const DrawItem& d) {
     if (d.kind == DrawKind::Quad) {
         // Atlas v runs up; the uploaded page's rows run down.
-        EmitQuad(d.corners, d.u0 * sScale_, (1 - d.v0) * tScale_, d.u1 * sScale_, (1 - d.v1) * tScale_, d.color);
+        EmitQuad(d.corners, d.u0 * sScale_, (1 - d.v0) * tScale_, d.u1 * sScale_, (1 - d.v1) * tScale_,
+                 d.color);
     } else if (d.kind == DrawKind::Line) {
         Vec2 a = d.corners[0], e = d.corners[1], dir = e - a;
         float len = dir.Length();
@@ -576,164 +451,37 @@ void GlRenderer::EmitItem(const DrawList& list, const DrawItem& d) {
     }
 }
 
-void GlRenderer::Box::Add(const Box& o) {
-    if (o.x1 < o.x0) return;
-    if (x1 < x0) {
-        *this = o;
-        return;
+bool GlRenderer::Glyphs(const DrawText& text, std::vector<PixelBox>& out) {
+    if (!glyphs_.loaded()) return true;
+    layout_.Layout(text.text, glyphs_.Metrics(text.fontSize), text.size, text.align, text.wrap);
+    for (const PlacedGlyph& pg : layout_.glyphs()) {
+        const Glyph* g = glyphs_.Get(pg.codepoint, text.fontSize);
+        if (!g) return false;
+        if (g->x1 <= g->x0) continue;
+        float x = text.min.x + pg.pen.x, y = text.min.y + pg.pen.y;
+        out.push_back({x + g->x0, y + std::min(g->y0, g->y1), x + g->x1, y + std::max(g->y0, g->y1)});
     }
-    x0 = std::min(x0, o.x0), y0 = std::min(y0, o.y0), x1 = std::max(x1, o.x1), y1 = std::max(y1, o.y1);
+    return true;
 }
 
-GlRenderer::Box GlRenderer::BoxOf(const DrawList& list, const DrawItem& d) {
-    Box b;
-    auto add = [&](Vec2 p, float r) { b.Add({p.x - r, p.y - r, p.x + r, p.y + r}); };
-    // A pixel past the geometry on every side: rounding never lets an item touch what its box leaves out.
-    if (d.kind == DrawKind::Quad) {
-        for (const Vec2& c : d.corners) add(c, 1);
-    } else if (d.kind == DrawKind::Line) {
-        add(d.corners[0], d.width * 0.5f + 1), add(d.corners[1], d.width * 0.5f + 1);
-    } else if (d.text >= 0) {
-        // Text may overflow its rectangle: the glyphs as placed decide.
-        const DrawText& text = list.texts()[static_cast<size_t>(d.text)];
-        if (!glyphs_.loaded() || text.fontSize < 1) return b;
-        layout_.Layout(text.text, glyphs_.Metrics(text.fontSize), text.size, text.align, text.wrap);
-        for (const PlacedGlyph& pg : layout_.glyphs()) {
-            const Glyph* g = glyphs_.Get(pg.codepoint, text.fontSize);
-            if (!g) return {-1e30f, -1e30f, 1e30f, 1e30f};  // the cache is full: it stays in its place
-            float x = text.min.x + pg.pen.x, y = text.min.y + pg.pen.y;
-            b.Add({x + g->x0 - 1, y + std::min(g->y0, g->y1) - 1, x + g->x1 + 1, y + std::max(g->y0, g->y1) + 1});
-        }
-    }
-    return b;
-}
-
-bool GlRenderer::DrawsOpaque(const DrawList& list, const DrawItem& d, const Box& box, float screenArea) {
-    // Small pictures cost little to blend and would only split their batch.
-    if (d.kind != DrawKind::Quad || d.texture < 0 || Byte(d.color.a) != 255) return false;
-    if ((box.x1 - box.x0) * (box.y1 - box.y0) < screenArea / 16) return false;
-    TextureFor(list, d.texture);  // loads the page and its opaque cells
-    const Page& p = pages_[static_cast<size_t>(d.texture)];
+bool GlRenderer::OpaqueTexels(int texture, float u0, float v0, float u1, float v1) {
+    if (!planning_) return false;
+    TextureFor(*planning_, texture);  // loads the page and its opaque cells
+    const Page& p = pages_[static_cast<size_t>(texture)];
     if (!p.tex) return false;
     // A texel more on every side: linear filtering reads the neighbours of the edge texels.
     float w = static_cast<float>(p.width), h = static_cast<float>(p.height);
-    int x0 = static_cast<int>(std::floor(std::min(d.u0, d.u1) * w)) - 1;
-    int x1 = static_cast<int>(std::ceil(std::max(d.u0, d.u1) * w)) + 1;
-    int y0 = static_cast<int>(std::floor((1 - std::max(d.v0, d.v1)) * h)) - 1;
-    int y1 = static_cast<int>(std::ceil((1 - std::min(d.v0, d.v1)) * h)) + 1;
+    int x0 = static_cast<int>(std::floor(std::min(u0, u1) * w)) - 1;
+    int x1 = static_cast<int>(std::ceil(std::max(u0, u1) * w)) + 1;
+    int y0 = static_cast<int>(std::floor((1 - std::max(v0, v1)) * h)) - 1;
+    int y1 = static_cast<int>(std::ceil((1 - std::min(v0, v1)) * h)) + 1;
     // The same few large pictures come every frame: their answers are kept, pages never change.
     for (const OpaqueAnswer& a : opaqueAnswers_)
-        if (a.texture == d.texture && a.x0 == x0 && a.y0 == y0 && a.x1 == x1 && a.y1 == y1) return a.opaque;
+        if (a.texture == texture && a.x0 == x0 && a.y0 == y0 && a.x1 == x1 && a.y1 == y1) return a.opaque;
     bool opaque = p.opaque.Opaque(x0, y0, x1, y1);
     if (opaqueAnswers_.size() >= kOpaqueAnswers) opaqueAnswers_.erase(opaqueAnswers_.begin());
-    opaqueAnswers_.push_back({d.texture, x0, y0, x1, y1, opaque});
+    opaqueAnswers_.push_back({texture, x0, y0, x1, y1, opaque});
     return opaque;
-}
-
-bool GlRenderer::CoversScreen(const Merged& first, const std::vector<DrawItem>& items, Vec2 screen) {
-    if (!first.opaque || first.clip.on || first.items.empty() || screen.x <= 0 || screen.y <= 0) return false;
-    const DrawItem& d = items[static_cast<size_t>(first.items.front())];
-    // Upright and over every pixel.
-    Box q = Spanned(d.corners);
-    return Upright(d.corners) && q.x0 <= 0 && q.y0 <= 0 && q.x1 >= screen.x && q.y1 >= screen.y;
-}
-
-GlRenderer::Box GlRenderer::Spanned(const Vec2 c[4]) {
-    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
-}
-
-bool GlRenderer::FoldsAsTint(const DrawItem& d, const ClipRect& clip, const std::vector<DrawItem>& items,
-                             Vec2 screen) {
-    if (d.kind != DrawKind::Quad || d.texture != kWhiteTexture || clip.on) return false;
-    uint8_t a = Byte(d.color.a);
-    if (a == 0 || a == 255) return false;
-    // Only over pixels that all come from draws: the clear cannot take a tint.
-    if (planned_ == 0 || !CoversScreen(plan_[0], items, screen)) return false;
-    const Vec2* c = d.corners;
-    bool upright = Upright(c);
-    // Small ones cost little to blend and would switch programs for nothing.
-    float area = std::fabs((c[2].x - c[0].x) * (c[2].y - c[0].y));
-    return upright && area >= screen.x * screen.y / 16 && TintsReady();
-}
-
-void GlRenderer::NewDraw(DrawKind kind, int texture, const ClipRect& clip, bool opaque) {
-    if (plan_.size() <= planned_) plan_.emplace_back();
-    Merged& fresh = plan_[planned_++];
-    fresh.kind = kind, fresh.texture = texture, fresh.clip = clip;
-    fresh.opaque = opaque;
-    fresh.box = {};
-    fresh.items.clear();
-    fresh.boxes.clear();
-}
-
-void GlRenderer::Plan(DrawList& list) {
-    // How far back an item looks for a draw to join: enough for a screen of buttons.
-    constexpr size_t kLookBack = 64;
-    planned_ = 0;
-    tintCount_ = 0;
-    const auto& items = list.items();
-    Vec2 screen = list.screenSize();
-    float screenArea = screen.x * screen.y;
-    const Box screenBox{0, 0, screen.x > 0 ? screen.x : 1e30f, screen.y > 0 ? screen.y : 1e30f};
-    for (const DrawBatch& batch : list.batches()) {
-        for (int i = batch.first; i < batch.first + batch.count; ++i) {
-            const DrawItem& d = items[static_cast<size_t>(i)];
-            Box box = BoxOf(list, d);
-            if (listed_) {
-                // Each batch of the list a draw of its own, blended, as it comes.
-                bool same = planned_ > 0 && plan_[planned_ - 1].items.back() == i - 1 && i > batch.first;
-                if (!same) NewDraw(batch.kind, batch.texture, batch.clip, false);
-                plan_[planned_ - 1].box.Add(box);
-                plan_[planned_ - 1].items.push_back(i);
-                plan_[planned_ - 1].boxes.push_back(box);
-                continue;
-            }
-            // Nothing of it would show: the scroll list's rows beyond its view, say.
-            const Box clipBox{batch.clip.min.x, batch.clip.min.y, batch.clip.max.x, batch.clip.max.y};
-            if (!box.Overlaps(screenBox) || (batch.clip.on && !box.Overlaps(clipBox))) continue;
-            // Wholly inside its clip, it draws the same without one and may join unclipped draws.
-            ClipRect clip = batch.clip;
-            if (clip.on && box.x0 >= clipBox.x0 && box.y0 >= clipBox.y0 && box.x1 <= clipBox.x1 && box.y1 <= clipBox.y1)
-                clip = {};
-            // Its pixels are those of its box within its clip.
-            Box touched = box;
-            if (clip.on)
-                touched = {std::max(box.x0, clipBox.x0), std::max(box.y0, clipBox.y0), std::min(box.x1, clipBox.x1),
-                           std::min(box.y1, clipBox.y1)};
-            damage_.Add(Fingerprint(list, d, clip), touched.x0, touched.y0, touched.x1, touched.y1);
-            if (tintCount_ < kMaxTints && FoldsAsTint(d, clip, items, screen)) {
-                Tint& t = tints_[tintCount_++];
-                t.box = box;
-                Box q = Spanned(d.corners);
-                t.rect[0] = q.x0, t.rect[1] = q.y0, t.rect[2] = q.x1, t.rect[3] = q.y1;
-                t.color = d.color;
-                t.before = planned_;
-                continue;
-            }
-            bool opaque = screenArea > 0 && DrawsOpaque(list, d, box, screenArea);
-            size_t target = planned_;
-            for (size_t m = planned_; m > 0 && planned_ - m < kLookBack; --m) {
-                // What joins a draw from before a tint must lie clear of it.
-                bool underTint = false;
-                for (size_t t = 0; t < tintCount_; ++t)
-                    underTint = underTint || (m == tints_[t].before && tints_[t].box.Overlaps(box));
-                if (underTint) break;
-                const Merged& p = plan_[m - 1];
-                if (p.kind == batch.kind && p.texture == batch.texture && p.clip == clip &&
-                    p.opaque == opaque) {
-                    target = m - 1;
-                    break;
-                }
-                if (p.box.Overlaps(box) && std::any_of(p.boxes.begin(), p.boxes.end(),
-                                                       [&](const Box& b) { return b.Overlaps(box); }))
-                    break;
-            }
-            if (target == planned_) NewDraw(batch.kind, batch.texture, clip, opaque);
-            plan_[target].box.Add(box);
-            plan_[target].boxes.push_back(box);
-            plan_[target].items.push_back(i);
-        }
-    }
 }
 
 void GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {
@@ -785,7 +533,8 @@ void GlRenderer::ReadAhead(const std::string& name) {
     if (it == atlases_.end()) return;
     const Atlas& atlas = it->second;
     for (size_t i = 0; i < atlas.pages.size(); ++i)
-        PngTexture::ReadAheadOf(atlas.PagePath(static_cast<int>(i)), {atlas.pages[i].usedWidth, atlas.pages[i].usedHeight});
+        PngTexture::ReadAheadOf(atlas.PagePath(static_cast<int>(i)),
+                                {atlas.pages[i].usedWidth, atlas.pages[i].usedHeight});
 }
 
 }  // namespace st

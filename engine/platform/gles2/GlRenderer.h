@@ -6,19 +6,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/draw/DrawList.h"
+#include "engine/draw/FramePlanner.h"
 #include "engine/platform/gles2/GlyphCache.h"
 #include "engine/platform/gles2/PngTexture.h"
 #include "engine/render/Atlas.h"
-#include "engine/draw/DrawList.h"
-#include "engine/draw/FrameDamage.h"
 #include "engine/render/TextLayout.h"
 
 namespace st {
 
-class GlRenderer {
+// The frame is planned by FramePlanner; this runs its steps.
+class GlRenderer : private DrawBackend {
   public:
     GlRenderer() = default;
-    ~GlRenderer();
+    ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
@@ -45,7 +46,7 @@ class GlRenderer {
     // Draws the list over the whole drawable of `width` x `height` pixels.
     void Draw(DrawList& list, int width, int height);
     // The next frame draws everything: something else drew on the drawable.
-    void Invalidate() { damage_.Invalidate(); }
+    void Invalidate() { planner_.Invalidate(); }
     // The current back buffer, top row first, RGBA.
     void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
     static bool SavePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
@@ -53,11 +54,12 @@ class GlRenderer {
     // What the last frame cost, for the benchmarks and the tests.
     struct FrameStats {
         int drawCalls = 0;
-        int opaqueDraws = 0;  // draws without blending
-        bool cleared = false;  // false when an opaque picture over the whole screen came first
-        int tintsFolded = 0;  // see-through flat rectangles drawn as a tint of what lies under them
-        bool whole = true;    // false when only what changed was drawn again
-        long pixelsDrawn = 0;  // the area the frame drew over: the screen, or its changed rectangles
+        int opaqueDraws = 0;      // draws without blending
+        bool cleared = false;     // false when an opaque picture over the whole screen came first
+        int tintsFolded = 0;      // see-through flat rectangles drawn as a tint of what lies under them
+        bool whole = true;        // false when only what changed was drawn again
+        long pixelsDrawn = 0;     // the area the frame drew over: the screen, or its changed rectangles
+        double pixelsFilled = 0;  // every pixel written, counted once per layer that writes it
     };
     const FrameStats& stats() const { return stats_; }
     int drawCalls() const { return stats_.drawCalls; }
@@ -94,68 +96,21 @@ class GlRenderer {
     void EmitItem(const DrawList& list, const DrawItem& d);
     void Flush();
     void UploadGlyphs();  // the rows of the glyph cache changed since the last upload
+    void RunSteps(const DrawList& list, int width, int height);
 
-    // The pixels an item may touch, for telling which items can trade places.
-    struct Box {
-        float x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // empty
-        bool Overlaps(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
-        void Add(const Box& o);
-    };
-    // The rectangle between a quad's corners 0 and 2: an upright quad's own.
-    static Box Spanned(const Vec2 c[4]);
-    Box BoxOf(const DrawList& list, const DrawItem& d);
-    // A picture to draw without blending: big, fully opaque in colour and in every texel it samples.
-    bool DrawsOpaque(const DrawList& list, const DrawItem& d, const Box& box, float screenArea);
-    // Draws of one texture, clip and kind, in the list's order within each. An item joins the latest
-    // earlier draw it could share when nothing drawn in between covers any pixel of it, so the picture
-    // is the list's picture with fewer binds and draw calls. Items wholly outside the screen or their
-    // clip are left out.
-    struct Merged {
-        DrawKind kind;
-        int texture;
-        bool opaque;
-        ClipRect clip;
-        Box box;                 // all of its items
-        std::vector<int> items;
-        std::vector<Box> boxes;  // each item's
-    };
-    void Plan(DrawList& list);
-    // Draws the plan within `region` (list pixels), or everywhere when it is null, from plan entry `from`
-    // on (the clear only from the first).
-    void DrawPlan(const DrawList& list, int width, int height, const FrameDamage::Rect* region, size_t from);
-    // Draws the plan within `r`, leaving out what an opaque picture drawn later covers.
-    void DrawRegion(const DrawList& list, int width, int height, FrameDamage::Rect r);
-    // What an item looks like, for telling whether it changed since the last frame.
-    static uint64_t Fingerprint(const DrawList& list, const DrawItem& d, const ClipRect& clip);
-    void NewDraw(DrawKind kind, int texture, const ClipRect& clip, bool opaque);
-    // Whether the first draw is one opaque upright picture over the whole screen.
-    static bool CoversScreen(const Merged& first, const std::vector<DrawItem>& items, Vec2 screen);
-    // A large plain see-through rectangle over a screen with nothing of the clear showing is not drawn
-    // as a layer: the draws before it that reach into it mix its colour in as they draw (blending over
-    // is linear in the colours, so the pixels come out the same) and one full pass of blending is saved.
-    // Two fit: the menu's list panel under the cover that fades in each screen.
-    static constexpr size_t kMaxTints = 2;
-    struct Tint {
-        Box box;           // the rectangle, a pixel wider, for telling what it touches
-        float rect[4]{};   // x0, y0, x1, y1 in framebuffer pixels
-        Color color;
-        size_t before = 0;  // plan entries drawn before it
-    };
-    bool FoldsAsTint(const DrawItem& d, const ClipRect& clip, const std::vector<DrawItem>& items, Vec2 screen);
-    bool TintsReady();
+    // What the planner asks of the GPU side.
+    bool Glyphs(const DrawText& text, std::vector<PixelBox>& out) override;
+    bool OpaqueTexels(int texture, float u0, float v0, float u1, float v1) override;
+    bool CanTint() override;
+
     struct OpaqueAnswer {
         int texture, x0, y0, x1, y1;
         bool opaque;
     };
     static constexpr size_t kOpaqueAnswers = 32;
     std::vector<OpaqueAnswer> opaqueAnswers_;
-    std::vector<Merged> plan_;
-    size_t planned_ = 0;
-    Tint tints_[kMaxTints];
-    size_t tintCount_ = 0;
-    FrameDamage damage_;
-    bool listed_ = false;  // this frame is drawn as listed
-    long framesDrawn_ = 0;
+    FramePlanner planner_;
+    const DrawList* planning_ = nullptr;  // the list being planned, for the pages it names
 
     struct Program {
         unsigned id = 0;

@@ -1,0 +1,338 @@
+// How a frame's list is drawn, planned without GL: what merges, what draws unblended, what folds into a
+// tint, what is left out, and the pixels the steps fill.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/draw/FramePlanner.h"
+#include "engine/render/Sprite.h"
+
+using namespace st;
+
+namespace {
+
+constexpr int kW = 400, kH = 800;
+constexpr double kScreen = double(kW) * kH;
+
+// Pictures on pages 0 and 1 of one atlas: textures 0 and 1 of a list that adds them in that order.
+struct Pages {
+    Sprite back{"back", {1, 1}, {0.5f, 0.5f}, "a", 0}, card{"card", {1, 1}, {0.5f, 0.5f}, "a", 1};
+};
+
+DrawList ListOf(const std::function<void(DrawList&)>& fill) {
+    DrawList list;
+    list.SetScreenSize({float(kW), float(kH)});
+    fill(list);
+    return list;
+}
+
+// A planner that plans from the first frame on, as every frame after a run's first is.
+FramePlanner Planned() {
+    FramePlanner p;
+    p.plainFirstFrame = false;
+    return p;
+}
+
+TEST(FramePlannerTest, AreaWithinCountsThePartOfAQuadInsideARectangle) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> quad;
+        PixelBox within;
+        double area;
+    };
+    const PixelBox box{0, 0, 100, 100};
+    const Case cases[] = {
+        {"upright, inside", {{10, 10}, {20, 10}, {20, 20}, {10, 20}}, box, 100},
+        {"upright, half over the left side", {{-5, 10}, {5, 10}, {5, 20}, {-5, 20}}, box, 50},
+        {"turned a quarter of a right angle: a diamond", {{50, 40}, {60, 50}, {50, 60}, {40, 50}}, box, 200},
+        {"the diamond cut through its middle",
+         {{50, 40}, {60, 50}, {50, 60}, {40, 50}},
+         {0, 0, 50, 100},
+         100},
+        {"wholly outside", {{200, 200}, {210, 200}, {210, 210}, {200, 210}}, box, 0},
+        {"over all of it", {{-50, -50}, {150, -50}, {150, 150}, {-50, 150}}, box, 10000},
+        {"an empty rectangle", {{10, 10}, {20, 10}, {20, 20}, {10, 20}}, PixelBox{}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(FramePlanner::AreaWithin(c.quad.data(), 4, c.within), c.area, 1e-3);
+    }
+}
+
+// The figure a fill-limited GPU pays for: every pixel written, once per layer that writes it.
+TEST(FramePlannerTest, TheFilledPixelsAreEveryLayersOwnOnTheScreen) {
+    Pages pages;
+    struct Case {
+        const char* name;
+        std::function<void(DrawList&)> list;
+        std::vector<int> opaque;  // textures the backend knows to be opaque
+        bool tints, leaveOutCovered;
+        double filled;
+        bool cleared;
+        int tintsFolded;
+    };
+    const Vec2 screen{float(kW), float(kH)};
+    auto backdrop = [&](DrawList& l) { l.AddSprite(pages.back, {0, 0}, screen, {1, 1, 1, 1}); };
+    const Case cases[] = {
+        {"a clear and two small quads",
+         [](DrawList& l) {
+             l.AddQuad({0, 0}, {100, 100}, {1, 0, 0, 1});
+             l.AddQuad({200, 200}, {300, 300}, {0, 1, 0, 1});
+         },
+         {},
+         true,
+         true,
+         kScreen + 2 * 10000,
+         true,
+         0},
+        {"an opaque backdrop takes the clear's place",
+         [&](DrawList& l) {
+             backdrop(l);
+             l.AddQuad({0, 0}, {100, 100}, {1, 0, 0, 1});
+         },
+         {0},
+         true,
+         true,
+         kScreen + 10000,
+         false,
+         0},
+        {"a backdrop not known to be opaque goes over a clear",
+         [&](DrawList& l) {
+             backdrop(l);
+             l.AddQuad({0, 0}, {100, 100}, {1, 0, 0, 1});
+         },
+         {},
+         true,
+         true,
+         2 * kScreen + 10000,
+         true,
+         0},
+        {"a quad half off the screen counts its half on it",
+         [](DrawList& l) {
+             l.AddQuad({-50, 0}, {50, 100}, {1, 0, 0, 1});
+         },
+         {},
+         true,
+         true,
+         kScreen + 5000,
+         true,
+         0},
+        {"a see-through rectangle folded as a tint fills nothing of its own",
+         [&](DrawList& l) {
+             backdrop(l);
+             l.AddQuad({0, 0}, {400, 400}, {0, 0, 0, 0.5f});
+         },
+         {0},
+         true,
+         true,
+         kScreen,
+         false,
+         1},
+        {"without tints it is a layer of its own",
+         [&](DrawList& l) {
+             backdrop(l);
+             l.AddQuad({0, 0}, {400, 400}, {0, 0, 0, 0.5f});
+         },
+         {0},
+         false,
+         true,
+         kScreen + kScreen / 2,
+         false,
+         0},
+        {"over a clear it is a layer too: the clear takes no tint",
+         [](DrawList& l) {
+             l.AddQuad({0, 0}, {400, 400}, {0, 0, 0, 0.5f});
+         },
+         {},
+         true,
+         true,
+         kScreen + kScreen / 2,
+         true,
+         0},
+        {"under an opaque card the backdrop is left out",
+         [&](DrawList& l) {
+             backdrop(l);
+             l.AddSprite(pages.card, {0, 100}, {400, 700}, {1, 1, 1, 1});
+         },
+         {0, 1},
+         true,
+         true,
+         kScreen,
+         false,
+         0},
+        {"the same drawn in one pass: the backdrop under the card too",
+         [&](DrawList& l) {
+             backdrop(l);
+             l.AddSprite(pages.card, {0, 100}, {400, 700}, {1, 1, 1, 1});
+         },
+         {0, 1},
+         true,
+         false,
+         kScreen + 400 * 600,
+         false,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list = ListOf(c.list);
+        NullDrawBackend backend;
+        backend.opaque = c.opaque;
+        backend.tints = c.tints;
+        FramePlanner p = Planned();
+        p.leaveOutCovered = c.leaveOutCovered;
+        p.Plan(list, kW, kH, backend);
+        EXPECT_NEAR(p.stats().pixelsFilled, c.filled, 2);
+        EXPECT_EQ(p.stats().cleared, c.cleared);
+        EXPECT_EQ(p.stats().tintsFolded, c.tintsFolded);
+        EXPECT_TRUE(p.stats().whole);
+    }
+}
+
+// An item joins an earlier draw of its texture only when nothing drawn in between touches it, so the
+// picture keeps the list's order where it shows.
+TEST(FramePlannerTest, ItemsOfOneTextureMergeAcrossOthersOnlyWhereNothingOverlaps) {
+    struct Case {
+        const char* name;
+        Vec2 lastMin;  // a plain quad after a dot, after a plain first one
+        int draws;
+    };
+    const Case cases[] = {
+        {"apart: it joins the first's draw", {300, 300}, 2},
+        {"over the dot: it stays after it", {95, 95}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list = ListOf([&](DrawList& l) {
+            l.AddQuad({10, 10}, {50, 50}, {1, 0, 0, 1});
+            l.AddQuad({90, 90}, {120, 120}, {1, 1, 1, 1}, kDotTexture);
+            l.AddQuad(c.lastMin, c.lastMin + Vec2{40, 40}, {0, 1, 0, 1});
+        });
+        NullDrawBackend backend;
+        FramePlanner p = Planned();
+        p.Plan(list, kW, kH, backend);
+        EXPECT_EQ(p.stats().draws, c.draws);
+        // Each item is drawn once, whatever merged.
+        EXPECT_EQ(p.stepItems().size(), 3u);
+    }
+}
+
+TEST(FramePlannerTest, WhatCannotShowIsLeftOut) {
+    DrawList list = ListOf([](DrawList& l) {
+        l.AddQuad({0, 0}, {100, 100}, {1, 0, 0, 1});
+        l.AddQuad({500, 0}, {600, 100}, {0, 1, 0, 1});    // right of the screen
+        l.AddQuad({0, -300}, {100, -200}, {0, 0, 1, 1});  // below it
+    });
+    NullDrawBackend backend;
+    FramePlanner p = Planned();
+    p.Plan(list, kW, kH, backend);
+    ASSERT_EQ(p.stepItems().size(), 1u);
+    EXPECT_EQ(p.stepItems()[0], 0);
+}
+
+// The tints laid over each draw: a draw wholly inside every tint over it gets the cheap scale and add, one
+// partly inside the per-pixel test, and what comes after the tint neither.
+TEST(FramePlannerTest, EachDrawUnderATintIsShadedByWhereItLies) {
+    Pages pages;
+    DrawList list = ListOf([&](DrawList& l) {
+        l.AddSprite(pages.back, {0, 0}, {float(kW), float(kH)}, {1, 1, 1, 1});
+        l.AddQuad({50, 50}, {60, 60}, {1, 0, 0, 1});
+        l.AddQuad({0, 0}, {400, 400}, {0, 0, 1, 0.5f});
+        l.AddQuad({10, 10}, {20, 20}, {0, 1, 0, 1});
+    });
+    NullDrawBackend backend;
+    backend.opaque = {0};
+    FramePlanner p = Planned();
+    p.Plan(list, kW, kH, backend);
+    ASSERT_EQ(p.tintCount(), 1u);
+    const auto& steps = p.steps();
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].shade, FramePlanner::Shade::Tinted);
+    EXPECT_EQ(steps[0].mask, 1u);
+    EXPECT_EQ(steps[1].shade, FramePlanner::Shade::Shifted);
+    EXPECT_FLOAT_EQ(steps[1].scale, 0.5f);
+    EXPECT_FLOAT_EQ(steps[1].add[2], 0.5f);
+    EXPECT_FLOAT_EQ(steps[1].add[0], 0.f);
+    EXPECT_EQ(steps[2].shade, FramePlanner::Shade::Plain);
+    EXPECT_EQ(p.stepItems()[steps[2].firstItem], 3);
+}
+
+// Where the drawable keeps its pixels, a frame draws again only its changed rectangles, and nothing when
+// nothing changed; where it keeps nothing, any change draws everything.
+TEST(FramePlannerTest, OnlyWhatChangedIsDrawnAgain) {
+    struct Frame {
+        Vec2 green;
+        bool drawn, whole;
+        double maxFilled;
+    };
+    struct Case {
+        const char* name;
+        int age;
+        bool keepsLast;
+        std::vector<Frame> frames;
+    };
+    const double first = kScreen + 2 * 1600;
+    const Case cases[] = {
+        {"a drawable that keeps its pixels",
+         1,
+         false,
+         {{{100, 100}, true, true, first},
+          {{100, 100}, false, false, 0},
+          {{140, 100}, true, false, 80 * 40 * 2 + 1600},
+          {{140, 100}, false, false, 0}}},
+        {"a canvas that shows its last picture but keeps nothing to draw over",
+         0,
+         true,
+         {{{100, 100}, true, true, first}, {{100, 100}, false, false, 0}, {{140, 100}, true, true, first}}},
+        {"a drawable that keeps nothing: every frame whole",
+         0,
+         false,
+         {{{100, 100}, true, true, first}, {{100, 100}, true, true, first}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NullDrawBackend backend;
+        FramePlanner p = Planned();
+        p.bufferAge = c.age;
+        p.keepsLastPicture = c.keepsLast;
+        for (size_t f = 0; f < c.frames.size(); ++f) {
+            SCOPED_TRACE(f);
+            const Frame& frame = c.frames[f];
+            DrawList list = ListOf([&](DrawList& l) {
+                l.AddQuad({300, 600}, {340, 640}, {1, 0, 0, 1});
+                l.AddQuad(frame.green, frame.green + Vec2{40, 40}, {0, 1, 0, 1});
+            });
+            p.Plan(list, kW, kH, backend);
+            EXPECT_EQ(p.stats().drawn, frame.drawn);
+            EXPECT_EQ(p.stats().whole, frame.whole);
+            EXPECT_LE(p.stats().pixelsFilled, frame.maxFilled + 1);
+            if (frame.drawn && !frame.whole) {
+                for (const FramePlanner::Step& s : p.steps()) EXPECT_TRUE(s.scissor);
+            }
+        }
+    }
+}
+
+// The first frame of a run goes batch by batch, blended, over a clear; the next is planned.
+TEST(FramePlannerTest, TheFirstFrameIsDrawnAsListed) {
+    Pages pages;
+    DrawList list = ListOf([&](DrawList& l) {
+        l.AddSprite(pages.back, {0, 0}, {float(kW), float(kH)}, {1, 1, 1, 1});
+        l.AddQuad({10, 10}, {50, 50}, {1, 0, 0, 1});
+        l.AddQuad({90, 90}, {120, 120}, {1, 1, 1, 1}, kDotTexture);
+        l.AddQuad({300, 300}, {340, 340}, {0, 1, 0, 1});
+    });
+    NullDrawBackend backend;
+    backend.opaque = {0};
+    FramePlanner p;
+    p.Plan(list, kW, kH, backend);
+    EXPECT_TRUE(p.stats().cleared);
+    EXPECT_EQ(p.stats().opaqueDraws, 0);
+    EXPECT_EQ(p.stats().draws, 4);
+    p.Plan(list, kW, kH, backend);
+    EXPECT_FALSE(p.stats().cleared);
+    EXPECT_EQ(p.stats().opaqueDraws, 1);
+    EXPECT_EQ(p.stats().draws, 3);
+}
+
+}  // namespace
