@@ -9,9 +9,11 @@
 #include "app/Replay.h"
 #include "core/KeySave.h"
 #include "engine/ads/AdsConfig.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/Resources.h"
+#include "engine/draw/FramePlanner.h"
 #include "engine/store/SettingsStore.h"
 
 const char* CommandLine::Usage() {
@@ -19,7 +21,7 @@ const char* CommandLine::Usage() {
            "WxH]\n"
            "                 [--fullscreen] [--fps] [--headless] [--frames N] [--screenshot FILE.png] "
            "[--demo]\n"
-           "                 [--seed N] [--ads orvane|telmi] [--help] [--version]\n";
+           "                 [--seed N] [--ads orvane|telmi] [--frame-stats FILE] [--help] [--version]\n";
 }
 
 namespace {
@@ -82,6 +84,9 @@ bool CommandLine::Parse(int argc, char** argv, CommandLine& o, std::string& erro
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             o.screenshot = v;
+        } else if (a == "--frame-stats") {
+            if (!value(v)) return false;
+            o.frameStats = v;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--seed") {
@@ -137,6 +142,21 @@ bool PlayDemo(st::Engine& engine, int level, std::string& why) {
     return ok;
 }
 
+bool WriteFrameStats(const std::string& path, const st::FrameTotals& t) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        st::Log::Error("cannot write " + path);
+        return false;
+    }
+    std::fprintf(f,
+                 "{\"frames\": %ld, \"drawn\": %ld, \"shown\": %ld, \"screens_drawn\": %.4f, "
+                 "\"screens_filled\": %.4f}\n",
+                 t.frames, t.drawn, t.shown, t.screensDrawn, t.screensFilled);
+    bool ok = std::fclose(f) == 0;
+    if (!ok) st::Log::Error("cannot write " + path);
+    return ok;
+}
+
 void ReportDemo(bool ok, int level, const std::string& why) {
     if (ok)
         std::printf("solved level %d\n", level);
@@ -148,15 +168,33 @@ void ReportDemo(bool ok, int level, const std::string& why) {
 namespace {
 
 int RunHeadless(const CommandLine& cl, st::Engine& engine) {
+    // Counting frames, each is planned as a drawable that keeps its pixels would draw it, with no GPU.
+    st::DrawList list;
+    st::FramePlanner planner;
+    st::NullDrawBackend backend;
+    st::FrameTotals totals;
+    planner.bufferAge = 1;
+    if (!cl.frameStats.empty())
+        engine.onDraw = [&](st::Engine& e) {
+            list.Build(e);
+            int w = static_cast<int>(e.screenSize().x), h = static_cast<int>(e.screenSize().y);
+            planner.Plan(list, w, h, backend);
+            totals.Add(planner.stats(), w, h);
+            totals.shown += planner.stats().drawn;
+        };
+    int code = 0;
     if (cl.demo) {
         std::string why;
         bool ok = PlayDemo(engine, *cl.level, why);
         ReportDemo(ok, *cl.level, why);
-        return ok ? 0 : 1;
+        code = ok ? 0 : 1;
+    } else {
+        ReplayRunner runner(engine);
+        runner.Frames(static_cast<int>(cl.frames.value_or(600)));
     }
-    ReplayRunner runner(engine);
-    runner.Frames(static_cast<int>(cl.frames.value_or(600)));
-    return 0;
+    engine.onDraw = nullptr;
+    if (!cl.frameStats.empty() && !WriteFrameStats(cl.frameStats, totals) && code == 0) code = 1;
+    return code;
 }
 
 }  // namespace

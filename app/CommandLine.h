@@ -14,6 +14,7 @@ struct CommandLine {
     bool fullscreen = false, fps = false, headless = false, demo = false, help = false, version = false;
     std::optional<long> frames;
     std::string screenshot;
+    std::string frameStats;  // a file for the run's frame counts and the screens they filled
     std::optional<unsigned long> seed;
     std::string ads;
     // --monkey N plays N random steps, --monkey Ns plays for N seconds.
@@ -28,7 +29,8 @@ struct CommandLine {
 
 namespace st {
 class Engine;
-}
+struct FrameTotals;
+}  // namespace st
 
 // Registers the game's classes, makes the engine and loads its first scene; null (having said why) when
 // the scene does not load. It touches nothing of the platform, so a window runner may call it on a thread
@@ -44,5 +46,8 @@ int RunGame(const CommandLine& cl, WindowRunner window = nullptr);
 // Plays level N's replay from data/replays/ ("solve" list, then waits for the level-complete panel).
 // False with `why` set when it did not solve the level.
 bool PlayDemo(st::Engine& engine, int level, std::string& why);
+// Writes a run's frame counts as JSON: frames, drawn, shown, screens_drawn and screens_filled (in all). False with a log line
+// when the file cannot be written.
+bool WriteFrameStats(const std::string& path, const st::FrameTotals& totals);
 // Prints "solved level N" or "not solved level N: <why>".
 void ReportDemo(bool ok, int level, const std::string& why);

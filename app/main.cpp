@@ -7,6 +7,7 @@
 #include "app/Replay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Sanitizers.h"
+#include "engine/draw/FramePlanner.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 
 #ifdef __SANITIZE_ADDRESS__
@@ -53,11 +54,11 @@ struct DesktopLoop {
         }
         ++frames;
         long limit = cl.frames.value_or(cl.screenshot.empty() ? -1 : 1);
-        if (limit >= 0 && frames >= limit) {
-            if (!cl.screenshot.empty() && !platform.SaveScreenshot(cl.screenshot)) exitCode = 1;
-            return false;
-        }
+        bool last = limit >= 0 && frames >= limit;
+        if (last && !cl.screenshot.empty() && !platform.SaveScreenshot(cl.screenshot)) exitCode = 1;
+        // The last frame is shown too: a counted run ends at a picture on the screen.
         platform.Present();
+        if (last) return false;
         // The window's close button, or the game quitting (the menu's back key).
         return !platform.quitRequested() && !engine.quitRequested();
     }
@@ -112,6 +113,8 @@ int RunDesktop(const CommandLine& cl, const ContentLoader& load) {
     }
     while (loop.Step()) {
     }
+    if (!cl.frameStats.empty() && !WriteFrameStats(cl.frameStats, platform.totals()) && loop.exitCode == 0)
+        loop.exitCode = 1;
     return Leave(engine, loop.exitCode);
 }
 

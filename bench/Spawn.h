@@ -1,6 +1,8 @@
 #pragma once
 // Running the shipped game and the bare GL program as child processes, for the desktop benchmarks.
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -24,11 +26,12 @@ inline void UseOffscreenWithoutADisplay() {
 
 struct Run {
     double seconds = 0;
+    double cpuSeconds = 0;  // the child's own processor time, user and system
     long maxRssKb = 0;
     int status = -1;
 };
 
-// Wall time from spawn to exit, and the child's peak resident memory.
+// Wall time from spawn to exit, the child's processor time and its peak resident memory.
 inline Run Spawn(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -36,7 +39,14 @@ inline Run Spawn(std::vector<std::string> args) {
     Run r;
     auto t0 = std::chrono::steady_clock::now();
     pid_t pid;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return r;
+    // What the programs print is no figure: it goes nowhere, so the benchmark's own table stays readable.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return r;
     // The child's own high-water mark, read while it runs: the rusage of a spawned child also counts the
     // parent's memory it started from, since the kernel keeps the old peak across exec.
     int status = 0;
@@ -49,8 +59,13 @@ inline Run Spawn(std::vector<std::string> args) {
                     r.maxRssKb = std::max(r.maxRssKb, std::atol(line + 6));
             std::fclose(f);
         }
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
+        rusage use{};
+        pid_t done = wait4(pid, &status, WNOHANG, &use);
+        if (done == pid) {
+            auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+            r.cpuSeconds = secs(use.ru_utime) + secs(use.ru_stime);
+            break;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

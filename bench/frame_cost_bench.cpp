@@ -1,26 +1,40 @@
 // Frame cost of the shipped game against a bare 2D program (a clear, 60 textured 64 x 64 sprites and a
-// line of text), each its own process, 720 x 1280, 120 unpaced frames from start to exit, under Mesa's
-// software GL (under an Xvfb of its own when there is no display, or SDL's offscreen driver without
-// Xvfb or with SIDETHINK_BENCH_OFFSCREEN=1). The programs run one after another,
-// interleaved over several rounds; each figure is the median over rounds of the ratio to the bare
-// program's time in the same round. Counters:
-//   menu, level_N (the play screen of level N): whole runs, start to exit
-//   menu_80: the menu with 80 level buttons (a copy of the build's data with the menu's MaxLevel at 80)
-//   menu_frames, menu_80_frames: the same less the run to the first frame, against the bare program's
-//   complete: the level-complete panel, per frame (the replay that opens it timed out of the figure)
-//   startup: process start to the first presented frame and exit, against the bare program's
+// line of text), like for like: each its own process, 720 x 1280, unpaced, under Mesa's software GL (under
+// an Xvfb of its own when there is no display, or SDL's offscreen driver without Xvfb or with
+// SIDETHINK_BENCH_OFFSCREEN=1), both windows made the same way (EGL under X11). The programs run one after
+// another, interleaved over several rounds; each figure is the median over rounds of its ratio to the bare
+// program's figure of the same round. Every run starts from the same fresh settings.
+//
+// Changing frames, wall time per frame, against the bare program moving all its sprites every frame
+// ((its run of 120 frames less its run of none) / 120). A case is a replay played twice, with and without
+// the frames that change, and the difference is divided by their count:
+//   change_menu_scroll  the menu dragged by a finger, every frame
+//   change_drag         a peg of the peg board carried around, every frame
+//   change_rabbit       the rabbit walking and jumping
+//   change_panel        the complete panel's entrance, from the frame it opens
+// Idle runs, the processor time of the whole run (start to exit, 120 frames) against the bare program
+// that skips the frames where nothing moved (it moves every fourth): idle_cpu_menu, idle_cpu_menu_80 (80
+// level buttons, a copy of the data with the menu's MaxLevel at 80), idle_cpu_level_N, and idle_cpu_panel
+// (the panel's 120 frames after its entrance, less the run up to them, against the bare program's 120 less
+// none).
+// Fill, from the game's own count (--frame-stats): fill_<screen> is the pixels written per pixel drawn
+// over, in screens: a frame drawn whole at 1.5 wrote one and a half screens. The bare program's is its
+// clear, sprites and glyphs: 1.28.
+//   startup: process start to the first picture shown, and exit, against the bare program's
 //   memory: the highest peak resident memory of the game's runs against the bare program's
 // SIDETHINK_BENCH_ROUNDS sets the rounds (default 3). SIDETHINK_BENCH_BASELINE names another build of the
 // game to time in the same rounds, for a before-and-after on a busy machine: its figures come as base_*
-// (its menu_80 from a copy of its own tree's data).
+// (its data copies from its own tree's data; fill only where it counts it).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -31,11 +45,17 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+using nlohmann::json;
+
 constexpr const char* kSize = "720x1280";
+constexpr int kFrames = 120;
+// The complete panel's entrance, in frames at 60 a second: the star lands at 0.6 s.
+constexpr int kPanelEntrance = 36;
 
 std::vector<int> BuiltLevels() {
     std::vector<int> levels;
-    for (auto& f : std::filesystem::directory_iterator(SIDETHINK_DATA "/levels")) {
+    for (auto& f : fs::directory_iterator(SIDETHINK_DATA "/levels")) {
         std::string name = f.path().filename().string();
         int n = 0;
         if (std::sscanf(name.c_str(), "Level_%d.json", &n) == 1 && n > 0) levels.push_back(n);
@@ -51,27 +71,28 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-std::vector<std::string> Game(const std::string& binary, std::vector<std::string> extra, int frames) {
-    std::vector<std::string> a = {binary, "--size", kSize, "--frames", std::to_string(frames),
-                                  "--settings", bench::Settings()};
-    a.insert(a.end(), extra.begin(), extra.end());
-    return a;
+// The data folder a build of the game reads: <tree>/data beside its <tree>/build/<preset>/sidethink.
+fs::path DataOf(const std::string& binary) {
+    fs::path tree = fs::path(binary).parent_path().parent_path().parent_path();
+    return fs::is_directory(tree / "data") ? tree / "data" : fs::path(SIDETHINK_DATA);
 }
 
-// The data folder a build of the game reads: <tree>/data beside its <tree>/build/<preset>/sidethink.
-std::filesystem::path DataOf(const std::string& binary) {
-    std::filesystem::path tree = std::filesystem::path(binary).parent_path().parent_path().parent_path();
-    return std::filesystem::is_directory(tree / "data") ? tree / "data" : std::filesystem::path(SIDETHINK_DATA);
+fs::path Scratch(const std::string& name) {
+    return fs::temp_directory_path() / ("sidethink_bench_" + name + "_" + std::to_string(getpid()));
+}
+
+fs::path CopyOf(const fs::path& data, const std::string& name) {
+    fs::path dir = Scratch(name);
+    fs::remove_all(dir);
+    fs::copy(data, dir, fs::copy_options::recursive);
+    return dir;
 }
 
 // A copy of `data` whose menu lists `levels` buttons, for the menu as it will be with that many levels.
-std::string MenuFixture(const std::filesystem::path& data, const std::string& name, int levels) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("sidethink_bench_" + name + "_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::copy(data, dir, fs::copy_options::recursive);
+std::string MenuFixture(const fs::path& data, const std::string& name, int levels) {
+    fs::path dir = CopyOf(data, name);
     fs::path menu = dir / "scenes" / "Menu.json";
-    nlohmann::json scene = nlohmann::json::parse(std::ifstream(menu));
+    json scene = json::parse(std::ifstream(menu));
     for (auto& o : scene["objects"])
         if (o.contains("components"))
             for (auto& c : o["components"])
@@ -80,8 +101,77 @@ std::string MenuFixture(const std::filesystem::path& data, const std::string& na
     return dir.string();
 }
 
-std::vector<std::string> Bare(int frames) {
-    return {SIDETHINK_BARE_GL, std::to_string(frames), "sprites", kSize};
+// A changing case: the demo of `level` plays `setup`, then, in the run that counts them, `frames` frames
+// of `changing`. Each list ends in a step no runner knows, so the demo stops there, at once, without
+// waiting for a panel (the run then reports the level unsolved: exit status 1).
+struct Change {
+    std::string name;
+    int level;
+    json setup, changing;
+    int frames;  // of `changing`
+};
+
+std::vector<Change> Changes(const std::vector<int>& levels) {
+    auto has = [&](int n) { return std::find(levels.begin(), levels.end(), n) != levels.end(); };
+    std::vector<Change> c;
+    // Home from level 1, the menu in, the finger down on the list; then up the screen for 2 s.
+    c.push_back({"menu_scroll", 1,
+                 json::parse(R"([{"click": "BtnHome"}, {"wait": 1.0}, {"press": {"screen": [360, 300]}}])"),
+                 json::parse(R"([{"drag": {"screen": [360, 1000]}, "seconds": 2}])"), kFrames});
+    // The peg board: a peg picked up and carried about, never let go.
+    if (has(32))
+        c.push_back({"drag", 32, json::parse(R"([{"wait": 1.0}, {"press": "10"}])"),
+                     json::parse(R"([{"drag": [1.5, 1.0], "seconds": 1}, {"drag": [-1.5, -3.0], "seconds": 1}])"),
+                     kFrames});
+    // The rabbit walks, jumps and walks on.
+    if (has(29))
+        c.push_back({"rabbit", 29, json::parse(R"([{"wait": 1.0}])"),
+                     json::parse(R"([{"press": "Btn_Next"}, {"wait": 1.2}, {"release": true}, {"press": "Btn_Jump"},
+                                     {"wait": 0.1}, {"release": true}, {"press": "Btn_Next"}, {"wait": 0.7}])"),
+                     kFrames});
+    return c;
+}
+
+// Two copies of `data` whose replays of the cases' levels are the cases: "setup" without the changing
+// frames, "full" with them.
+std::map<std::string, std::string> ChangeFixtures(const fs::path& data, const std::string& name,
+                                                  const std::vector<Change>& changes) {
+    std::map<std::string, std::string> dirs;
+    for (bool full : {false, true}) {
+        fs::path dir = CopyOf(data, name + (full ? "_full" : "_setup"));
+        for (const Change& c : changes) {
+            json steps = c.setup;
+            if (full)
+                for (const json& s : c.changing) steps.push_back(s);
+            steps.push_back({{"stop", true}});
+            char file[64];
+            std::snprintf(file, sizeof file, "Level_%03d.json", c.level);
+            std::ofstream(dir / "replays" / file) << json{{"solve", steps}}.dump(1);
+        }
+        dirs[full ? "full" : "setup"] = dir.string();
+    }
+    return dirs;
+}
+
+// Whether a build counts its frames (--frame-stats): an older one would refuse the argument.
+bool CountsFrames(const std::string& binary) {
+    fs::path out = Scratch("help.txt");
+    std::string cmd = "'" + binary + "' --help > '" + out.string() + "' 2>&1";
+    bool yes = std::system(cmd.c_str()) == 0 &&
+               std::string(std::istreambuf_iterator<char>(std::ifstream(out).rdbuf()), {}).find("--frame-stats") !=
+                   std::string::npos;
+    fs::remove(out);
+    return yes;
+}
+
+struct Counted {
+    bench::Run run;
+    long frames = 0;
+    double drawn = 0, filled = 0;  // screens drawn over and filled, when counted
+};
+
+std::vector<std::string> Bare(int frames, const char* mode) {
+    return {SIDETHINK_BARE_GL, std::to_string(frames), mode, kSize};
 }
 
 void FrameCostAgainstBare2D(benchmark::State& state) {
@@ -98,67 +188,153 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
     int rounds = 3;
     if (const char* r = std::getenv("SIDETHINK_BENCH_ROUNDS")) rounds = std::max(1, std::atoi(r));
     const std::vector<int> levels = BuiltLevels();
+    const std::vector<Change> changes = Changes(levels);
     // The demo level that opens the complete panel: the first with a replay.
     const int panelLevel = levels.empty() ? 1 : levels.front();
+    struct Build {
+        std::string prefix, binary;
+        bool counts = false;
+        std::string menu80;
+        std::map<std::string, std::string> changes;
+    };
+    std::vector<Build> builds(1);
+    builds[0].binary = SIDETHINK_BINARY;
+    if (const char* base = std::getenv("SIDETHINK_BENCH_BASELINE"); base && *base) {
+        builds.emplace_back();
+        builds.back().prefix = "base_", builds.back().binary = base;
+    }
+    for (Build& b : builds) {
+        b.counts = CountsFrames(b.binary);
+        b.menu80 = MenuFixture(DataOf(b.binary), b.prefix + "menu80", 80);
+        b.changes = ChangeFixtures(DataOf(b.binary), b.prefix + "changes", changes);
+    }
     std::map<std::string, std::vector<double>> ratios;
-    std::vector<std::pair<std::string, std::string>> builds = {{"", SIDETHINK_BINARY}};
-    if (const char* base = std::getenv("SIDETHINK_BENCH_BASELINE"); base && *base) builds.push_back({"base_", base});
-    std::map<std::string, std::string> menu80;
-    for (const auto& [prefix, binary] : builds) menu80[prefix] = MenuFixture(DataOf(binary), prefix + "menu80", 80);
+    // The changing frames of each case as a build that counts frames counted them (the replays play the
+    // same in every build); until then, as the case says.
+    std::map<std::string, int> changingFrames;
+    for (const Change& c : changes) changingFrames[c.name] = c.frames;
     long bareKb = 0;
     std::map<std::string, long> gameKb;  // by build prefix
-    bool failed = false;
-    auto run = [&](std::vector<std::string> args) {
-        bench::Run r = bench::Spawn(std::move(args));
-        if (r.status != 0) failed = true;
-        return r;
+    std::string failed;
+    const fs::path settings = bench::Settings(), stats = Scratch("stats.json");
+    // `mayFail`: a changing case's demo stops unsolved, by design.
+    auto run = [&](std::vector<std::string> args, bool counted, bool mayFail = false) {
+        fs::remove(settings);
+        fs::remove(stats);
+        if (counted) args.insert(args.end(), {"--frame-stats", stats.string()});
+        Counted c;
+        c.run = bench::Spawn(args);
+        if (c.run.status != 0 && !(mayFail && c.run.status == 1) && failed.empty()) failed = args[0];
+        if (counted && fs::exists(stats)) {
+            json s = json::parse(std::ifstream(stats), nullptr, false);
+            if (s.is_object()) {
+                c.frames = s.value("frames", 0L);
+                c.drawn = s.value("screens_drawn", 0.0), c.filled = s.value("screens_filled", 0.0);
+            }
+        }
+        return c;
     };
     for (auto _ : state) {
-        for (int round = 0; round < rounds && !failed; ++round) {
-            bench::Run bare = run(Bare(120));
-            bench::Run bareStart = run(Bare(1));
-            bench::Run bareNone = run(Bare(0));
-            bareKb = std::max(bareKb, bare.maxRssKb);
+        for (int round = 0; round < rounds && failed.empty(); ++round) {
+            Counted idle = run(Bare(kFrames, "idle"), false), moving = run(Bare(kFrames, "moving"), false);
+            Counted none = run(Bare(0, "moving"), false), start = run(Bare(1, "sprites"), false);
+            bareKb = std::max({bareKb, idle.run.maxRssKb, moving.run.maxRssKb});
+            const double barePerFrame = std::max(1e-6, (moving.run.seconds - none.run.seconds) / kFrames);
+            const double bareIdleCpu = std::max(1e-6, idle.run.cpuSeconds);
+            const double bareIdleFramesCpu = std::max(1e-6, idle.run.cpuSeconds - none.run.cpuSeconds);
             // Each build goes first in every other round, so a load that rises within a round weighs on both.
-            std::vector<std::pair<std::string, std::string>> order = builds;
+            std::vector<Build> order = builds;
             if (round % 2) std::reverse(order.begin(), order.end());
-            for (const auto& [prefix, binary] : order) {
-                long& peakKb = gameKb[prefix];
-                auto whole = [&](const std::string& name, bench::Run g) {
-                    ratios[prefix + name].push_back(g.seconds / bare.seconds);
-                    peakKb = std::max(peakKb, g.maxRssKb);
+            for (const Build& b : order) {
+                long& peakKb = gameKb[b.prefix];
+                auto game = [&](std::vector<std::string> extra, int frames, bool mayFail = false) {
+                    std::vector<std::string> a = {b.binary, "--size", kSize, "--frames", std::to_string(frames),
+                                                  "--settings", settings.string()};
+                    a.insert(a.end(), extra.begin(), extra.end());
+                    Counted c = run(a, b.counts, mayFail);
+                    peakKb = std::max(peakKb, c.run.maxRssKb);
+                    return c;
                 };
-                bench::Run menu = run(Game(binary, {}, 120));
-                whole("menu", menu);
-                bench::Run menu80Run = run(Game(binary, {"--data", menu80[prefix]}, 120));
-                whole("menu_80", menu80Run);
-                bench::Run start = run(Game(binary, {}, 1));
-                ratios[prefix + "startup"].push_back(start.seconds / bareStart.seconds);
-                // The frames alone, start-up taken out of both sides.
-                double bareFrames = std::max(1e-6, bare.seconds - bareStart.seconds);
-                ratios[prefix + "menu_frames"].push_back((menu.seconds - start.seconds) / bareFrames);
-                ratios[prefix + "menu_80_frames"].push_back((menu80Run.seconds - start.seconds) / bareFrames);
-                for (int n : levels)
-                    whole("level_" + std::to_string(n), run(Game(binary, {"--level", std::to_string(n)}, 120)));
-                // The panel's 120 frames: a replay to the panel plus 120 frames, less the replay alone.
+                auto fill = [&](const std::string& name, double drawn, double filled) {
+                    if (b.counts && drawn > 0) ratios[b.prefix + "fill_" + name].push_back(filled / drawn);
+                };
+                auto idleRun = [&](const std::string& name, std::vector<std::string> extra) {
+                    Counted c = game(std::move(extra), kFrames);
+                    ratios[b.prefix + "idle_cpu_" + name].push_back(c.run.cpuSeconds / bareIdleCpu);
+                    fill(name, c.drawn, c.filled);
+                };
+                idleRun("menu", {});
+                idleRun("menu_80", {"--data", b.menu80});
+                for (int n : levels) idleRun("level_" + std::to_string(n), {"--level", std::to_string(n)});
+                Counted first = game({}, 1);
+                ratios[b.prefix + "startup"].push_back(first.run.seconds / std::max(1e-6, start.run.seconds));
+                // The panel: the replay to it, then its entrance, then its idle frames.
                 std::vector<std::string> demo = {"--level", std::to_string(panelLevel), "--demo"};
-                bench::Run toPanel = run(Game(binary, demo, 1)), onPanel = run(Game(binary, demo, 121));
-                peakKb = std::max(peakKb, onPanel.maxRssKb);
-                double barePerFrames = std::max(1e-6, bare.seconds - bareNone.seconds);
-                ratios[prefix + "complete"].push_back((onPanel.seconds - toPanel.seconds) / barePerFrames);
+                Counted toPanel = game(demo, 1), entered = game(demo, 1 + kPanelEntrance),
+                        onPanel = game(demo, 1 + kPanelEntrance + kFrames);
+                ratios[b.prefix + "change_panel"].push_back((entered.run.seconds - toPanel.run.seconds) /
+                                                            kPanelEntrance / barePerFrame);
+                fill("panel_entrance", entered.drawn - toPanel.drawn, entered.filled - toPanel.filled);
+                ratios[b.prefix + "idle_cpu_panel"].push_back((onPanel.run.cpuSeconds - entered.run.cpuSeconds) /
+                                                              bareIdleFramesCpu);
+                fill("panel", onPanel.drawn - entered.drawn, onPanel.filled - entered.filled);
+                for (const Change& c : changes) {
+                    std::vector<std::string> args = {"--level", std::to_string(c.level), "--demo", "--data"};
+                    args.push_back(b.changes.at("setup"));
+                    Counted setup = game(args, 1, true);
+                    args.back() = b.changes.at("full");
+                    Counted full = game(args, 1, true);
+                    if (b.counts && full.frames > setup.frames)
+                        changingFrames[c.name] = static_cast<int>(full.frames - setup.frames);
+                    ratios[b.prefix + "change_" + c.name].push_back((full.run.seconds - setup.run.seconds) /
+                                                                    changingFrames[c.name] / barePerFrame);
+                    fill(c.name, full.drawn - setup.drawn, full.filled - setup.filled);
+                }
             }
         }
     }
-    for (const auto& [prefix, dir] : menu80) std::filesystem::remove_all(dir);
-    if (failed) {
-        state.SkipWithError("a program failed");
+    for (const Build& b : builds) {
+        fs::remove_all(b.menu80);
+        for (const auto& [kind, dir] : b.changes) fs::remove_all(dir);
+    }
+    fs::remove(settings);
+    if (!failed.empty()) {
+        state.SkipWithError(("a program failed: " + failed).c_str());
         return;
     }
-    for (auto& [name, v] : ratios) state.counters[name] = Median(v);
-    for (const auto& [prefix, kb] : gameKb)
-        state.counters[prefix + "memory"] = bareKb ? static_cast<double>(kb) / static_cast<double>(bareKb) : 0;
+    std::map<std::string, double> figures;
+    for (auto& [name, v] : ratios) figures[name] = Median(v);
+    // Over every level, and over every screen of each kind.
+    for (const Build& b : builds) {
+        for (const char* kind : {"idle_cpu_level_", "fill_level_"}) {
+            std::vector<double> all;
+            for (int n : levels)
+                if (auto it = figures.find(b.prefix + kind + std::to_string(n)); it != figures.end())
+                    all.push_back(it->second);
+            if (all.empty()) continue;
+            std::string k = b.prefix + std::string(kind) + "s";
+            figures[k + "_median"] = Median(all);
+            figures[k + "_highest"] = *std::max_element(all.begin(), all.end());
+        }
+        figures[b.prefix + "memory"] =
+            bareKb ? static_cast<double>(gameKb[b.prefix]) / static_cast<double>(bareKb) : 0;
+    }
+    for (const auto& [name, v] : figures) state.counters[name] = v;
     state.counters["bare_kb"] = static_cast<double>(bareKb);
     state.counters["under_x"] = std::getenv("DISPLAY") ? 1 : 0;
+    // The table of the figures the targets name, this build beside the other.
+    std::printf("\n%-28s %8s %8s\n", "figure", "now", builds.size() > 1 ? "base" : "");
+    for (const auto& [name, v] : figures) {
+        // Each level's own figures are counters; the table gives their median and highest.
+        bool oneLevel = (name.rfind("idle_cpu_level_", 0) == 0 || name.rfind("fill_level_", 0) == 0) &&
+                        name.find("levels") == std::string::npos;
+        if (name.rfind("base_", 0) == 0 || oneLevel) continue;
+        auto base = figures.find("base_" + name);
+        if (base != figures.end())
+            std::printf("%-28s %8.2f %8.2f\n", name.c_str(), v, base->second);
+        else
+            std::printf("%-28s %8.2f\n", name.c_str(), v);
+    }
 }
 BENCHMARK(FrameCostAgainstBare2D)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -3,7 +3,10 @@
 // "clear" only clears and presents; "quad" (the default) also draws a textured, blended quad with one
 // shader each frame, the least any 2D program does; "sprites" is a small 2D program's frame: a clear,
 // 60 textured 64 x 64 sprites and one line of text (glyph quads from a font page), blended, in one
-// batch per texture. Runs N frames (default 120) at W x H (default 450 x 800).
+// batch per texture. "moving" is the same with every sprite moved each frame: every frame changes.
+// "idle" moves them every fourth frame and draws and shows only those, as a program that skips the frames
+// where nothing moved (30 shown of 120). Runs N frames (default 120) at W x H (default 450 x 800). The
+// window is made as the game makes its own: through EGL under X11, double-buffered, no depth buffer.
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
@@ -68,13 +71,17 @@ void Quad(std::vector<float>& v, float x, float y, float w, float h, float u0, f
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::atoi(argv[1]) : 120;
     const char* mode = argc > 2 ? argv[2] : "quad";
-    bool clearOnly = std::strcmp(mode, "clear") == 0, sprites = std::strcmp(mode, "sprites") == 0;
+    bool moving = std::strcmp(mode, "moving") == 0, idle = std::strcmp(mode, "idle") == 0;
+    bool clearOnly = std::strcmp(mode, "clear") == 0, sprites = std::strcmp(mode, "sprites") == 0 || moving || idle;
     int width = 450, height = 800;
     if (argc > 3 && std::sscanf(argv[3], "%dx%d", &width, &height) != 2) return 2;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!w) return 1;
@@ -104,10 +111,14 @@ int main(int argc, char** argv) {
         }
     }
     std::vector<float> spriteVerts, textVerts;
-    if (sprites) {
+    auto placeSprites = [&](int step) {
+        spriteVerts.clear();
         for (int i = 0; i < 60; ++i)
-            Quad(spriteVerts, static_cast<float>((i % 8) * 84 + 20), static_cast<float>((i / 8) * 120 + 200), 64,
-                 64, 0, 0, 1, 1);
+            Quad(spriteVerts, static_cast<float>((i % 8) * 84 + 20 + step % 16), static_cast<float>((i / 8) * 120 + 200),
+                 64, 64, 0, 0, 1, 1);
+    };
+    if (sprites) {
+        placeSprites(0);
         for (int i = 0; i < 30; ++i) {
             int g = (i * 7) % 96;
             float u = static_cast<float>(g % 16) / 16.f, v = static_cast<float>(g / 16) / 6.f;
@@ -120,6 +131,9 @@ int main(int argc, char** argv) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
+        // Idle, three frames in four change nothing and are neither drawn nor shown.
+        if (idle && i % 4 != 0) continue;
+        if (moving || idle) placeSprites(i);
         glViewport(0, 0, width, height);
         glClearColor(0.1f, 0.1f, 0.2f, 1);
         glClear(GL_COLOR_BUFFER_BIT);

@@ -164,4 +164,19 @@ class FramePlanner {
     Stats stats_;
 };
 
+// A run's frames, for the benchmarks: how many were planned, drew anything and were shown, and in all the
+// screens of pixels they drew over and the screens they filled (each layer over a pixel filling it again).
+struct FrameTotals {
+    long frames = 0, drawn = 0, shown = 0;
+    double screensDrawn = 0, screensFilled = 0;
+    void Add(const FramePlanner::Stats& s, int width, int height) {
+        ++frames;
+        drawn += s.drawn;
+        if (width <= 0 || height <= 0 || !s.drawn) return;
+        double screen = static_cast<double>(width) * height;
+        screensDrawn += static_cast<double>(s.pixelsDrawn) / screen;
+        screensFilled += s.pixelsFilled / screen;
+    }
+};
+
 }  // namespace st

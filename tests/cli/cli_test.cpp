@@ -147,6 +147,46 @@ TEST(CliTest, AWindowedRunEndsWithItsCodeItsOutputAndWhatItSaved) {
     }
 }
 
+// --frame-stats counts a run's frames: a counted windowed run shows its last frame too (its run ends at a
+// picture on the screen), a headless one plans each as a window would, and a file that cannot be written
+// fails the run.
+TEST(CliTest, FrameStatsCountTheFramesDrawnShownAndFilled) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        long frames, shown;  // -1: not counted
+    } cases[] = {
+        {"one windowed frame, shown", {"--frames", "1"}, 0, 1, 1},
+        {"three windowed frames", {"--frames", "3"}, 0, 3, -1},
+        {"headless frames, planned", {"--headless", "--frames", "30"}, 0, 30, -1},
+        {"a file that cannot be written", {"--headless", "--frames", "2"}, 1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string stats = c.frames < 0 ? dir / "missing/stats.json" : dir / (std::string(c.name) + ".json");
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--settings", dir / "settings.json", "--frame-stats", stats});
+        Outcome o = Launch(args);
+        ASSERT_TRUE(o.exited) << o.output;
+        EXPECT_EQ(o.code, c.code) << o.output;
+        if (c.frames < 0) continue;
+        nlohmann::json j = nlohmann::json::parse(std::ifstream(stats), nullptr, false);
+        ASSERT_TRUE(j.is_object()) << o.output;
+        EXPECT_EQ(j.value("frames", -1L), c.frames);
+        if (c.shown >= 0) {
+            EXPECT_EQ(j.value("shown", -1L), c.shown);
+        }
+        // The first frame draws the whole screen, a clear and the menu over it: more than a screen filled.
+        EXPECT_GE(j.value("drawn", 0L), 1);
+        EXPECT_GE(j.value("screens_drawn", 0.0), 1.0);
+        EXPECT_GT(j.value("screens_filled", 0.0), j.value("screens_drawn", 0.0));
+    }
+}
+
 TEST(CliTest, ABadArgumentExitsWithTwoAndTheUsage) {
     for (const char* bad : {"--no-such-flag", "--level", "--lang"}) {
         Outcome o = Launch({bad});

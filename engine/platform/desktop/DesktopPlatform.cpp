@@ -335,6 +335,7 @@ void DesktopPlatform::Draw() {
     }
     renderer_.bufferAge = age;
     DrawFrame(width_, height_);
+    totals_.Add(renderer_.planned(), width_, height_);
 }
 
 void DesktopPlatform::Present() {
@@ -351,6 +352,7 @@ void DesktopPlatform::Present() {
         }
     } else {
         SDL_GL_SwapWindow(window_);
+        ++totals_.shown;
         // The picture is drawn while the next frame is worked out, and waited for before that frame draws.
         if (waitForFrame_) {
             glFlush();

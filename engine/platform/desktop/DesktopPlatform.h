@@ -60,6 +60,8 @@ class DesktopPlatform : public Gles2Platform {
     int width() const { return width_; }
     int height() const { return height_; }
     bool quitRequested() const { return quit_; }
+    // The frames drawn and shown since the window opened.
+    const FrameTotals& totals() const { return totals_; }
 
   private:
     void Resized();
@@ -81,6 +83,7 @@ class DesktopPlatform : public Gles2Platform {
     double refreshRate_ = 60;  // frames a second of the display, for frames not shown
     double lastShown_ = 0;
     bool quit_ = false;
+    FrameTotals totals_;
 };
 
 }  // namespace st

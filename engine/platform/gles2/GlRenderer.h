@@ -62,6 +62,7 @@ class GlRenderer : private DrawBackend {
         double pixelsFilled = 0;  // every pixel written, counted once per layer that writes it
     };
     const FrameStats& stats() const { return stats_; }
+    const FramePlanner::Stats& planned() const { return planner_.stats(); }
     int drawCalls() const { return stats_.drawCalls; }
     // Draws each batch of the list as it comes, blended, with nothing merged, left out or folded: the
     // picture the planned frame must match.
