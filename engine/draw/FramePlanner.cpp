@@ -321,40 +321,99 @@ void FramePlanner::Pass(const DrawList& list, const FrameDamage::Rect* region, s
         stats_.cleared = true;
         stats_.pixelsFilled += (within.x1 - within.x0) * (within.y1 - within.y0) * perPixel;
     }
-    for (size_t m = from; m < planned_; ++m) {
+    // The draw's items that reach into `box` (list pixels), as a step; its fill counted within `in`.
+    auto emit = [&](size_t m, Step s, const PixelBox& box, const PixelBox& in) {
         const Draw& b = draws_[m];
-        Step s;
-        if (!b.box.Overlaps(area) || !cut(b.clip, s)) continue;
         s.draw = m;
-        // The tints that come after this draw and reach into it.
-        bool inside = true;
-        for (size_t t = 0; t < tintCount_; ++t) {
-            const Tint& tint = tints_[t];
-            if (m >= tint.before || !b.box.Overlaps(tint.box)) continue;
-            s.mask |= 1u << t;
-            inside = inside && b.box.x0 * sx_ >= tint.rect[0] && b.box.y0 * sy_ >= tint.rect[1] &&
-                     b.box.x1 * sx_ <= tint.rect[2] && b.box.y1 * sy_ <= tint.rect[3];
-            // c -> c (1 - a) + colour a, one tint after another.
-            float a = tint.color.a;
-            s.scale *= 1 - a;
-            s.add[0] = s.add[0] * (1 - a) + tint.color.r * a;
-            s.add[1] = s.add[1] * (1 - a) + tint.color.g * a;
-            s.add[2] = s.add[2] * (1 - a) + tint.color.b * a;
-        }
-        s.shade = !s.mask ? Shade::Plain : inside ? Shade::Shifted : Shade::Tinted;
         s.firstItem = stepItems_.size();
         double filled = 0;
         for (size_t k = 0; k < b.items.size(); ++k)
-            if (b.boxes[k].Overlaps(area)) {
+            if (b.boxes[k].Overlaps(area) && b.boxes[k].Overlaps(box)) {
                 stepItems_.push_back(b.items[k]);
-                filled += ItemFill(list, b.items[k], within);
+                filled += ItemFill(list, b.items[k], in);
             }
         s.itemCount = stepItems_.size() - s.firstItem;
-        if (!s.itemCount) continue;
+        if (!s.itemCount) return;
         stats_.pixelsFilled += filled * perPixel;
         ++stats_.draws;
         stats_.opaqueDraws += b.opaque;
         steps_.push_back(s);
+    };
+    // c -> c (1 - a) + colour a, one tint after another: the tints of `mask` as one scale and one add.
+    auto shift = [&](Step& s, unsigned mask) {
+        s.mask = mask;
+        s.scale = 1, s.add[0] = s.add[1] = s.add[2] = 0;
+        for (size_t t = 0; t < tintCount_; ++t) {
+            if (!(mask >> t & 1)) continue;
+            const Color& c = tints_[t].color;
+            s.scale *= 1 - c.a;
+            for (int k = 0; k < 3; ++k) s.add[k] = s.add[k] * (1 - c.a) + (&c.r)[k] * c.a;
+        }
+        s.shade = mask ? Shade::Shifted : Shade::Plain;
+    };
+    // The first framebuffer pixel a tint's edge lets in: the pixel whose centre lies on or past it.
+    auto edge = [](float v) { return static_cast<int>(std::ceil(v - 0.5f)); };
+    for (size_t m = from; m < planned_; ++m) {
+        const Draw& b = draws_[m];
+        Step s;
+        if (!b.box.Overlaps(area) || !cut(b.clip, s)) continue;
+        // The tints that come after this draw and reach into it.
+        unsigned mask = 0;
+        bool inside = true;
+        for (size_t t = 0; t < tintCount_; ++t) {
+            const Tint& tint = tints_[t];
+            if (m >= tint.before || !b.box.Overlaps(tint.box)) continue;
+            mask |= 1u << t;
+            inside = inside && b.box.x0 * sx_ >= tint.rect[0] && b.box.y0 * sy_ >= tint.rect[1] &&
+                     b.box.x1 * sx_ <= tint.rect[2] && b.box.y1 * sy_ <= tint.rect[3];
+        }
+        if (!mask || inside) {
+            shift(s, mask);
+            emit(m, s, area, within);
+            continue;
+        }
+        // Partly under its tints: cut along their edges into rectangles that each lie wholly inside or
+        // outside every one of them, so that each is drawn plainly or with one scale and add.
+        const PixelBox in = within;
+        int x0 = 0, y0 = 0, x1 = width_, y1 = height_;
+        if (s.scissor)
+            x0 = std::max(0, s.sx), y0 = std::max(0, s.sy), x1 = std::min(width_, s.sx + s.sw),
+            y1 = std::min(height_, s.sy + s.sh);
+        std::vector<int> xs{x0, x1}, ys{y0, y1};
+        for (size_t t = 0; t < tintCount_; ++t) {
+            if (!(mask >> t & 1)) continue;
+            for (int e : {edge(tints_[t].rect[0]), edge(tints_[t].rect[2])})
+                if (e > x0 && e < x1) xs.push_back(e);
+            for (int e : {edge(tints_[t].rect[1]), edge(tints_[t].rect[3])})
+                if (e > y0 && e < y1) ys.push_back(e);
+        }
+        std::sort(xs.begin(), xs.end()), xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        std::sort(ys.begin(), ys.end()), ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+        auto under = [&](int cx0, int cy0, int cx1, int cy1) {
+            unsigned on = 0;
+            for (size_t t = 0; t < tintCount_; ++t)
+                if (mask >> t & 1 && edge(tints_[t].rect[0]) <= cx0 && edge(tints_[t].rect[1]) <= cy0 &&
+                    cx1 <= edge(tints_[t].rect[2]) && cy1 <= edge(tints_[t].rect[3]))
+                    on |= 1u << t;
+            return on;
+        };
+        for (size_t j = 0; j + 1 < ys.size(); ++j)
+            for (size_t i = 0; i + 1 < xs.size();) {
+                // Neighbours in a row under the same tints go as one.
+                unsigned on = under(xs[i], ys[j], xs[i + 1], ys[j + 1]);
+                size_t k = i + 1;
+                while (k + 1 < xs.size() && under(xs[k], ys[j], xs[k + 1], ys[j + 1]) == on) ++k;
+                Step c;
+                c.scissor = true;
+                c.sx = xs[i], c.sy = ys[j], c.sw = xs[k] - xs[i], c.sh = ys[j + 1] - ys[j];
+                shift(c, on);
+                const PixelBox box{static_cast<float>(c.sx) / sx_, static_cast<float>(c.sy) / sy_,
+                                   static_cast<float>(xs[k]) / sx_, static_cast<float>(ys[j + 1]) / sy_};
+                emit(m, c, box,
+                     {std::max(in.x0, box.x0), std::max(in.y0, box.y0), std::min(in.x1, box.x1),
+                      std::min(in.y1, box.y1)});
+                i = k;
+            }
     }
 }
 

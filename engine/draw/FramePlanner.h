@@ -73,8 +73,9 @@ class FramePlanner {
     };
     enum class Shade : uint8_t {
         Plain,
-        Tinted,   // the tints of `mask` laid over each pixel inside their rectangles
-        Shifted,  // wholly inside every tint over it: the colour scaled by `scale` and `add` added
+        // Under the tints of `mask`, wholly inside each: the colour scaled by `scale` and `add` added. A
+        // draw partly under a tint is cut along its edges into steps that each are under it or not.
+        Shifted,
     };
     // One thing for the backend to do, in order.
     struct Step {

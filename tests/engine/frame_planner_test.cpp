@@ -230,31 +230,65 @@ TEST(FramePlannerTest, WhatCannotShowIsLeftOut) {
     EXPECT_EQ(p.stepItems()[0], 0);
 }
 
-// The tints laid over each draw: a draw wholly inside every tint over it gets the cheap scale and add, one
-// partly inside the per-pixel test, and what comes after the tint neither.
+// The tints laid over each draw come down to a scale and an add where the draw lies wholly inside them; a
+// draw partly under one is cut along its edges, pixel for pixel as a test of each pixel's centre would
+// cut it, into parts drawn shifted and parts drawn plainly; what comes after the tint is drawn plainly.
 TEST(FramePlannerTest, EachDrawUnderATintIsShadedByWhereItLies) {
     Pages pages;
-    DrawList list = ListOf([&](DrawList& l) {
-        l.AddSprite(pages.back, {0, 0}, {float(kW), float(kH)}, {1, 1, 1, 1});
-        l.AddQuad({50, 50}, {60, 60}, {1, 0, 0, 1});
-        l.AddQuad({0, 0}, {400, 400}, {0, 0, 1, 0.5f});
-        l.AddQuad({10, 10}, {20, 20}, {0, 1, 0, 1});
-    });
-    NullDrawBackend backend;
-    backend.opaque = {0};
-    FramePlanner p = Planned();
-    p.Plan(list, kW, kH, backend);
-    ASSERT_EQ(p.tintCount(), 1u);
-    const auto& steps = p.steps();
-    ASSERT_EQ(steps.size(), 3u);
-    EXPECT_EQ(steps[0].shade, FramePlanner::Shade::Tinted);
-    EXPECT_EQ(steps[0].mask, 1u);
-    EXPECT_EQ(steps[1].shade, FramePlanner::Shade::Shifted);
-    EXPECT_FLOAT_EQ(steps[1].scale, 0.5f);
-    EXPECT_FLOAT_EQ(steps[1].add[2], 0.5f);
-    EXPECT_FLOAT_EQ(steps[1].add[0], 0.f);
-    EXPECT_EQ(steps[2].shade, FramePlanner::Shade::Plain);
-    EXPECT_EQ(p.stepItems()[steps[2].firstItem], 3);
+    struct Case {
+        const char* name;
+        Vec2 lo, hi;  // the tint
+        int backdropSteps;
+        int shifted[4];  // the backdrop's shifted part: x, y, width, height in pixels
+    };
+    const Case cases[] = {
+        {"over the lower half", {0, 0}, {400, 400}, 2, {0, 0, 400, 400}},
+        {"in the middle: a row below, three beside, a row above", {100, 200}, {300, 600}, 5, {100, 200, 200, 400}},
+        {"edges between pixels: the pixels whose centres it covers", {100.4f, 200.6f}, {300.5f, 600}, 5,
+         {100, 201, 200, 399}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list = ListOf([&](DrawList& l) {
+            l.AddSprite(pages.back, {0, 0}, {float(kW), float(kH)}, {1, 1, 1, 1});
+            l.AddQuad(c.lo + Vec2{20, 20}, c.lo + Vec2{30, 30}, {1, 0, 0, 1});
+            l.AddQuad(c.lo, c.hi, {0, 0, 1, 0.5f});
+            // Over the tint, so it cannot join the red one's draw from before it.
+            l.AddQuad(c.lo + Vec2{50, 50}, c.lo + Vec2{60, 60}, {0, 1, 0, 1});
+        });
+        NullDrawBackend backend;
+        backend.opaque = {0};
+        FramePlanner p = Planned();
+        p.Plan(list, kW, kH, backend);
+        ASSERT_EQ(p.tintCount(), 1u);
+        const auto& steps = p.steps();
+        ASSERT_EQ(steps.size(), size_t(c.backdropSteps + 2));
+        long area = 0;
+        int shifted = 0;
+        for (int i = 0; i < c.backdropSteps; ++i) {
+            const FramePlanner::Step& s = steps[size_t(i)];
+            EXPECT_EQ(s.draw, 0u);
+            ASSERT_TRUE(s.scissor);
+            area += long(s.sw) * s.sh;
+            if (s.shade != FramePlanner::Shade::Shifted) continue;
+            ++shifted;
+            EXPECT_EQ(s.sx, c.shifted[0]);
+            EXPECT_EQ(s.sy, c.shifted[1]);
+            EXPECT_EQ(s.sw, c.shifted[2]);
+            EXPECT_EQ(s.sh, c.shifted[3]);
+            EXPECT_FLOAT_EQ(s.scale, 0.5f);
+            EXPECT_FLOAT_EQ(s.add[2], 0.5f);
+        }
+        EXPECT_EQ(shifted, 1);
+        EXPECT_EQ(area, long(kW) * kH) << "the parts cover the screen once";
+        // Drawn once in all: the backdrop fills the screen, whatever its parts.
+        EXPECT_NEAR(p.stats().pixelsFilled, kScreen + 200, 2);
+        // The red quad lies inside the tint: shifted whole. The green one comes after it: plain.
+        const FramePlanner::Step& red = steps[size_t(c.backdropSteps)];
+        EXPECT_EQ(red.shade, FramePlanner::Shade::Shifted);
+        EXPECT_EQ(steps.back().shade, FramePlanner::Shade::Plain);
+        EXPECT_EQ(p.stepItems()[steps.back().firstItem], 3);
+    }
 }
 
 // Where the drawable keeps its pixels, a frame draws again only its changed rectangles, and nothing when

@@ -40,32 +40,9 @@ void main() {
     gl_FragColor = (texture2D(uTex, vUv) + uLift) * vColor;
 }
 )";
-// The same, with see-through colours laid in turn over what falls inside rectangles of the framebuffer
-// (a colour of alpha 0 leaves its rectangle as it is).
-const char* kTinted = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-uniform sampler2D uTex;
-uniform vec4 uLift;
-uniform vec4 uTintRect[2];
-uniform vec4 uTint[2];
-varying vec2 vUv;
-varying vec4 vColor;
-void main() {
-    vec4 c = (texture2D(uTex, vUv) + uLift) * vColor;
-    vec2 p = gl_FragCoord.xy;
-    for (int i = 0; i < 2; ++i)
-        if (p.x >= uTintRect[i].x && p.y >= uTintRect[i].y && p.x < uTintRect[i].z && p.y < uTintRect[i].w)
-            c.rgb = mix(c.rgb, uTint[i].rgb, uTint[i].a);
-    gl_FragColor = c;
-}
-)";
-
-// For draws wholly inside every tint over them: the tints come down to scaling the colour and adding
-// one, which costs next to nothing per pixel.
+// For draws under see-through rectangles folded as tints (the planner cuts each draw to the parts wholly
+// inside or outside each): the tints come down to scaling the colour and adding one, which costs next to
+// nothing per pixel.
 const char* kShifted = R"(
 precision mediump float;
 uniform sampler2D uTex;
@@ -145,8 +122,6 @@ GlRenderer::Program GlRenderer::Link(const char* fragment) {
     }
     p.uScreen = glGetUniformLocation(p.id, "uScreen");
     p.uTex = glGetUniformLocation(p.id, "uTex");
-    p.uTintRect = glGetUniformLocation(p.id, "uTintRect");
-    p.uTint = glGetUniformLocation(p.id, "uTint");
     p.uAdd = glGetUniformLocation(p.id, "uAdd");
     p.uScale = glGetUniformLocation(p.id, "uScale");
     p.uLift = glGetUniformLocation(p.id, "uLift");
@@ -158,19 +133,6 @@ void GlRenderer::Use(const Program& p, int width, int height) {
     glUniform2f(p.uScreen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(p.uTex, 0);
     glUniform4f(p.uLift, 0, 0, 0, 0);
-}
-
-void GlRenderer::SetTints(unsigned mask) {
-    constexpr size_t kMaxTints = FramePlanner::kMaxTints;
-    float rects[kMaxTints * 4] = {}, colors[kMaxTints * 4] = {};
-    for (size_t t = 0; t < planner_.tintCount(); ++t) {
-        std::copy_n(planner_.tints()[t].rect, 4, rects + t * 4);
-        const Color& c = planner_.tints()[t].color;
-        float on = mask >> t & 1 ? 1.f : 0.f;
-        colors[t * 4] = c.r, colors[t * 4 + 1] = c.g, colors[t * 4 + 2] = c.b, colors[t * 4 + 3] = c.a * on;
-    }
-    glUniform4fv(tinted_.uTintRect, kMaxTints, rects);
-    glUniform4fv(tinted_.uTint, kMaxTints, colors);
 }
 
 bool GlRenderer::Init() {
@@ -227,11 +189,11 @@ void GlRenderer::Shutdown() {
     white_ = dot_ = glyphTex_ = 0;
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
-    for (Program* p : {&plain_, &tinted_, &shifted_})
+    for (Program* p : {&plain_, &shifted_})
         if (p->id) glDeleteProgram(p->id);
     vbo_ = ibo_ = 0;
     vboQuads_ = 0;
-    plain_ = tinted_ = shifted_ = {};
+    plain_ = shifted_ = {};
     tintsTried_ = false;
 }
 
@@ -240,10 +202,9 @@ bool GlRenderer::CanTint() {
     // compiled code in memory. Without them every see-through rectangle is drawn as a layer.
     if (!tintsTried_) {
         tintsTried_ = true;
-        tinted_ = Link(kTinted);
         shifted_ = Link(kShifted);
     }
-    return tinted_.id != 0 && shifted_.id != 0;
+    return shifted_.id != 0;
 }
 
 void GlRenderer::AddAtlas(Atlas atlas) {
@@ -390,7 +351,6 @@ void GlRenderer::RunSteps(const DrawList& list, int width, int height) {
     const std::vector<int>& stepItems = planner_.stepItems();
     const Program* current = nullptr;
     bool lifted = false;  // the current program's uLift, (0, 0, 0, 0) as Use leaves it
-    unsigned tintsSet = ~0u;
     for (const FramePlanner::Step& s : planner_.steps()) {
         if (s.scissor) {
             glEnable(GL_SCISSOR_TEST);
@@ -404,11 +364,9 @@ void GlRenderer::RunSteps(const DrawList& list, int width, int height) {
             continue;
         }
         const FramePlanner::Draw& b = planner_.draws()[s.draw];
-        const Program& want = s.shade == FramePlanner::Shade::Plain     ? plain_
-                              : s.shade == FramePlanner::Shade::Shifted ? shifted_
-                                                                        : tinted_;
+        const Program& want = s.shade == FramePlanner::Shade::Shifted ? shifted_ : plain_;
         const bool lift = b.kind == DrawKind::Text;
-        if (current != &want) Use(want, width, height), current = &want, tintsSet = ~0u, lifted = false;
+        if (current != &want) Use(want, width, height), current = &want, lifted = false;
         if (lift != lifted) {
             float on = lift ? 1.f : 0.f;
             glUniform4f(want.uLift, on, on, on, 0);
@@ -417,8 +375,6 @@ void GlRenderer::RunSteps(const DrawList& list, int width, int height) {
         if (&want == &shifted_) {
             glUniform4f(shifted_.uScale, s.scale, s.scale, s.scale, 1);
             glUniform4f(shifted_.uAdd, s.add[0], s.add[1], s.add[2], 0);
-        } else if (s.mask && s.mask != tintsSet) {
-            SetTints(s.mask), tintsSet = s.mask;
         }
         if (b.opaque)
             glDisable(GL_BLEND);

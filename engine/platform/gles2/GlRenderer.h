@@ -115,13 +115,11 @@ class GlRenderer : private DrawBackend {
 
     struct Program {
         unsigned id = 0;
-        int uScreen = -1, uTex = -1, uTintRect = -1, uTint = -1, uAdd = -1, uScale = -1, uLift = -1;
+        int uScreen = -1, uTex = -1, uAdd = -1, uScale = -1, uLift = -1;
     };
     static Program Link(const char* fragment);
     void Use(const Program& p, int width, int height);
-    // The tinted program's colours: those of `mask`'s bits on, the others at alpha 0.
-    void SetTints(unsigned mask);
-    Program plain_, tinted_, shifted_;
+    Program plain_, shifted_;
     bool tintsTried_ = false;
     unsigned vbo_ = 0, ibo_ = 0;
     size_t vboQuads_ = 0;  // the vertex buffer's room
