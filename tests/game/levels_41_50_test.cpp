@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "levels/CrossingLight.h"
 #include "levels/LevelScript_42.h"
 #include "levels/LevelScript_44.h"
+#include "levels/PowerButton.h"
 #include "levels/StoneSkip.h"
 #include "mechanics/AnswerManagers.h"
 #include "mechanics/BtnProcess_3.h"
@@ -394,6 +396,77 @@ TEST_F(Levels41To45, TheTunnelCountsAsMovedPastHalfAUnitAtARelease) {
         EXPECT_EQ(answer->_isRight, c.right);
         EXPECT_EQ(wrong(), 0);
     }
+}
+
+// ---- level 45: a frozen computer goes off only when its power button is held down ----
+
+TEST_F(Levels41To45, OnlyThePowerButtonHeldThreeSecondsWithoutABreakTurnsItOff) {
+    // Each step: how long the finger stays on the button, then where it goes before it lifts.
+    const char* onButton = R"({"press": "Power"}, {"wait": %s})";
+    auto hold = [&](const char* seconds) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, onButton, seconds);
+        return std::string(buf);
+    };
+    struct Case {
+        const char* name;
+        std::string steps;
+        bool won;
+        int wrong = 0;
+    } cases[] = {
+        {"a tap", R"([{"tap": "Power"}])", false},
+        {"just short", "[" + hold("2.9") + R"(, {"release": true}])", false},
+        {"long enough", "[" + hold("3.1") + "]", true},
+        {"two holds that add up",
+         "[" + hold("2") + R"(, {"release": true}, )" + hold("2") + R"(, {"release": true}])", false},
+        // Slid off the button and back: the count starts over.
+        {"slid off and back",
+         "[" + hold("1.5") +
+             R"(, {"drag": [0.3, -1.0], "seconds": 0.1}, {"drag": "Power", "seconds": 0.1}, )" +
+             R"({"wait": 2.0}, {"release": true}])",
+         false},
+        {"pressed beside it, slid on",
+         R"([{"press": [0.3, 0.5]}, {"drag": "Power", "seconds": 0.2}, {"wait": 4}, {"release": true}])",
+         false},
+        // Let go where it was pressed, the screen's button takes it as a click, and that is a wrong try.
+        {"the screen's own button, held", R"([{"press": "ShutDown"}, {"wait": 4}, {"release": true}])", false,
+         1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("Level_045");
+        auto* power = play.engine->FindObjectOfType<PowerButton>();
+        ASSERT_NE(power, nullptr);
+        ASSERT_TRUE(Run(c.steps));
+        play.Frames(2);
+        EXPECT_EQ(won(), c.won);
+        EXPECT_EQ(power->off(), c.won);
+        EXPECT_EQ(play.Shown(power->_screenOff), c.won);
+        EXPECT_EQ(play.Shown(power->_screenOn), !c.won);
+        EXPECT_EQ(wrong(), c.wrong);
+        if (!c.won) {
+            EXPECT_TRUE(play.Shown(power->_lamp)) << "still on, its lamp lit";
+        }
+    }
+}
+
+TEST_F(Levels41To45, TheFrozenScreenKeepsSpinningAndItsOwnButtonIsAWrongTry) {
+    Open("Level_045");
+    auto* power = play.engine->FindObjectOfType<PowerButton>();
+    ASSERT_NE(power, nullptr);
+    float before = power->_spinner->transform.localEulerAngles().z;
+    play.Frames(10);
+    EXPECT_NE(power->_spinner->transform.localEulerAngles().z, before);
+    ASSERT_TRUE(Run(R"([{"tap": "ShutDown"}, {"tap": "ShutDown"}])"));
+    EXPECT_EQ(wrong(), 2);
+    EXPECT_FALSE(power->off());
+    // Once off it stops: nothing on the dark screen moves.
+    ASSERT_TRUE(Run(R"([{"press": "Power"}, {"wait": 3.2}, {"release": true}])"));
+    ASSERT_TRUE(power->off());
+    float still = power->_spinner->transform.localEulerAngles().z;
+    play.Frames(10);
+    EXPECT_EQ(power->_spinner->transform.localEulerAngles().z, still);
+    EXPECT_FALSE(play.Shown(power->_lamp));
 }
 
 }  // namespace

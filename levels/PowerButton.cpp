@@ -1,0 +1,63 @@
+#include "levels/PowerButton.h"
+
+#include <cmath>
+
+#include "core/Play.h"
+#include "engine/core/Registry.h"
+
+void PowerButton::Start() {
+    st::SetShown(_screenOff, false);
+    st::SetShown(_screenOn, true);
+    st::SetShown(_lamp, true);
+}
+
+void PowerButton::Update() {
+    float dt = engine().deltaTime();
+    if (off_) return;
+    if (st::Object* s = _spinner.get()) {
+        st::Vec3 e = s->transform.localEulerAngles();
+        s->transform.SetLocalEulerAngles({e.x, e.y, e.z - _spinDegrees * dt});
+    }
+    st::Object* button = _button.get();
+    if (!play::Playing() || !button) return;
+    // The press must have been on the button and the finger must still be on it.
+    bool holding =
+        engine().input().pointerHeld() && play::Picked() == button && play::UnderPointer() == button;
+    if (!holding) {
+        held_ = 0;
+        Press(false);
+        st::SetShown(_lamp, true);
+        return;
+    }
+    Press(true);
+    held_ += dt;
+    st::SetShown(_lamp, static_cast<int>(std::floor(held_ / _blinkSeconds)) % 2 == 1);
+    if (held_ < _seconds) return;
+    off_ = true;
+    Press(false);
+    st::SetShown(_screenOn, false);
+    st::SetShown(_screenOff, true);
+    st::SetShown(_lamp, false);
+    play::Verdict(true, button->transform.position().xy());
+}
+
+// The button sinks a little under the finger.
+void PowerButton::Press(bool down) {
+    if (down == down_ || !_button) return;
+    down_ = down;
+    float s = down ? 0.88f : 1.f;
+    _button->transform.SetLocalScale({s, s, 1});
+}
+
+void PowerButton::Register() {
+    st::ClassRegistry::Get()
+        .Add<PowerButton>("PowerButton")
+        .Field("_button", &PowerButton::_button)
+        .Field("_lamp", &PowerButton::_lamp)
+        .Field("_screenOn", &PowerButton::_screenOn)
+        .Field("_screenOff", &PowerButton::_screenOff)
+        .Field("_spinner", &PowerButton::_spinner)
+        .Field("_seconds", &PowerButton::_seconds)
+        .Field("_blinkSeconds", &PowerButton::_blinkSeconds)
+        .Field("_spinDegrees", &PowerButton::_spinDegrees);
+}
