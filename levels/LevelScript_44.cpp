@@ -1,7 +1,7 @@
 #include "levels/LevelScript_44.h"
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 #include "mechanics/AnswerManagers.h"
 
 void LevelScript_44::Start() {
@@ -18,8 +18,5 @@ void LevelScript_44::Update() {
 }
 
 void LevelScript_44::Register() {
-    st::ClassRegistry::Get()
-        .Add<LevelScript_44>("LevelScript_44")
-        .Field("_objectDone", &LevelScript_44::_objectDone)
-        .Field("_objectBlind", &LevelScript_44::_objectBlind);
+    ST_REGISTER(LevelScript_44, _objectDone, _objectBlind);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/Play.h"
-#include "engine/core/Registry.h"
+#include "engine/core/RegisterClass.h"
 
 void PowerButton::Start() {
     st::SetShown(_screenOff, false);
@@ -50,14 +50,6 @@ void PowerButton::Press(bool down) {
 }
 
 void PowerButton::Register() {
-    st::ClassRegistry::Get()
-        .Add<PowerButton>("PowerButton")
-        .Field("_button", &PowerButton::_button)
-        .Field("_lamp", &PowerButton::_lamp)
-        .Field("_screenOn", &PowerButton::_screenOn)
-        .Field("_screenOff", &PowerButton::_screenOff)
-        .Field("_spinner", &PowerButton::_spinner)
-        .Field("_seconds", &PowerButton::_seconds)
-        .Field("_blinkSeconds", &PowerButton::_blinkSeconds)
-        .Field("_spinDegrees", &PowerButton::_spinDegrees);
+    ST_REGISTER(PowerButton, _button, _lamp, _screenOn, _screenOff, _spinner, _seconds, _blinkSeconds,
+                _spinDegrees);
 }
