@@ -1,14 +1,13 @@
 #include "core/GameControllers.h"
 
 #include "core/KeySave.h"
+#include "core/ShellHooks.h"
 #include "core/UiControllers.h"
 #include "core/VerdictMark.h"
 #include "engine/core/RegisterClass.h"
 #include "engine/pointer/PointerPick.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/SettingsStore.h"
-#include "shell/AdsManager.h"
-#include "shell/SoundManager.h"
 
 void GameControllers::Awake() {
     if (!Instance) Instance = this;
@@ -126,7 +125,7 @@ void GameControllers::Btn_OnPlay() {
     store.Save();
     engine().LoadScene("GamePlay");
     PlayClick();
-    if (AdsManager::Instance) AdsManager::Instance->ShowFull();
+    ShellHooks::Call(ShellHooks::showFullAdvert);
 }
 
 void GameControllers::Btn_Reload() {
@@ -153,7 +152,7 @@ void GameControllers::ButtonAnim() {
 }
 
 void GameControllers::PlayClick() {
-    if (SoundManager::Instance) SoundManager::Instance->PlayClick();
+    ShellHooks::Call(ShellHooks::playClick);
 }
 
 // ---- hints and keys ----
@@ -185,7 +184,7 @@ void GameControllers::Btn_Tips() {
 void GameControllers::Btn_Tips_Process() {
     if (UiControllers::Instance) UiControllers::Instance->UI_OnShowTips();
     PlayClick();
-    if (SoundManager* s = SoundManager::Instance.get()) s->PlayAud(s->audHint);
+    ShellHooks::Call(ShellHooks::playHint);
 }
 
 void GameControllers::ShowPanelskip() {
@@ -207,7 +206,7 @@ void GameControllers::Btn_Tips1() {
     ButtonAnim();
     Invoke<&GameControllers::Btn_Tips_Process1>(0.2f);
     PlayClick();
-    if (SoundManager* s = SoundManager::Instance.get()) s->PlayAud(s->audSkip);
+    ShellHooks::Call(ShellHooks::playSkip);
     store.SetInt(KeySave::KeyHelp, k - 2);
     store.Save();
     GetKey();
@@ -239,7 +238,7 @@ void GameControllers::ClosePanelADS() {
 }
 
 void GameControllers::WatchVideosADS() {
-    if (AdsManager::Instance) AdsManager::Instance->ShowRewardVideo();
+    ShellHooks::Call(ShellHooks::showRewardVideo);
     PlayClick();
 }
 

@@ -86,7 +86,7 @@ void LevelScript_53::TapTwo() {
     }
     if (_numTwo == 2) {
         SetColor(spriteRenderer_Two, kYellow);
-        CancelInvoke("SetColorImage");
+        CancelInvoke<&LevelScript_53::SetColorImage>();
         Invoke<&LevelScript_53::SetColorImage>(1);
     }
 }

@@ -103,7 +103,7 @@ void CountNumber::ClickOk() {
         return;
     }
     play::Verdict(false);
-    CancelInvoke("RestartLevel");
+    CancelInvoke<&CountNumber::RestartLevel>();
     Invoke<&CountNumber::RestartLevel>(0.5f);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/GameControllers.h"
 #include "core/KeySave.h"
+#include "core/ShellHooks.h"
 #include "engine/ads/LocalOrvane.h"
 #include "engine/ads/LocalTelmi.h"
 #include "engine/core/Log.h"
@@ -198,6 +199,13 @@ void AdsManager::BonuesVideosADS() {
 }
 
 void AdsManager::Register() {
+    // The play scene's adverts, through its hooks.
+    ShellHooks::showFullAdvert = [] {
+        if (AdsManager* a = Instance.get()) a->ShowFull();
+    };
+    ShellHooks::showRewardVideo = [] {
+        if (AdsManager* a = Instance.get()) a->ShowRewardVideo();
+    };
     ST_REGISTER(AdsManager)
         .Method("ShowFull", &AdsManager::ShowFull)
         .Method("ShowRewardVideo", &AdsManager::ShowRewardVideo)

@@ -10,7 +10,7 @@ void InputHold::Awake() {
     }
     engine().input().Hold();
     holding_ = true;
-    Invoke("Let", seconds);
+    Invoke<&InputHold::Let>(seconds);
 }
 
 void InputHold::OnDestroy() {
@@ -45,7 +45,7 @@ void ScreenExit::Update() {
             anim->Play(state);
         }
     }
-    Invoke("Go", seconds);
+    Invoke<&ScreenExit::Go>(seconds);
 }
 
 void ScreenExit::Go() {

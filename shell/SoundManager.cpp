@@ -1,5 +1,6 @@
 #include "shell/SoundManager.h"
 
+#include "core/ShellHooks.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/RegisterClass.h"
 #include "engine/store/SettingsStore.h"
@@ -60,6 +61,16 @@ void SoundManager::PlayMusic() {
 }
 
 void SoundManager::Register() {
+    // The play scene's sounds, through its hooks.
+    ShellHooks::playClick = [] {
+        if (SoundManager* s = Instance.get()) s->PlayClick();
+    };
+    ShellHooks::playHint = [] {
+        if (SoundManager* s = Instance.get()) s->PlayAud(s->audHint);
+    };
+    ShellHooks::playSkip = [] {
+        if (SoundManager* s = Instance.get()) s->PlayAud(s->audSkip);
+    };
     ST_REGISTER(SoundManager, audSM, musicLoop, audClick, audWin, audHint, audSkip, audKey, audLock)
         .Method("PlayClick", &SoundManager::PlayClick)
         .Method("PlayWin", &SoundManager::PlayWin)

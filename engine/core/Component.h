@@ -101,6 +101,17 @@ public:
     void CancelInvoke(std::string_view method);
     void CancelInvoke();
     bool IsInvoking(std::string_view method) const;
+    // By member, as Invoke<&C::Method>: checked the same way.
+    template <auto Method>
+    void CancelInvoke() {
+        std::string_view name = MethodName(DelayedCallTarget<Method>::Slot());
+        if (!name.empty()) CancelInvoke(name);
+    }
+    template <auto Method>
+    bool IsInvoking() const {
+        std::string_view name = MethodName(DelayedCallTarget<Method>::Slot());
+        return !name.empty() && IsInvoking(name);
+    }
     // Runs the steps one after another; dies with the component or when its object is hidden.
     void StartSequence(std::vector<SequenceStep> steps);
     void StopSequences();

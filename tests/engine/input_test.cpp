@@ -1,7 +1,7 @@
 // The per-frame input snapshot built from raw finger events.
 #include <gtest/gtest.h>
 
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 
 using namespace st;
 

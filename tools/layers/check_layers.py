@@ -1,120 +1,119 @@
 #!/usr/bin/env python3
-"""Checks the engine's folder layering from the #include lines of ENGINE_DIR (default: engine/).
+"""Checks the layering of the engine's and the game's folders from the #include lines of their sources.
 
-A folder is engine/<name>; each folder under engine/platform/ counts on its own. Two rules:
-  - core is the bottom: it includes no other engine folder;
-  - no folder includes another that leads back to it, directly or round a circle.
-Each fault is printed with the include that makes every link of it; the exit status is 1 on any fault.
+usage: check_layers.py [--layers FILE] [ROOT]
+  ROOT   the repository (default: the one this script is in)
+  FILE   the declared order, bottom first (default: tools/layers/layers.txt beside this script)
+
+Every include is resolved as the compiler finds it: a quoted one beside the including file first, then
+from ROOT (the include path), an angle one from ROOT only; what resolves to no file under ROOT is a
+system or library header and is left alone. A folder of the declaration is the deepest declared folder
+holding a file. The rules, each fault printed with its file, line and include:
+  - a folder includes only folders declared below it (an engine folder never includes the game);
+  - a source under ROOT/engine/ lies in a declared folder;
+  - an include from a declared folder resolves to a declared folder, not elsewhere in the repository.
+The exit status is 1 on any fault.
 """
 import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"engine/([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 
 
-def folder_of(relpath):
-    """engine-relative path (core/Engine.h, platform/web/X.cpp) -> folder name."""
-    parts = relpath.split("/")
-    if len(parts) == 1:
-        return "."
-    if parts[0] == "platform" and len(parts) > 2:
-        return "platform/" + parts[1]
-    return parts[0]
+def read_layers(path):
+    """The declared folders, bottom first, as root-relative paths."""
+    layers = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                layers.append(line.strip("/"))
+    return layers
 
 
-def read_edges(root):
-    """{from: {to: 'file:line'}} over every source file under root."""
-    edges = {}
-    for dirpath, _, files in os.walk(root):
+def folder_of(rel, layers):
+    """The deepest declared folder holding root-relative path `rel`, or None."""
+    best = None
+    for layer in layers:
+        if rel.startswith(layer + "/") and (best is None or len(layer) > len(best)):
+            best = layer
+    return best
+
+
+def resolve(root, including, target, quoted):
+    """The root-relative path an include names, or None for a header outside the repository."""
+    candidates = []
+    if quoted:
+        candidates.append(os.path.join(root, os.path.dirname(including), target))
+    candidates.append(os.path.join(root, target))
+    for c in candidates:
+        if os.path.isfile(c):
+            rel = os.path.relpath(os.path.normpath(c), root).replace(os.sep, "/")
+            if not rel.startswith("../"):
+                return rel
+    return None
+
+
+def sources(root, top):
+    for dirpath, dirs, files in os.walk(os.path.join(root, top)):
+        dirs.sort()
         for name in sorted(files):
-            if not name.endswith(SOURCES):
+            if name.endswith(SOURCES):
+                yield os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
+
+
+def check(root, layers):
+    rank = {layer: i for i, layer in enumerate(layers)}
+    tops = sorted({layer.split("/", 1)[0] for layer in layers})
+    faults = []
+    for top in tops:
+        for rel in sources(root, top):
+            here = folder_of(rel, layers)
+            if here is None:
+                if rel.startswith("engine/"):
+                    faults.append(f"{rel} is in no declared folder")
                 continue
-            path = os.path.join(dirpath, name)
-            rel = os.path.relpath(path, root).replace(os.sep, "/")
-            here = folder_of(rel)
-            edges.setdefault(here, {})
-            with open(path, encoding="utf-8", errors="replace") as f:
+            with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
                 for number, line in enumerate(f, 1):
                     m = INCLUDE.match(line)
                     if not m:
                         continue
-                    there = folder_of(m.group(1))
-                    if there != here:
-                        edges[here].setdefault(there, f"engine/{rel}:{number}")
-    return edges
+                    target = m.group(1) or m.group(2)
+                    found = resolve(root, rel, target, m.group(1) is not None)
+                    if found is None:
+                        continue
+                    shown = f'"{target}"' if m.group(1) is not None else f"<{target}>"
+                    where = f"{rel}:{number} (#include {shown})"
+                    there = folder_of(found, layers)
+                    if there is None:
+                        faults.append(f"{here} includes {found}, outside the declared folders: {where}")
+                    elif there != here and rank[there] > rank[here]:
+                        kind = "the game's " if here.startswith("engine/") and not there.startswith("engine/") else ""
+                        faults.append(f"{here} includes {kind}{there}, which is not below it: {where}")
+    return faults
 
 
-def find_cycles(edges):
-    """One cycle per strongly connected group, as a list of folders that starts and ends at the same one."""
-    index, low, stack, on_stack, groups = {}, {}, [], set(), []
-    counter = [0]
-
-    def visit(v):
-        index[v] = low[v] = counter[0]
-        counter[0] += 1
-        stack.append(v)
-        on_stack.add(v)
-        for w in sorted(edges.get(v, {})):
-            if w not in index:
-                visit(w)
-                low[v] = min(low[v], low[w])
-            elif w in on_stack:
-                low[v] = min(low[v], index[w])
-        if low[v] == index[v]:
-            group = []
-            while True:
-                w = stack.pop()
-                on_stack.discard(w)
-                group.append(w)
-                if w == v:
-                    break
-            if len(group) > 1:
-                groups.append(set(group))
-
-    for v in sorted(edges):
-        if v not in index:
-            visit(v)
-
-    # Through each include inside a group, the shortest way back to where it starts, so every link that
-    # closes a circle is shown; a circle found from several of its links is printed once.
-    cycles, known = [], set()
-    for group in groups:
-        for u in sorted(group):
-            for v in sorted(w for w in edges.get(u, {}) if w in group):
-                paths, seen = [[u, v]], {v}
-                while paths:
-                    path = paths.pop(0)
-                    if path[-1] == u:
-                        key = frozenset(zip(path, path[1:]))
-                        if key not in known:
-                            known.add(key)
-                            cycles.append(path)
-                        break
-                    for w in sorted(edges.get(path[-1], {})):
-                        if w in group and w not in seen:
-                            seen.add(w)
-                            paths.append(path + [w])
-    return cycles
-
-
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "engine")
-    edges = read_edges(root)
-    faults = []
-    for there, where in sorted(edges.get("core", {}).items()):
-        faults.append(f"core includes {there}: {where}")
-    for cycle in find_cycles(edges):
-        links = [f"  {a} -> {b}: {edges[a][b]}" for a, b in zip(cycle, cycle[1:])]
-        faults.append("cycle " + " -> ".join(cycle) + "\n" + "\n".join(links))
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    layers_file = os.path.join(here, "layers.txt")
+    args = argv[1:]
+    if len(args) >= 2 and args[0] == "--layers":
+        layers_file, args = args[1], args[2:]
+    if len(args) > 1 or (args and args[0].startswith("-")):
+        print(__doc__.strip().splitlines()[2], file=sys.stderr)
+        return 2
+    root = os.path.abspath(args[0] if args else os.path.join(here, "..", ".."))
+    layers = read_layers(layers_file)
+    faults = check(root, layers)
     for f in faults:
         print(f)
     if faults:
         return 1
-    print(f"engine layering holds: {len(edges)} folders, core includes no other, no cycles")
+    print(f"layering holds: {len(layers)} folders, each including only those below it")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))
