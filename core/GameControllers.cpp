@@ -38,11 +38,17 @@ void GameControllers::Update() {
 
 void GameControllers::InitLevel(int Lv) {
     _stopDrag = false;
-    if (UiControllers::Instance) UiControllers::Instance->UI_OnGamePlay();
+    if (UiControllers* ui = UiControllers::Instance.get()) {
+        // The level after the last is never played: the game is complete there.
+        if (Lv >= static_cast<int>(_ArrLevel.size()))
+            ui->UI_OnGameComplete();
+        else
+            ui->UI_OnGamePlay();
+    }
     _checkFalse = _checkComplete = _checkDone = false;
     winKept_ = false;
     wrongVerdicts = 0;
-    if (Lv >= 0 && Lv < static_cast<int>(_ArrLevel.size())) {
+    if (LevelExists(Lv)) {
         if (st::Object* level = _ArrLevel[static_cast<size_t>(Lv)].get())
             _objectLevel = engine().Instantiate(*level, {0, 0, 0}, {0, 0, 0});
     }
@@ -116,7 +122,8 @@ void GameControllers::ProcessCompleteLv() {
 
 void GameControllers::Btn_OnPlay() {
     // One press leaves: a second tap before the scene changes must not save or ask for an advert again.
-    if (leaving_) return;
+    // Past the last level there is nothing to pass.
+    if (leaving_ || !LevelExists(_level)) return;
     leaving_ = true;
     st::SettingsStore& store = engine().settings();
     store.SetInt(KeySave::levelPlay, SavedPlus(_level, 1));
@@ -162,8 +169,10 @@ void GameControllers::GetKey() {
 }
 
 // Nothing is sold once the level is won: the tip panel would cover the complete panel and its Next, and
-// a skip would pay for a win already made.
-bool GameControllers::ShopClosed() const { return _checkComplete || skipPaid_ || leaving_; }
+// a skip would pay for a win already made. Nor for a level that does not exist.
+bool GameControllers::ShopClosed() const {
+    return _checkComplete || skipPaid_ || leaving_ || !LevelExists(_level);
+}
 
 void GameControllers::Btn_Tips() {
     if (ShopClosed()) return;

@@ -52,6 +52,8 @@ public:
     void Update() override;
 
     void InitLevel(int Lv);
+    // `Lv` is the index of a level of the list; past the last one the game is complete.
+    bool LevelExists(int Lv) const { return Lv >= 0 && Lv < static_cast<int>(_ArrLevel.size()); }
     void EffectCheck(bool check, st::Vec2 Pos, bool toWorld);
     void ProcessCompleteLv();
     void Btn_OnPlay();

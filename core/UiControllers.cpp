@@ -22,6 +22,7 @@ void UiControllers::UI_OnGamePlay() {
     st::SetShown(_panelGamePlay, true);
     st::SetShown(_panelTips, false);
     st::SetShown(_panelCompleteLv, false);
+    st::SetShown(_panelGameComplete, false);
     if (txt_Level) txt_Level->text = "n\u00BA " + std::to_string(SavedPlus(Level(), 1));
     if (txt_Question) txt_Question->text = Question(SavedPlus(Level(), 1));
     HideTextShowCountNum();
@@ -51,6 +52,15 @@ void UiControllers::UI_OnCompleteLv() {
     }
 }
 
+void UiControllers::UI_OnGameComplete() {
+    // Nothing of a level stays in reach: no question, no hint, no skip.
+    st::SetShown(_panelGamePlay, false);
+    st::SetShown(_panelTips, false);
+    st::SetShown(_panelCompleteLv, false);
+    st::SetShown(_panelGameComplete, true);
+    CanDrag_TxtQuestion(false);
+}
+
 void UiControllers::CanDrag_TxtQuestion(bool can) {
     if (!txt_Question) return;
     txt_Question->raycastTarget = can;
@@ -73,10 +83,11 @@ void UiControllers::HideTextShowCountNum() {
 }
 
 void UiControllers::Register() {
-    ST_REGISTER(UiControllers, _panelGamePlay, _panelTips, _panelCompleteLv, txt_Level, txt_Question,
-                txt_Tips, _arrTextShowCountNum, txt_CompleteLevel)
+    ST_REGISTER(UiControllers, _panelGamePlay, _panelTips, _panelCompleteLv, _panelGameComplete, txt_Level,
+                txt_Question, txt_Tips, _arrTextShowCountNum, txt_CompleteLevel)
         .Method("UI_OnGamePlay", &UiControllers::UI_OnGamePlay)
         .Method("UI_OnShowTips", &UiControllers::UI_OnShowTips)
         .Method("UI_OnCompleteLv", &UiControllers::UI_OnCompleteLv)
+        .Method("UI_OnGameComplete", &UiControllers::UI_OnGameComplete)
         .Method("HideTextShowCountNum", &UiControllers::HideTextShowCountNum);
 }

@@ -12,6 +12,7 @@ public:
     st::Ref<st::Object> _panelGamePlay;
     st::Ref<st::Object> _panelTips;
     st::Ref<st::Object> _panelCompleteLv;
+    st::Ref<st::Object> _panelGameComplete;  // past the last level: the end of the game
     st::Ref<st::UiText> txt_Level;
     st::Ref<st::UiText> txt_Question;
     st::Ref<st::UiText> txt_Tips;
@@ -22,6 +23,8 @@ public:
     void UI_OnGamePlay();
     void UI_OnShowTips();
     void UI_OnCompleteLv();
+    // The end of the game, shown in place of a level past the last one. A finale takes over here.
+    void UI_OnGameComplete();
     void CanDrag_TxtQuestion(bool can);
     void CheckClickUiRight(bool bo);
     void HideTextShowCountNum();

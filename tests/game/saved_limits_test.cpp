@@ -64,7 +64,8 @@ TEST(SavedLimitsTest, ARewardOnTheLargestKeyCountKeepsIt) {
     EXPECT_EQ(MenuControl::Instance->txtKey->text, "2147483647");
 }
 
-TEST(SavedLimitsTest, SkippingFromTheLastLevelNumberStaysThere) {
+// The last level number there is lies past the last level: nothing is sold there, and nothing moves on.
+TEST(SavedLimitsTest, TheLastLevelNumberSellsNoSkip) {
     Shell shell;
     // --level 2147483647, and keys for two skips.
     shell.store().SetInt(KeySave::levelPlay, INT_MAX - 1);
@@ -77,12 +78,11 @@ TEST(SavedLimitsTest, SkippingFromTheLastLevelNumberStaysThere) {
         GameControllers::Instance->Btn_Tips1();
         shell.Seconds(0.5f);
         shell.Frames(2);
-        EXPECT_EQ(shell.store().GetInt(KeySave::levelPlay, 0), INT_MAX);
-        EXPECT_EQ(shell.store().GetInt(KeySave::levelWin, 0), skip + 1);  // a skip wins the level
-        ASSERT_TRUE(UiControllers::Instance);
-        EXPECT_EQ(UiControllers::Instance->txt_Level->text, "n\u00BA 2147483647");
+        EXPECT_EQ(shell.store().GetInt(KeySave::levelPlay, 0), INT_MAX - 1);
+        EXPECT_EQ(shell.store().GetInt(KeySave::levelWin, 0), 0);
+        EXPECT_TRUE(shell.Shown("PanelGameComplete"));
     }
-    EXPECT_EQ(shell.store().GetInt(KeySave::KeyHelp, 0), 0);
+    EXPECT_EQ(shell.store().GetInt(KeySave::KeyHelp, 0), 4);
 }
 
 }  // namespace

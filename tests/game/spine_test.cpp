@@ -1,6 +1,7 @@
 // The play scene's spine: opening, texts, verdicts, the complete panel, progress and the screen's buttons.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 
 #include "TestSupport.h"
@@ -33,10 +34,12 @@ struct SpineTest : ::testing::Test {
             .Method("Right", &FixtureVerdict::Right)
             .Method("Wrong", &FixtureVerdict::Wrong);
     }
-    // Two fixture levels and question records for numbers 1, 2 and 3 (two records for 3: the first wins).
-    void Load(int levelPlay = 0, int language = 1) {
+    // `levels` fixture levels (two unless asked) and question records for numbers 1, 2 and 3 (two records
+    // for 3: the first wins).
+    void Load(int levelPlay = 0, int language = 1, int levels = 2) {
         play.engine->settings().SetInt(KeySave::Language, language);
-        play.Load({"spine/Level_Fixture.json", "spine/Level_Fixture.json"}, levelPlay);
+        play.Load(std::vector<std::string>(static_cast<size_t>(levels), "spine/Level_Fixture.json"),
+                  levelPlay);
         auto& list = FileControl::Instance->_listInfoQuestion.InfoQuestions;
         list = {{1, "Q1 en", "T1 en", "Q1 tr", "T1 tr"},
                 {3, "Q3 en", "T3 en", "Q3 tr", "T3 tr"},
@@ -79,7 +82,7 @@ TEST_F(SpineTest, QuestionTextsFollowTheLanguageAndTheFirstRecord) {
     };
     for (auto& c : cases) {
         play.Reset();
-        Load(c.level, c.language);
+        Load(c.level, c.language, 6);
         play.Frames(1);
         EXPECT_EQ(ui->txt_Question->text, c.question) << c.level << "/" << c.language;
         ui->UI_OnShowTips();
@@ -93,7 +96,7 @@ TEST_F(SpineTest, QuestionTextsFollowTheLanguageAndTheFirstRecord) {
 TEST_F(SpineTest, LevelNumbersAreIndexPlusOne) {
     for (int index : {0, 41}) {
         play.Reset();
-        Load(index);
+        Load(index, 1, 42);
         play.Frames(1);
         EXPECT_EQ(ui->txt_Level->text, "n\u00BA " + std::to_string(index + 1));
     }
@@ -169,7 +172,7 @@ TEST_F(SpineTest, NextLevelSavesTheProgress) {
         TempDir dir;
         play.Reset({"", dir / "settings.json", {720, 1280}});
         play.engine->settings().SetInt(KeySave::levelWin, c.levelWin);
-        Load(c.level);
+        Load(c.level, 1, 5);
         play.Frames(1);
         gc->Btn_OnPlay();
         SettingsStore onDisk(dir / "settings.json");
@@ -210,14 +213,33 @@ TEST_F(SpineTest, AWinIsKeptTheMomentItIsWonAndCountedOnce) {
     }
 }
 
-TEST_F(SpineTest, AfterTheLastLevelThereIsNoLevelObject) {
-    LogCapture log;
-    Load(2);  // two fixture levels: index 2 is one past the last
-    play.Frames(1);
-    EXPECT_FALSE(gc->_objectLevel);
-    EXPECT_EQ(ui->txt_Level->text, "n\u00BA 3");
-    EXPECT_EQ(ui->txt_Question->text, "Q3 en");  // a record for that number exists here
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+// Past the last level the game is complete: no level, no question, nothing sold, nothing to pass.
+TEST_F(SpineTest, PastTheLastLevelTheGameIsComplete) {
+    for (int levelPlay : {2, 3, 41, INT_MAX}) {  // two fixture levels: index 2 is one past the last
+        SCOPED_TRACE(levelPlay);
+        LogCapture log;
+        play.Reset();
+        play.engine->settings().SetInt(KeySave::levelWin, 2);
+        play.engine->settings().SetInt(KeySave::KeyHelp, 3);
+        Load(levelPlay);
+        play.Frames(1);
+        EXPECT_FALSE(gc->_objectLevel);
+        EXPECT_TRUE(play.Shown(ui->_panelGameComplete));
+        EXPECT_FALSE(play.Shown(ui->_panelGamePlay));
+        gc->Btn_Tips();
+        gc->ShowPanelskip();
+        gc->Btn_Tips1();
+        gc->Btn_OnPlay();
+        play.Frames(30);
+        EXPECT_EQ(play.engine->settings().GetInt(KeySave::KeyHelp, -1), 3);
+        EXPECT_FALSE(play.Shown(ui->_panelTips));
+        EXPECT_FALSE(play.Shown(gc->panelskip));
+        EXPECT_FALSE(play.Shown(gc->panelsaltarsin));
+        EXPECT_EQ(play.engine->sceneAsked(), nullptr);
+        EXPECT_EQ(play.engine->settings().GetInt(KeySave::levelPlay, -1), levelPlay);
+        EXPECT_EQ(play.engine->settings().GetInt(KeySave::levelWin, -1), 2);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    }
 }
 
 TEST_F(SpineTest, RestartKeepsTheLevelAndHomeSavesNothing) {
