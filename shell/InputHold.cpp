@@ -10,7 +10,15 @@ void InputHold::Awake() {
     }
     engine().input().Hold();
     holding_ = true;
+    downs_ = engine().input().fingerDowns();
+    lastDown_ = engine().time();
     Invoke<&InputHold::Let>(seconds);
+}
+
+void InputHold::Update() {
+    if (!holding_ || downs_ == engine().input().fingerDowns()) return;
+    downs_ = engine().input().fingerDowns();
+    lastDown_ = engine().time();
 }
 
 void InputHold::OnDestroy() {
@@ -19,6 +27,10 @@ void InputHold::OnDestroy() {
 }
 
 void InputHold::Let() {
+    if (double still = engine().time() - lastDown_; holding_ && still < quiet) {
+        Invoke<&InputHold::Let>(static_cast<float>(quiet - still));
+        return;
+    }
     if (holding_) engine().input().Release();
     holding_ = false;
     if (hideAfter) gameObject().SetActive(false);
@@ -66,5 +78,5 @@ void ScreenExit::Register() {
 }
 
 void InputHold::Register() {
-    ST_REGISTER(InputHold, seconds, onSceneChangeOnly, hideAfter).Method("Let", &InputHold::Let);
+    ST_REGISTER(InputHold, seconds, onSceneChangeOnly, hideAfter, quiet).Method("Let", &InputHold::Let);
 }

@@ -10,8 +10,12 @@ class InputHold : public st::Component {
     // A cover for scene changes: at the run's first scene there is nothing to cover, so it hides at once.
     bool onSceneChangeOnly = false;
     bool hideAfter = false;  // hide the object once the hold ends
+    // And on until no finger has come down for this long: taps as quick as a finger goes, meant for what
+    // was there before, run out before the fingers reach what came.
+    float quiet = 0;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
     void Let();
     bool holding() const { return holding_; }
@@ -19,6 +23,8 @@ class InputHold : public st::Component {
 
   private:
     bool holding_ = false;
+    unsigned downs_ = 0;
+    double lastDown_ = 0;
 };
 
 // Plays the old screen out before the next one loads: when a scene is asked for, the cover fades up over

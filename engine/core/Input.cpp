@@ -47,6 +47,7 @@ void Input::FingerDown(int id, Vec2 p) {
             return;
         }
     fingers_.push_back({id, p, p});
+    ++downs_;
 }
 
 void Input::FingerMove(int id, Vec2 p) {

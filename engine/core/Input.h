@@ -72,6 +72,8 @@ public:
     void Hold() { ++holds_; }
     void Release() { holds_ = holds_ > 0 ? holds_ - 1 : 0; }
     bool held() const { return holds_ > 0; }
+    // Fingers that have come down so far, held or not: a hold can wait for a burst of taps to end.
+    unsigned fingerDowns() const { return downs_; }
     // A text field has the keyboard: platforms then leave the keys that stand in for sensors to the text.
     // The UI answers through the hook (the runtime wires it); without one nothing has the keyboard.
     std::function<bool()> typingQuery;
@@ -92,6 +94,7 @@ private:
     Vec2 pointerPos_;
     int primary_ = -1;
     int holds_ = 0;
+    unsigned downs_ = 0;
     float pendingScroll_ = 0, scroll_ = 0;
     Vec3 acceleration_{0, -1, 0};
     DeviceOrientation reportedOrientation_ = DeviceOrientation::Unknown;

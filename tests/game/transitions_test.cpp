@@ -3,11 +3,13 @@
 // backdrop, one for each group of levels, with lights that drift while the player thinks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "ShellSupport.h"
+#include "app/ReplayTarget.h"
 #include "core/GameControllers.h"
 #include "core/KeySave.h"
 #include "core/UiControllers.h"
@@ -137,6 +139,62 @@ TEST(TransitionsTest, TheCompletePanelHoldsFingersWhileItComesIn) {
     EXPECT_EQ(shell.store().GetInt(KeySave::levelPlay, 0), 0);  // a tap still meant for the level
     shell.Seconds(0.5f);
     EXPECT_FALSE(shell.engine->input().held());
+}
+
+// Taps kept up through a win, from then on as quick as a finger goes (0.1 s apart): on the answer, then
+// where the complete panel's Next comes. They neither leave the panel nor reach the next level; once they
+// stop, a tap on Next goes on.
+TEST(TransitionsTest, FastTapsThroughAWinStayOnTheCompletePanel) {
+    struct Case {
+        const char* name;
+        int level;                        // index
+        std::vector<const char*> answer;  // tapped in turn; the last one over and over until the win
+        int answerFrames;                 // from one answer tap to the next, as the level needs
+        bool pinAfterFirst;               // a finger then holds a runner down, as the race wants
+    } cases[] = {
+        {"the race", 18, {"Btn_Race"}, 11, true},
+        {"a keypad", 8, {"1", "2", "Btn_Ok"}, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell shell;
+        shell.store().SetInt(KeySave::levelPlay, c.level);
+        shell.Load("GamePlay");
+        shell.Frames(2);
+        Input& in = shell.engine->input();
+        auto tapAt = [&](Vec2 at, int frames) {
+            in.FingerDown(0, at);
+            shell.Frames(2);
+            in.FingerUp(0);
+            shell.Frames(frames - 2);
+        };
+        auto point = [&](const char* name) {
+            std::string why;
+            auto at = FindReplayTarget(*shell.engine, name, why);
+            EXPECT_TRUE(at) << why;
+            return at.value_or(Vec2{});
+        };
+        size_t next = 0;
+        int tapsOnPanel = 0;
+        for (int tap = 0; tap < 200 && tapsOnPanel < 20; ++tap) {
+            bool won = GameControllers::Instance->_checkComplete;
+            if (shell.Shown("PanelCompleteLv")) {
+                tapAt(point("Btn_Next"), 6);
+                ++tapsOnPanel;
+            } else {
+                tapAt(point(c.answer[std::min(next++, c.answer.size() - 1)]), won ? 6 : c.answerFrames);
+            }
+            if (tap == 0 && c.pinAfterFirst) shell.Run(R"([{"pin": [-1.95, 0.72]}])");
+            ASSERT_EQ(shell.engine->sceneAsked(), nullptr) << "left at tap " << tap;
+        }
+        ASSERT_EQ(tapsOnPanel, 20) << "never won";
+        EXPECT_TRUE(shell.Shown("PanelCompleteLv"));
+        EXPECT_EQ(GameControllers::Instance->_level, c.level);
+        EXPECT_EQ(shell.store().GetInt(KeySave::levelPlay, -1), c.level);
+        shell.Seconds(0.5f);
+        shell.Run(R"([{"click": "Btn_Next"}])");
+        EXPECT_EQ(GameControllers::Instance->_level, c.level + 1);
+    }
 }
 
 TEST(BackdropTest, EachGroupOfFiveLevelsHasItsOwnBackdrop) {
