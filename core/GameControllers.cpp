@@ -48,6 +48,7 @@ void GameControllers::InitLevel(int Lv) {
     _checkFalse = _checkComplete = _checkDone = false;
     winKept_ = false;
     wrongVerdicts = 0;
+    ShowTipPrice();
     if (LevelExists(Lv)) {
         if (st::Object* level = _ArrLevel[static_cast<size_t>(Lv)].get())
             _objectLevel = engine().Instantiate(*level, {0, 0, 0}, {0, 0, 0});
@@ -62,6 +63,7 @@ void GameControllers::EffectCheck(bool check, st::Vec2 Pos, bool toWorld) {
     }
     if (check) {
         _checkComplete = true;
+        CloseOffers();
         KeepWin();
         SpawnEffect(_effectRight, Pos);
         MarkTouched(_markRight);
@@ -117,7 +119,15 @@ void GameControllers::KeepWin() {
 }
 
 void GameControllers::ProcessCompleteLv() {
+    CloseOffers();
     if (UiControllers::Instance) UiControllers::Instance->UI_OnCompleteLv();
+}
+
+// An offer left open at the win is moot: it would stand beside the complete panel and its Next.
+void GameControllers::CloseOffers() {
+    st::SetShown(panelskip, false);
+    st::SetShown(panelsaltarsin, false);
+    st::SetShown(panelVideos, false);
 }
 
 void GameControllers::Btn_OnPlay() {
@@ -174,20 +184,33 @@ bool GameControllers::ShopClosed() const {
     return _checkComplete || skipPaid_ || leaving_ || !LevelExists(_level);
 }
 
+bool GameControllers::TipBought() const {
+    return engine().settings().GetInt(KeySave::tipBought(_level), 0) != 0;
+}
+
+void GameControllers::ShowTipPrice() {
+    st::SetShown(tipCost, !TipBought());
+}
+
 void GameControllers::Btn_Tips() {
     if (ShopClosed()) return;
     st::SettingsStore& store = engine().settings();
+    bool bought = TipBought();
     int k = store.GetInt(KeySave::KeyHelp, KeySave::defaultKeys);
-    if (k < 1) {
+    if (!bought && k < 1) {
         st::SetShown(panelsaltarsin, true);
         return;
     }
     ButtonAnim();
     Invoke<&GameControllers::Btn_Tips_Process>(0.2f);
     PlayClick();
+    if (bought) return;
+    // The key and the tip it bought are saved together.
     store.SetInt(KeySave::KeyHelp, k - 1);
+    store.SetInt(KeySave::tipBought(_level), 1);
     store.Save();
     GetKey();
+    ShowTipPrice();
 }
 
 void GameControllers::Btn_Tips_Process() {
@@ -237,6 +260,7 @@ void GameControllers::Closepanelsaltarsin() {
 }
 
 void GameControllers::ShowPanelADS() {
+    if (_checkComplete || leaving_) return;  // it would stay up beside the complete panel
     st::SetShown(panelVideos, true);
     PlayClick();
 }
@@ -356,7 +380,7 @@ float GameControllers::GetSpeedMouseDrag() {
 void GameControllers::Register() {
     ST_REGISTER(GameControllers, txtKey, _effectTouch, _effectRight, _effectWrong, _markRight, _markWrong,
                 panelVideos, panelskip, btShowPanelADS, btClosePanelADS, btShowPanelskip, btClosePanelskip,
-                panelsaltarsin, btClosesaltarsin, _ArrLevel)
+                panelsaltarsin, btClosesaltarsin, tipCost, _ArrLevel)
         .Order(kExecutionOrder)
         .Method("InitLevel", &GameControllers::InitLevel)
         .Method("ProcessCompleteLv", &GameControllers::ProcessCompleteLv)

@@ -33,6 +33,7 @@ public:
     st::Ref<st::UiButton> btClosePanelskip;
     st::Ref<st::Object> panelsaltarsin;
     st::Ref<st::UiButton> btClosesaltarsin;
+    st::Ref<st::Object> tipCost;  // the hint button's price, hidden once this level's tip is bought
     std::vector<st::Ref<st::Object>> _ArrLevel;
 
     // Level state.
@@ -54,6 +55,8 @@ public:
     void InitLevel(int Lv);
     // `Lv` is the index of a level of the list; past the last one the game is complete.
     bool LevelExists(int Lv) const { return Lv >= 0 && Lv < static_cast<int>(_ArrLevel.size()); }
+    // This level's tip has been paid for: showing it again is free, also in a later run.
+    bool TipBought() const;
     void EffectCheck(bool check, st::Vec2 Pos, bool toWorld);
     void ProcessCompleteLv();
     void Btn_OnPlay();
@@ -93,6 +96,8 @@ private:
     void Btn_Tips_Process1();
     void KeepWin();
     bool ShopClosed() const;
+    void CloseOffers();
+    void ShowTipPrice();
     void SpawnEffect(const st::Ref<st::Object>& effect, st::Vec2 pos);
     void PlayClick();
     void Scale(st::Object* _object, float size, float minSize, float maxSize);

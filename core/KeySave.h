@@ -11,6 +11,8 @@ public:
     static inline const std::string KeyHelp = "KeyHelp";
     static constexpr int defaultKeys = 3;  // the keys a new player starts with
     static inline const std::string Language = "Language";
+    // 1 once the tip of the level with this index has been bought; missing means not bought.
+    static std::string tipBought(int level) { return "tipBought" + std::to_string(level); }
     KeySave() {}
 };
 

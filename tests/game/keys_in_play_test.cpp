@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellSupport.h"
+#include "TestSupport.h"
 #include "core/GameControllers.h"
 #include "core/KeySave.h"
 #include "core/UiControllers.h"
@@ -14,9 +15,10 @@ namespace {
 
 struct KeysInPlayTest : ::testing::Test {
     Shell shell;
-    void Open(int keys, int language = 1) {
+    void Open(int keys, int language = 1, int level = 0) {
         shell.store().SetInt(KeySave::KeyHelp, keys);
         shell.store().SetInt(KeySave::Language, language);
+        shell.store().SetInt(KeySave::levelPlay, level);
         shell.Load("GamePlay");
         shell.Frames(1);
     }
@@ -104,6 +106,80 @@ TEST_F(KeysInPlayTest, TwoPressesOfNextInOneFrameLeaveOnce) {
     EXPECT_EQ(AdsManager::numLevelShow, requests + 1);
     EXPECT_EQ(shell.store().GetInt(KeySave::levelPlay, 0), 1);
     EXPECT_EQ(shell.store().GetInt(KeySave::levelWin, 0), 1);
+}
+
+// A tip paid for stays paid for on its level: shown again for nothing, after a restart and in a later run
+// too, with no price on the button; another level's tip still costs its key.
+TEST_F(KeysInPlayTest, ABoughtTipIsFreeOnItsLevelFromThenOn) {
+    testing_support::TempDir dir;
+    shell.Reset({"", dir / "settings.json", {720, 1280}});
+    Open(3, 1, 10);  // level 11
+    auto priced = [&] {
+        UiText* price = Label("BtnHint/Cost/TxtCost");
+        return price && price->gameObject().activeInHierarchy();
+    };
+    auto tip = [&](const char* when, int keysAfter) {
+        SCOPED_TRACE(when);
+        shell.Run(R"([{"click": "BtnHint"}, {"wait": 0.3}])");
+        EXPECT_TRUE(shell.Shown("PanelTips"));
+        EXPECT_FALSE(shell.Shown("PanelNoKeys"));
+        EXPECT_EQ(keys(), keysAfter);
+        EXPECT_EQ(gc().txtKey->text, std::to_string(keysAfter));
+        EXPECT_FALSE(priced());  // no price on a bought tip
+        shell.Run(R"([{"click": "BtnClose"}])");
+        EXPECT_FALSE(shell.Shown("PanelTips"));
+    };
+    EXPECT_TRUE(priced());  // a price before it is bought
+    tip("bought", 2);
+    tip("opened again", 2);
+    shell.Run(R"([{"click": "BtnRestart"}])");
+    tip("after a restart", 2);
+    shell.store().SetInt(KeySave::KeyHelp, 0);
+    shell.store().Save();
+    shell.Reset({"", dir / "settings.json", {720, 1280}});
+    shell.Load("GamePlay");
+    shell.Frames(1);
+    tip("in a later run, with no keys left", 0);
+    shell.store().SetInt(KeySave::KeyHelp, 2);
+    shell.store().SetInt(KeySave::levelPlay, 11);
+    shell.Run(R"([{"click": "BtnRestart"}])");
+    ASSERT_EQ(gc()._level, 11);
+    EXPECT_TRUE(priced());
+    tip("on the next level", 1);
+}
+
+// An offer open when the level is won goes with the win, and cannot be opened in the half second before
+// the complete panel: it would stand beside the panel and its Next.
+TEST_F(KeysInPlayTest, AnOfferOpenAtTheWinClosesWithIt) {
+    struct Case {
+        int keys;
+        const char* open;
+        const char* panel;
+        bool afterWin;
+    } cases[] = {
+        {3, "BtnSkip", "PanelSkip", false},
+        {0, "BtnHint", "PanelNoKeys", false},
+        {3, "BtnVideo", "PanelVideos", false},
+        {3, "BtnVideo", "PanelVideos", true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.panel) + (c.afterWin ? " after the win" : ""));
+        shell.Reset();
+        Open(c.keys);
+        shell.Seconds(0.5f);
+        if (c.afterWin) gc().EffectCheck(true, {0, 0}, true);
+        shell.Run((std::string(R"([{"click": ")") + c.open + R"("}])").c_str());
+        EXPECT_EQ(shell.Shown(c.panel), !c.afterWin);
+        if (!c.afterWin) gc().EffectCheck(true, {0, 0}, true);
+        shell.Frames(1);
+        EXPECT_FALSE(shell.Shown(c.panel));
+        shell.Seconds(1.5f);
+        EXPECT_TRUE(shell.Shown("PanelCompleteLv"));
+        EXPECT_FALSE(shell.Shown(c.panel));
+        shell.Run(R"([{"click": "Btn_Next"}])");
+        EXPECT_EQ(gc()._level, 1);
+        EXPECT_EQ(keys(), c.keys);
+    }
 }
 
 }  // namespace

@@ -238,6 +238,7 @@ TEST_F(SpineTest, PastTheLastLevelTheGameIsComplete) {
         EXPECT_EQ(play.engine->sceneAsked(), nullptr);
         EXPECT_EQ(play.engine->settings().GetInt(KeySave::levelPlay, -1), levelPlay);
         EXPECT_EQ(play.engine->settings().GetInt(KeySave::levelWin, -1), 2);
+        EXPECT_FALSE(play.engine->settings().HasKey(KeySave::tipBought(levelPlay)));
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
     }
 }
