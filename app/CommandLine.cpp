@@ -233,11 +233,17 @@ int RunGame(const CommandLine& cl, WindowRunner window) {
         RegisterGameClasses();
         return RunMonkey(monkey, cl.monkeySteps, cl.monkeySeconds);
     }
-    ContentLoader load = [&cl, options]() -> std::unique_ptr<st::Engine> {
+    // With no home the progress has nowhere to last: the game says so rather than leave it wherever it
+    // happened to be started.
+    bool homeless = cl.settings.empty() && !cl.demo && options.settingsPath.empty();
+    ContentLoader load = [&cl, options, homeless]() -> std::unique_ptr<st::Engine> {
         // Here rather than before: a window runner loads beside the window's opening.
         RegisterGameClasses();
         auto engine = std::make_unique<st::Engine>(options);
         st::SettingsStore& store = engine->settings();
+        if (homeless)
+            store.KeepForRunOnly(
+                "there is no home folder (HOME and XDG_DATA_HOME are unset or not absolute)");
         if (cl.reset) store.DeleteAll();
         if (!cl.lang.empty()) store.SetInt(KeySave::Language, cl.lang == "en" ? 1 : 2);
         if (cl.level) store.SetInt(KeySave::levelPlay, *cl.level - 1);

@@ -112,8 +112,23 @@ std::string SettingsStore::DefaultPath() {
     // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg == '/') return std::string(xdg) + "/sidethink/settings.json";
+    // No home, or a relative one, would put the file wherever the game happened to be started.
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/sidethink/settings.json";
+    if (!home || *home != '/') return {};
+    return std::string(home) + "/.local/share/sidethink/settings.json";
+}
+
+void SettingsStore::KeepForRunOnly(const std::string& why) {
+    path_.clear();
+    if (!unkept_.empty()) return;
+    unkept_ = why;
+    Log::Error("settings: " + why + "; progress is kept for this run only");
+}
+
+bool SettingsStore::TakeUnkeptNotice() {
+    if (unkept_.empty() || unkeptTold_) return false;
+    unkeptTold_ = true;
+    return true;
 }
 
 int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -212,6 +227,7 @@ bool SettingsStore::Save() {
     }
     if (!blocked_.empty()) {
         Log::Error("not saving settings to " + path_ + ": " + blocked_);
+        Unkept(blocked_);
         return false;
     }
     nlohmann::json j = nlohmann::json::object();
@@ -220,6 +236,7 @@ bool SettingsStore::Save() {
     if (const Backend& backend = TheBackend(); backend.save) {
         if (!backend.save(path_, text)) {
             Log::Error("could not save settings to " + path_);
+            Unkept("the settings could not be saved");
             return false;
         }
         dirty_ = false;
@@ -243,6 +260,7 @@ bool SettingsStore::Save() {
     if (!ok) {
         Log::Error("could not save settings to " + path_);
         if (!tmp.empty()) fs::remove(tmp, ec);
+        Unkept("the settings could not be saved");
         return false;
     }
     // The rename itself reaches the disk only with the folder.

@@ -27,10 +27,19 @@ public:
     bool Save();
     bool dirty() const { return dirty_; }
     const std::string& path() const { return path_; }
+    // Progress lasts for this run only: there is no place to keep it, or keeping it failed. Why, in the
+    // log's words; empty while what is saved lasts (a store kept in memory on purpose, a demo's, too).
+    const std::string& unkept() const { return unkept_; }
+    // The store was meant to last but has nowhere to go: it keeps its values for the run, says so once in
+    // the log, and its saves do nothing.
+    void KeepForRunOnly(const std::string& why);
+    // True once, the first time it is asked after progress stopped lasting: the player is told once.
+    bool TakeUnkeptNotice();
     const std::map<std::string, int32_t, std::less<>>& values() const { return values_; }
 
     // The default file: $XDG_DATA_HOME/sidethink/settings.json when that is an absolute path, else
-    // ~/.local/share/sidethink/settings.json.
+    // $HOME/.local/share/sidethink/settings.json when HOME is one; else empty: there is no place for it
+    // (never the folder the game was started from).
     static std::string DefaultPath();
 
     // Where the JSON text lives when not in a file (the browser's localStorage); the path names the
@@ -43,9 +52,14 @@ public:
 
 private:
     void Load();
+    void Unkept(const std::string& why) {
+        if (unkept_.empty()) unkept_ = why;
+    }
     std::string path_;
     std::map<std::string, int32_t, std::less<>> values_;
     bool dirty_ = false;
+    std::string unkept_;
+    bool unkeptTold_ = false;
     std::string blocked_;  // why saving is refused, when it would destroy the only copy of a damaged file
 };
 

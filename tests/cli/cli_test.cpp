@@ -1,16 +1,16 @@
 // The shipped binary started as a player starts it: exit statuses, refused counts and the launch seed.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "TestSupport.h"
 #include "app/CommandLine.h"
@@ -26,8 +26,8 @@ struct Outcome {
     std::string output;  // standard output and error together
 };
 
-// Runs the binary with `args` and waits for it.
-Outcome Launch(const std::vector<std::string>& args) {
+// Runs the binary with `args` and waits for it; `inChild` runs just before it starts (its surroundings).
+Outcome Launch(const std::vector<std::string>& args, const std::function<void()>& inChild = {}) {
     int out[2];
     if (pipe(out) != 0) return {};
     pid_t pid = fork();
@@ -36,6 +36,7 @@ Outcome Launch(const std::vector<std::string>& args) {
         dup2(out[1], 2);
         close(out[0]);
         close(out[1]);
+        if (inChild) inChild();
         std::vector<char*> argv{const_cast<char*>(SIDETHINK_BINARY)};
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -184,6 +185,31 @@ TEST(CliTest, FrameStatsCountTheFramesDrawnShownAndFilled) {
         EXPECT_GE(j.value("drawn", 0L), 1);
         EXPECT_GE(j.value("screens_drawn", 0.0), 1.0);
         EXPECT_GT(j.value("screens_filled", 0.0), j.value("screens_drawn", 0.0));
+    }
+}
+
+// With no home the game says so once and keeps the progress for the run: nothing is saved under the
+// folder it was started from.
+TEST(CliTest, WithNoHomeNothingIsSavedWhereTheGameWasStarted) {
+    TempDir dir;
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        SCOPED_TRACE(home ? home : "(unset)");
+        Outcome o = Launch({"--headless", "--frames", "3", "--lang", "tr", "--level", "2"}, [&] {
+            unsetenv("XDG_DATA_HOME");
+            if (home)
+                setenv("HOME", home, 1);
+            else
+                unsetenv("HOME");
+            if (chdir(dir.path.c_str()) != 0) std::_Exit(126);
+        });
+        ASSERT_TRUE(o.exited) << o.output;
+        EXPECT_EQ(o.code, 0) << o.output;
+        size_t said = o.output.find("progress is kept for this run only");
+        EXPECT_NE(said, std::string::npos) << o.output;
+        EXPECT_EQ(o.output.find("progress is kept for this run only", said + 1), std::string::npos)
+            << o.output;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path))
+            << std::filesystem::begin(std::filesystem::recursive_directory_iterator(dir.path))->path();
     }
 }
 

@@ -264,38 +264,90 @@ TEST(SettingsTest, ADamagedFileThatCannotBeMovedAsideIsReportedAndNeverSavedOver
     }
 }
 
-TEST(SettingsTest, ARelativeXdgDataHomeIsIgnored) {
-    struct Saved {
-        std::string name;
-        std::optional<std::string> value;
-        explicit Saved(std::string n) : name(std::move(n)) {
-            if (const char* v = std::getenv(name.c_str())) value = v;
-        }
-        ~Saved() {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    } xdg("XDG_DATA_HOME"), home("HOME");
+// The environment variables of the default path, put back after each test.
+struct SavedEnv {
+    std::string name;
+    std::optional<std::string> value;
+    explicit SavedEnv(std::string n) : name(std::move(n)) {
+        if (const char* v = std::getenv(name.c_str())) value = v;
+    }
+    ~SavedEnv() {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+};
+
+void SetOrUnset(const char* name, const char* value) {
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+// A relative XDG_DATA_HOME is ignored, and with no absolute home either there is no path at all: never
+// one under the folder the game was started from.
+TEST(SettingsTest, TheDefaultPathNeedsAnAbsoluteDataHomeOrHome) {
+    SavedEnv xdg("XDG_DATA_HOME"), home("HOME");
     struct Case {
-        const char* xdg;  // nullptr: unset
+        const char* xdg;   // nullptr: unset
+        const char* home;  // nullptr: unset
         const char* path;
     } cases[] = {
-        {"/data", "/data/sidethink/settings.json"},
-        {"data", "/home/p/.local/share/sidethink/settings.json"},
-        {"./data", "/home/p/.local/share/sidethink/settings.json"},
-        {"", "/home/p/.local/share/sidethink/settings.json"},
-        {nullptr, "/home/p/.local/share/sidethink/settings.json"},
+        {"/data", "/home/p", "/data/sidethink/settings.json"},
+        {"data", "/home/p", "/home/p/.local/share/sidethink/settings.json"},
+        {"./data", "/home/p", "/home/p/.local/share/sidethink/settings.json"},
+        {"", "/home/p", "/home/p/.local/share/sidethink/settings.json"},
+        {nullptr, "/home/p", "/home/p/.local/share/sidethink/settings.json"},
+        {"/data", nullptr, "/data/sidethink/settings.json"},
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+        {"data", "home/p", ""},
+        {"", ".", ""},
     };
-    setenv("HOME", "/home/p", 1);
     for (const Case& c : cases) {
-        if (c.xdg)
-            setenv("XDG_DATA_HOME", c.xdg, 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-        EXPECT_EQ(SettingsStore::DefaultPath(), c.path) << (c.xdg ? c.xdg : "(unset)");
+        SetOrUnset("XDG_DATA_HOME", c.xdg);
+        SetOrUnset("HOME", c.home);
+        EXPECT_EQ(SettingsStore::DefaultPath(), c.path)
+            << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
     }
+}
+
+// Progress that cannot last: kept for the run, said once in the log, and the player told once.
+TEST(SettingsTest, AStoreWithNowhereToGoKeepsItsValuesForTheRunAndSaysSoOnce) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::function<void(SettingsStore&)> spoil;
+        const char* logged;
+    } cases[] = {
+        {"no home", [](SettingsStore& s) { s.KeepForRunOnly("there is no home folder"); },
+         "kept for this run only"},
+        {"a save that fails", [&](SettingsStore&) { Write(dir / "file", "not a folder"); },
+         "could not save settings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        SettingsStore s(std::string(c.name) == "no home" ? "" : dir / "file/settings.json");
+        EXPECT_TRUE(s.unkept().empty());
+        EXPECT_FALSE(s.TakeUnkeptNotice());
+        c.spoil(s);
+        s.SetInt("levelWin", 4);
+        s.Save();
+        s.SetInt("KeyHelp", 1);
+        s.Save();
+        EXPECT_FALSE(s.unkept().empty());
+        EXPECT_EQ(s.GetInt("levelWin", 0), 4);
+        EXPECT_EQ(s.GetInt("KeyHelp", 3), 1);
+        EXPECT_TRUE(s.TakeUnkeptNotice());
+        EXPECT_FALSE(s.TakeUnkeptNotice());
+        int said = 0;
+        for (auto& line : log.lines()) said += line.text.find(c.logged) != std::string::npos;
+        EXPECT_EQ(said, std::string(c.name) == "no home" ? 1 : 2);
+    }
+    EXPECT_FALSE(std::filesystem::exists("settings.json"));
 }
 
 // A windowed run quits by shutting the engine down and ending without destroying it; tests and headless
