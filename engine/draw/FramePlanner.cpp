@@ -68,6 +68,14 @@ bool NullDrawBackend::OpaqueTexels(int texture, float, float, float, float) {
     return std::find(opaque.begin(), opaque.end(), texture) != opaque.end();
 }
 
+bool NullDrawBackend::OpaquePart(int texture, float& u0, float& v0, float& u1, float& v1) {
+    if (OpaqueTexels(texture, u0, v0, u1, v1)) return true;
+    if (std::find(opaqueInside.begin(), opaqueInside.end(), texture) == opaqueInside.end()) return false;
+    float du = (u1 - u0) * inset, dv = (v1 - v0) * inset;
+    u0 += du, u1 -= du, v0 += dv, v1 -= dv;
+    return true;
+}
+
 double FramePlanner::AreaWithin(const Vec2* c, int n, const PixelBox& r) {
     if (r.Empty() || n < 3) return 0;
     // Sutherland-Hodgman against the four sides, then the shoelace.
@@ -168,7 +176,7 @@ bool FramePlanner::CoversScreen(const std::vector<DrawItem>& items, Vec2 screen)
 
 bool FramePlanner::FoldsAsTint(const DrawItem& d, const ClipRect& clip, const std::vector<DrawItem>& items,
                                Vec2 screen, DrawBackend& backend) const {
-    if (d.kind != DrawKind::Quad || d.texture != kWhiteTexture || clip.on) return false;
+    if (plain_ || d.kind != DrawKind::Quad || d.texture != kWhiteTexture || clip.on) return false;
     uint8_t a = Byte(d.color.a);
     if (a == 0 || a == 255) return false;
     // Only over pixels that all come from draws: the clear cannot take a tint.
@@ -189,11 +197,33 @@ void FramePlanner::NewDraw(DrawKind kind, int texture, const ClipRect& clip, boo
     fresh.boxes.clear();
 }
 
+void FramePlanner::NoteCover(const DrawItem& d, size_t draw, bool opaque, float screenArea, DrawBackend& backend) {
+    // Only large ones spare more than the passes around them cost.
+    if (draw == 0 || d.kind != DrawKind::Quad || d.texture < 0 || Byte(d.color.a) != 255 || !Upright(d.corners))
+        return;
+    PixelBox q = Spanned(d.corners);
+    if ((q.x1 - q.x0) * (q.y1 - q.y0) < screenArea / 64) return;
+    float u0 = d.u0, v0 = d.v0, u1 = d.u1, v1 = d.v1;
+    if (!opaque && !backend.OpaquePart(d.texture, u0, v0, u1, v1)) return;
+    // The part's corners on the screen: corner 0 shows (u0, v0), corner 1 (u1, v0), corner 3 (u0, v1).
+    auto at = [&](float u, float v) {
+        float fu = d.u1 != d.u0 ? (u - d.u0) / (d.u1 - d.u0) : 0, fv = d.v1 != d.v0 ? (v - d.v0) / (d.v1 - d.v0) : 0;
+        return d.corners[0] + (d.corners[1] - d.corners[0]) * fu + (d.corners[3] - d.corners[0]) * fv;
+    };
+    Vec2 a = at(u0, v0), b = at(u1, v1);
+    // Whole pixels only.
+    FrameDamage::Rect r{static_cast<int>(std::ceil(std::min(a.x, b.x))), static_cast<int>(std::ceil(std::min(a.y, b.y))),
+                        static_cast<int>(std::floor(std::max(a.x, b.x))),
+                        static_cast<int>(std::floor(std::max(a.y, b.y)))};
+    if (r.x1 > r.x0 && r.y1 > r.y0) covers_.push_back({draw, r});
+}
+
 void FramePlanner::Merge(DrawList& list, DrawBackend& backend) {
     // How far back an item looks for a draw to join: enough for a screen of buttons.
     constexpr size_t kLookBack = 64;
     planned_ = 0;
     tintCount_ = 0;
+    covers_.clear();
     const auto& items = list.items();
     glyphRanges_.assign(items.size(), {});
     glyphBoxes_.clear();
@@ -261,6 +291,7 @@ void FramePlanner::Merge(DrawList& list, DrawBackend& backend) {
             draws_[target].box.Add(box);
             draws_[target].boxes.push_back(box);
             draws_[target].items.push_back(i);
+            if (!clip.on && screenArea > 0) NoteCover(d, target, opaque, screenArea, backend);
         }
     }
 }
@@ -335,8 +366,10 @@ void FramePlanner::Pass(const DrawList& list, const FrameDamage::Rect* region, s
         s.itemCount = stepItems_.size() - s.firstItem;
         if (!s.itemCount) return;
         stats_.pixelsFilled += filled * perPixel;
+        // Opaque where it draws, a picture blended comes out the same: source times 1, nothing of what was there.
+        s.blend = !b.opaque || plain_;
         ++stats_.draws;
-        stats_.opaqueDraws += b.opaque;
+        stats_.opaqueDraws += !s.blend;
         steps_.push_back(s);
     };
     // c -> c (1 - a) + colour a, one tint after another: the tints of `mask` as one scale and one add.
@@ -417,43 +450,37 @@ void FramePlanner::Pass(const DrawList& list, const FrameDamage::Rect* region, s
     }
 }
 
-void FramePlanner::Region(const DrawList& list, FrameDamage::Rect r) {
-    // The largest part of the region that one opaque upright picture covers, whole pixels only. Regions
-    // are in the list's pixels: only where those are the framebuffer's is a part known to be covered.
+void FramePlanner::Region(const DrawList& list, FrameDamage::Rect r, int depth) {
+    // The largest part of the region that one picture hides, opaque there. Regions are in the list's
+    // pixels: only where those are the framebuffer's is a part known to be hidden.
     FrameDamage::Rect covered;
     size_t from = 0;
     Vec2 listSize = list.screenSize();
-    if (leaveOutCovered && listSize.x == static_cast<float>(width_) &&
-        listSize.y == static_cast<float>(height_)) {
-        const auto& items = list.items();
-        for (size_t m = 1; m < planned_; ++m) {
-            const Draw& b = draws_[m];
-            if (!b.opaque || b.clip.on) continue;
-            for (int i : b.items) {
-                const DrawItem& d = items[static_cast<size_t>(i)];
-                if (d.kind != DrawKind::Quad || !Upright(d.corners)) continue;
-                PixelBox q = Spanned(d.corners);
-                FrameDamage::Rect o{std::max(r.x0, static_cast<int>(std::ceil(q.x0))),
-                                    std::max(r.y0, static_cast<int>(std::ceil(q.y0))),
-                                    std::min(r.x1, static_cast<int>(std::floor(q.x1))),
-                                    std::min(r.y1, static_cast<int>(std::floor(q.y1)))};
-                if (o.x1 > o.x0 && o.y1 > o.y0 && o.Area() >= covered.Area()) covered = o, from = m;
-            }
+    if (leaveOutCovered && listSize.x == static_cast<float>(width_) && listSize.y == static_cast<float>(height_))
+        for (const Cover& c : covers_) {
+            FrameDamage::Rect o{std::max(r.x0, c.rect.x0), std::max(r.y0, c.rect.y0), std::min(r.x1, c.rect.x1),
+                                std::min(r.y1, c.rect.y1)};
+            if (o.x1 > o.x0 && o.y1 > o.y0 && o.Area() >= covered.Area()) covered = o, from = c.draw;
         }
-    }
     // Worth a cut only when it spares a good share of the region.
     if (covered.Area() < r.Area() / 4) {
         Pass(list, &r, 0);
         return;
     }
-    // Nothing drawn before the picture shows where it covers; around it, everything is drawn.
+    // Nothing drawn before the picture shows where it hides; around it, everything is drawn, and another
+    // picture may hide part of that.
     Pass(list, &covered, from);
     const FrameDamage::Rect around[] = {{r.x0, r.y0, r.x1, covered.y0},
                                         {r.x0, covered.y1, r.x1, r.y1},
                                         {r.x0, covered.y0, covered.x0, covered.y1},
                                         {covered.x1, covered.y0, r.x1, covered.y1}};
     for (const FrameDamage::Rect& a : around)
-        if (a.x1 > a.x0 && a.y1 > a.y0) Pass(list, &a, 0);
+        if (a.x1 > a.x0 && a.y1 > a.y0) {
+            if (depth > 0)
+                Region(list, a, depth - 1);
+            else
+                Pass(list, &a, 0);
+        }
 }
 
 void FramePlanner::Plan(DrawList& list, int width, int height, DrawBackend& backend) {
@@ -470,14 +497,15 @@ void FramePlanner::Plan(DrawList& list, int width, int height, DrawBackend& back
     key.Word(static_cast<uint64_t>(width) << 32 | static_cast<uint32_t>(height));
     // The run's first picture is drawn layer by layer: a software GL then builds only the shader variants
     // a plain program needs before it is shown, and the rest on the next frame.
-    listed_ = asListed || (plainFirstFrame && framesPlanned_ == 0);
+    listed_ = asListed;
+    plain_ = plainFirstFrame && framesPlanned_ == 0;
     ++framesPlanned_;
     damage_.Begin(key.h, static_cast<int>(std::ceil(listSize.x)), static_cast<int>(std::ceil(listSize.y)));
     Merge(list, backend);
     stats_.tintsFolded = static_cast<int>(tintCount_);
     // Drawn as listed, the frame is a reference picture: always whole.
-    bool whole = damage_.Finish(listed_ ? 0 : bufferAge);
-    if (keepsLastPicture && !listed_ && damage_.unchanged()) {
+    bool whole = damage_.Finish(listed_ || plain_ ? 0 : bufferAge);
+    if (keepsLastPicture && !listed_ && !plain_ && damage_.unchanged()) {
         stats_.whole = false;
         return;
     }

@@ -32,6 +32,9 @@ class DrawBackend {
     virtual bool Glyphs(const DrawText& text, std::vector<PixelBox>& out) = 0;
     // Whether every texel a quad of `texture` samples over [u0, u1] x [v0, v1] (v up) is opaque.
     virtual bool OpaqueTexels(int texture, float u0, float v0, float u1, float v1) = 0;
+    // Shrinks [u0, u1] x [v0, v1] of `texture` to a large part whose every sampled texel is opaque (the
+    // whole when it is); false when there is no such part worth leaving anything out under.
+    virtual bool OpaquePart(int texture, float& u0, float& v0, float& u1, float& v1) = 0;
     // Whether see-through rectangles can be drawn as a tint of the draws under them.
     virtual bool CanTint() = 0;
 };
@@ -42,10 +45,14 @@ class NullDrawBackend : public DrawBackend {
   public:
     bool Glyphs(const DrawText& text, std::vector<PixelBox>& out) override;
     bool OpaqueTexels(int texture, float u0, float v0, float u1, float v1) override;
+    bool OpaquePart(int texture, float& u0, float& v0, float& u1, float& v1) override;
     bool CanTint() override { return tints; }
     bool tints = true;
     // Textures whose every texel is opaque.
     std::vector<int> opaque;
+    // Textures opaque only inside a part of each picture, inset on every side by this share of it.
+    std::vector<int> opaqueInside;
+    float inset = 0.1f;
 };
 
 class FramePlanner {
@@ -80,6 +87,7 @@ class FramePlanner {
     // One thing for the backend to do, in order.
     struct Step {
         bool clear = false;  // the clear colour over the scissor; otherwise a draw
+        bool blend = true;
         bool scissor = false;
         int sx = 0, sy = 0, sw = 0, sh = 0;  // framebuffer pixels, when `scissor`
         size_t draw = 0;
@@ -106,7 +114,9 @@ class FramePlanner {
     bool keepsLastPicture = false;
     // Each batch of the list drawn as it comes, blended, nothing merged, left out or folded.
     bool asListed = false;
-    // The first frame is drawn as listed.
+    // The first frame is drawn with one plain program, everything blended and no tint folded: a software
+    // GL then builds only the shader variants that program needs before the first picture is shown. It is
+    // planned otherwise: merged, and what pictures hide left out.
     bool plainFirstFrame = true;
     // Where an opaque picture covers much of a region, what lies under it there is left out, at the cost
     // of a pass for each side around it.
@@ -134,6 +144,8 @@ class FramePlanner {
     PixelBox BoxOf(const DrawList& list, int item, DrawBackend& backend);
     bool DrawsOpaque(const DrawItem& d, const PixelBox& box, float screenArea, DrawBackend& backend);
     bool CoversScreen(const std::vector<DrawItem>& items, Vec2 screen) const;
+    // Notes where item `item` of draw `draw` hides what lies under it, when it is large and opaque there.
+    void NoteCover(const DrawItem& d, size_t draw, bool opaque, float screenArea, DrawBackend& backend);
     bool FoldsAsTint(const DrawItem& d, const ClipRect& clip, const std::vector<DrawItem>& items, Vec2 screen,
                      DrawBackend& backend) const;
     void NewDraw(DrawKind kind, int texture, const ClipRect& clip, bool opaque);
@@ -142,7 +154,8 @@ class FramePlanner {
     // `from` on (the clear only from the first).
     void Pass(const DrawList& list, const FrameDamage::Rect* region, size_t from);
     // The same within `r`, leaving out what an opaque picture drawn later covers.
-    void Region(const DrawList& list, FrameDamage::Rect r);
+    // `depth`: how many times more the parts around a cover may be cut around another.
+    void Region(const DrawList& list, FrameDamage::Rect r, int depth = 2);
     double ItemFill(const DrawList& list, int item, const PixelBox& cut) const;
 
     std::vector<Draw> draws_;
@@ -151,11 +164,18 @@ class FramePlanner {
     size_t tintCount_ = 0;
     FrameDamage damage_;
     bool listed_ = false;  // this frame is drawn as listed
+    bool plain_ = false;   // this frame is drawn blended, with no tint
     long framesPlanned_ = 0;
     int width_ = 0, height_ = 0;
     float sx_ = 1, sy_ = 1;  // framebuffer pixels per list pixel
     std::vector<Step> steps_;
     std::vector<int> stepItems_;
+    // Upright pictures that hide all under them inside `rect` (whole pixels of the list).
+    struct Cover {
+        size_t draw;
+        FrameDamage::Rect rect;
+    };
+    std::vector<Cover> covers_;
     // The glyph quads of each text item, by item: [first, first + count) of glyphBoxes_.
     struct GlyphRange {
         uint32_t first = 0, count = 0;

@@ -561,18 +561,28 @@ TEST_F(DesktopTest, AFrameDrawnWhereItChangedLooksAsTheWholeFrame) {
     }
 }
 
-// The run's first picture is drawn layer by layer, so that a software GL builds only a plain program's
-// shader variants before it is shown; the next frame is planned (here: the menu's panel folded as a tint).
-TEST_F(DesktopTest, TheFirstFrameIsDrawnAsListedAndTheNextAsPlanned) {
+// The run's first picture is drawn with the plain program alone, everything blended and no tint folded, so
+// that a software GL builds only that program's shader variants before it is shown; it is still merged, and
+// the backdrop hides the clear. It looks as the list drawn layer by layer. The next frames are planned.
+TEST_F(DesktopTest, TheFirstFrameIsDrawnBlendedWithOneProgramAndTheNextAsPlanned) {
+    GlRenderer& r = platform.renderer();
     ASSERT_TRUE(play.engine->LoadSceneNow("Menu"));
     play.Frames(1);
-    EXPECT_EQ(platform.renderer().stats().tintsFolded, 0);
-    EXPECT_TRUE(platform.renderer().stats().cleared);
-    EXPECT_EQ(platform.renderer().stats().opaqueDraws, 0);
-    play.Frames(1);
-    EXPECT_TRUE(platform.renderer().stats().whole);
-    EXPECT_GE(platform.renderer().stats().tintsFolded, 1);
-    EXPECT_FALSE(platform.renderer().stats().cleared);
+    EXPECT_EQ(r.stats().tintsFolded, 0);
+    EXPECT_FALSE(r.stats().cleared);
+    EXPECT_EQ(r.stats().opaqueDraws, 0);
+    platform.Capture(pixels);
+    std::vector<uint8_t> first = pixels;
+    r.asListed = true;
+    Shoot("first-as-listed.png");
+    r.asListed = false;
+    int off = 0;
+    for (size_t i = 0; i < first.size(); ++i) off += std::abs(int(first[i]) - int(pixels[i])) > 3;
+    EXPECT_EQ(off, 0);
+    Shoot("second.png", true);
+    EXPECT_GE(r.stats().tintsFolded, 1);
+    EXPECT_GE(r.stats().opaqueDraws, 1);
+    EXPECT_FALSE(r.stats().cleared);
 }
 
 // A canvas that goes on showing its last picture needs nothing drawn for a frame that changes nothing, even

@@ -71,6 +71,7 @@ TEST(FramePlannerTest, TheFilledPixelsAreEveryLayersOwnOnTheScreen) {
         double filled;
         bool cleared;
         int tintsFolded;
+        std::vector<int> opaqueInside = {};  // textures opaque inside an inset of a tenth of each side
     };
     const Vec2 screen{float(kW), float(kH)};
     auto backdrop = [&](DrawList& l) { l.AddSprite(pages.back, {0, 0}, screen, {1, 1, 1, 1}); };
@@ -161,6 +162,12 @@ TEST(FramePlannerTest, TheFilledPixelsAreEveryLayersOwnOnTheScreen) {
          kScreen,
          false,
          0},
+        {"under a card opaque but for its edges, the backdrop is left out under its inside",
+         [&](DrawList& l) {
+             backdrop(l);
+             l.AddSprite(pages.card, {0, 100}, {400, 700}, {1, 1, 1, 1});
+         },
+         {0}, true, true, 400 * 600 + kScreen - 320 * 480, false, 0, {1}},
         {"the same drawn in one pass: the backdrop under the card too",
          [&](DrawList& l) {
              backdrop(l);
@@ -178,6 +185,7 @@ TEST(FramePlannerTest, TheFilledPixelsAreEveryLayersOwnOnTheScreen) {
         DrawList list = ListOf(c.list);
         NullDrawBackend backend;
         backend.opaque = c.opaque;
+        backend.opaqueInside = c.opaqueInside;
         backend.tints = c.tints;
         FramePlanner p = Planned();
         p.leaveOutCovered = c.leaveOutCovered;
@@ -347,26 +355,32 @@ TEST(FramePlannerTest, OnlyWhatChangedIsDrawnAgain) {
     }
 }
 
-// The first frame of a run goes batch by batch, blended, over a clear; the next is planned.
-TEST(FramePlannerTest, TheFirstFrameIsDrawnAsListed) {
+// The first frame of a run is planned but drawn blended, with no tint folded; the next draws what is opaque
+// unblended and folds the tint.
+TEST(FramePlannerTest, TheFirstFrameIsDrawnBlendedWithoutTints) {
     Pages pages;
     DrawList list = ListOf([&](DrawList& l) {
         l.AddSprite(pages.back, {0, 0}, {float(kW), float(kH)}, {1, 1, 1, 1});
         l.AddQuad({10, 10}, {50, 50}, {1, 0, 0, 1});
         l.AddQuad({90, 90}, {120, 120}, {1, 1, 1, 1}, kDotTexture);
-        l.AddQuad({300, 300}, {340, 340}, {0, 1, 0, 1});
+        l.AddQuad({0, 0}, {400, 400}, {0, 0, 0, 0.5f});
     });
     NullDrawBackend backend;
     backend.opaque = {0};
     FramePlanner p;
     p.Plan(list, kW, kH, backend);
-    EXPECT_TRUE(p.stats().cleared);
+    EXPECT_FALSE(p.stats().cleared);
     EXPECT_EQ(p.stats().opaqueDraws, 0);
-    EXPECT_EQ(p.stats().draws, 4);
+    EXPECT_EQ(p.stats().tintsFolded, 0);
+    for (const FramePlanner::Step& s : p.steps()) {
+        EXPECT_TRUE(s.blend);
+        EXPECT_EQ(s.shade, FramePlanner::Shade::Plain);
+    }
+    p.Invalidate();
     p.Plan(list, kW, kH, backend);
     EXPECT_FALSE(p.stats().cleared);
-    EXPECT_EQ(p.stats().opaqueDraws, 1);
-    EXPECT_EQ(p.stats().draws, 3);
+    EXPECT_EQ(p.stats().opaqueDraws, 2);  // the backdrop, in its two parts about the tint
+    EXPECT_EQ(p.stats().tintsFolded, 1);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Which parts of an atlas page may be drawn without blending.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "engine/platform/gles2/PngTexture.h"
@@ -38,6 +41,50 @@ TEST(OpaqueCells, OnlyRegionsWithEveryTexelOpaqueInsideThePage) {
     for (const Region& r : cases) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(cells.Opaque(r.x0, r.y0, r.x1, r.y1), r.opaque);
+    }
+}
+
+// The part of a picture that hides what lies under it: a card with rounded corners loses a little of
+// every side, a hill under a see-through sky only the top, a wholly opaque one nothing.
+TEST(OpaqueCells, TheOpaquePartOfAPictureIsFoundLargeAndAllOpaque) {
+    const int w = 64, h = 48;
+    struct Case {
+        const char* name;
+        std::function<bool(int x, int y)> opaque;  // of the texel
+        bool found;
+        int part[4];  // x0, y0, x1, y1 (top row 0)
+    };
+    auto rounded = [](int x, int y) {
+        // Corners cut off within 6 texels of each corner, diagonally.
+        int dx = std::min(x, w - 1 - x), dy = std::min(y, h - 1 - y);
+        return dx + dy >= 6;
+    };
+    const Case cases[] = {
+        {"all opaque", [](int, int) { return true; }, true, {0, 0, w, h}},
+        {"a see-through sky over the top 10 rows", [](int, int y) { return y >= 10; }, true, {0, 10, w, h}},
+        {"rounded corners", rounded, true, {3, 3, w - 3, h - 3}},
+        {"see-through all over", [](int, int) { return false; }, false, {}},
+        {"a see-through hole in the middle", [](int x, int y) { return std::abs(x - 32) > 20 || std::abs(y - 24) > 14; },
+         false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> px(static_cast<size_t>(w * h * 4), 255);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (!c.opaque(x, y)) px[static_cast<size_t>((y * w + x) * 4 + 3)] = 0;
+        OpaqueCells cells;
+        cells.Start(w, h);
+        cells.AddRows(px.data(), 0, h);
+        int x0 = 0, y0 = 0, x1 = w, y1 = h;
+        ASSERT_EQ(cells.OpaquePart(x0, y0, x1, y1), c.found);
+        if (!c.found) continue;
+        EXPECT_TRUE(cells.Opaque(x0, y0, x1, y1));
+        // Large: the sides no further in than the case says.
+        EXPECT_LE(x0, c.part[0]);
+        EXPECT_LE(y0, c.part[1]);
+        EXPECT_GE(x1, c.part[2]);
+        EXPECT_GE(y1, c.part[3]);
     }
 }
 

@@ -376,10 +376,10 @@ void GlRenderer::RunSteps(const DrawList& list, int width, int height) {
             glUniform4f(shifted_.uScale, s.scale, s.scale, s.scale, 1);
             glUniform4f(shifted_.uAdd, s.add[0], s.add[1], s.add[2], 0);
         }
-        if (b.opaque)
-            glDisable(GL_BLEND);
-        else
+        if (s.blend)
             glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
         textBatch_ = b.kind == DrawKind::Text;
         glBindTexture(GL_TEXTURE_2D, TextureFor(list, b.texture));
         for (size_t k = s.firstItem; k < s.firstItem + s.itemCount; ++k)
@@ -420,24 +420,64 @@ bool GlRenderer::Glyphs(const DrawText& text, std::vector<PixelBox>& out) {
     return true;
 }
 
-bool GlRenderer::OpaqueTexels(int texture, float u0, float v0, float u1, float v1) {
-    if (!planning_) return false;
+const GlRenderer::Page* GlRenderer::TexelsOf(int texture, float u0, float v0, float u1, float v1, int r[4]) {
+    if (!planning_) return nullptr;
     TextureFor(*planning_, texture);  // loads the page and its opaque cells
     const Page& p = pages_[static_cast<size_t>(texture)];
-    if (!p.tex) return false;
+    if (!p.tex) return nullptr;
     // A texel more on every side: linear filtering reads the neighbours of the edge texels.
     float w = static_cast<float>(p.width), h = static_cast<float>(p.height);
-    int x0 = static_cast<int>(std::floor(std::min(u0, u1) * w)) - 1;
-    int x1 = static_cast<int>(std::ceil(std::max(u0, u1) * w)) + 1;
-    int y0 = static_cast<int>(std::floor((1 - std::max(v0, v1)) * h)) - 1;
-    int y1 = static_cast<int>(std::ceil((1 - std::min(v0, v1)) * h)) + 1;
+    r[0] = static_cast<int>(std::floor(std::min(u0, u1) * w)) - 1;
+    r[1] = static_cast<int>(std::floor((1 - std::max(v0, v1)) * h)) - 1;
+    r[2] = static_cast<int>(std::ceil(std::max(u0, u1) * w)) + 1;
+    r[3] = static_cast<int>(std::ceil((1 - std::min(v0, v1)) * h)) + 1;
+    return &p;
+}
+
+bool GlRenderer::OpaqueTexels(int texture, float u0, float v0, float u1, float v1) {
+    int r[4];
+    const Page* p = TexelsOf(texture, u0, v0, u1, v1, r);
+    if (!p) return false;
     // The same few large pictures come every frame: their answers are kept, pages never change.
     for (const OpaqueAnswer& a : opaqueAnswers_)
-        if (a.texture == texture && a.x0 == x0 && a.y0 == y0 && a.x1 == x1 && a.y1 == y1) return a.opaque;
-    bool opaque = p.opaque.Opaque(x0, y0, x1, y1);
+        if (a.texture == texture && a.x0 == r[0] && a.y0 == r[1] && a.x1 == r[2] && a.y1 == r[3]) return a.opaque;
+    bool opaque = p->opaque.Opaque(r[0], r[1], r[2], r[3]);
     if (opaqueAnswers_.size() >= kOpaqueAnswers) opaqueAnswers_.erase(opaqueAnswers_.begin());
-    opaqueAnswers_.push_back({texture, x0, y0, x1, y1, opaque});
+    opaqueAnswers_.push_back({texture, r[0], r[1], r[2], r[3], opaque, {}, false});
     return opaque;
+}
+
+bool GlRenderer::OpaquePart(int texture, float& u0, float& v0, float& u1, float& v1) {
+    int r[4];
+    const Page* p = TexelsOf(texture, u0, v0, u1, v1, r);
+    if (!p) return false;
+    OpaqueAnswer* found = nullptr;
+    for (OpaqueAnswer& a : opaqueAnswers_)
+        if (a.texture == texture && a.x0 == r[0] && a.y0 == r[1] && a.x1 == r[2] && a.y1 == r[3]) found = &a;
+    if (!found || !found->partAsked) {
+        int part[4] = {r[0], r[1], r[2], r[3]};
+        bool any = p->opaque.OpaquePart(part[0], part[1], part[2], part[3]);
+        if (!any) part[0] = part[2] = 0;
+        if (!found) {
+            if (opaqueAnswers_.size() >= kOpaqueAnswers) opaqueAnswers_.erase(opaqueAnswers_.begin());
+            opaqueAnswers_.push_back({texture, r[0], r[1], r[2], r[3], any && std::equal(part, part + 4, r), {}, false});
+            found = &opaqueAnswers_.back();
+        }
+        std::copy_n(part, 4, found->part);
+        found->partAsked = true;
+    }
+    const int* part = found->part;
+    if (part[2] <= part[0]) return false;
+    if (std::equal(part, part + 4, r)) return true;
+    // Where samples read only the part's texels: a texel in from its edges, as the margin above.
+    float w = static_cast<float>(p->width), h = static_cast<float>(p->height);
+    float pu0 = static_cast<float>(part[0] + 1) / w, pu1 = static_cast<float>(part[2] - 1) / w;
+    float pv0 = 1 - static_cast<float>(part[3] - 1) / h, pv1 = 1 - static_cast<float>(part[1] + 1) / h;
+    if (pu1 <= pu0 || pv1 <= pv0) return false;
+    float ulo = std::min(u0, u1), uhi = std::max(u0, u1), vlo = std::min(v0, v1), vhi = std::max(v0, v1);
+    u0 = std::clamp(pu0, ulo, uhi), u1 = std::clamp(pu1, ulo, uhi);
+    v0 = std::clamp(pv0, vlo, vhi), v1 = std::clamp(pv1, vlo, vhi);
+    return u1 > u0 && v1 > v0;
 }
 
 void GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {

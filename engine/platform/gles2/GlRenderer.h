@@ -67,7 +67,7 @@ class GlRenderer : private DrawBackend {
     // Draws each batch of the list as it comes, blended, with nothing merged, left out or folded: the
     // picture the planned frame must match.
     bool asListed = false;
-    // The first frame is drawn as listed (the same picture within the rounding of its layers).
+    // The first frame is drawn with the plain program alone, everything blended (FramePlanner).
     bool plainFirstFrame = true;
     // Where an opaque picture covers much of what is drawn, what lies under it is left out there, at the
     // cost of a pass for each side around it. Off, each region is drawn in one pass: the plan's own draws.
@@ -102,13 +102,19 @@ class GlRenderer : private DrawBackend {
     // What the planner asks of the GPU side.
     bool Glyphs(const DrawText& text, std::vector<PixelBox>& out) override;
     bool OpaqueTexels(int texture, float u0, float v0, float u1, float v1) override;
+    bool OpaquePart(int texture, float& u0, float& v0, float& u1, float& v1) override;
     bool CanTint() override;
+    // The page's texels a quad samples over [u0, u1] x [v0, v1], with the neighbours linear filtering
+    // reads; null when the page has no texture.
+    const Page* TexelsOf(int texture, float u0, float v0, float u1, float v1, int r[4]);
 
     struct OpaqueAnswer {
         int texture, x0, y0, x1, y1;
         bool opaque;
+        int part[4];  // the opaque part found, when asked for one
+        bool partAsked;
     };
-    static constexpr size_t kOpaqueAnswers = 32;
+    static constexpr size_t kOpaqueAnswers = 64;
     std::vector<OpaqueAnswer> opaqueAnswers_;
     FramePlanner planner_;
     const DrawList* planning_ = nullptr;  // the list being planned, for the pages it names

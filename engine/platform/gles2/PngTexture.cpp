@@ -40,6 +40,39 @@ bool OpaqueCells::Opaque(int x0, int y0, int x1, int y1) const {
     return true;
 }
 
+bool OpaqueCells::OpaquePart(int& x0, int& y0, int& x1, int& y1) const {
+    if (Opaque(x0, y0, x1, y1)) return true;
+    // The least inset that works: any larger one lies inside it and works too.
+    int lo = 1, hi = std::min(x1 - x0, y1 - y0) / 4;
+    if (hi < 1 || !Opaque(x0 + hi, y0 + hi, x1 - hi, y1 - hi)) return false;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (Opaque(x0 + mid, y0 + mid, x1 - mid, y1 - mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    int a = x0 + hi, b = y0 + hi, c = x1 - hi, d = y1 - hi;
+    // Each side back out, one at a time, as far as the part stays opaque.
+    auto grow = [&](int& side, int limit, int step) {
+        int good = 0, bad = (limit - side) * step + 1;  // how far out: `good` works, `bad` does not
+        while (bad - good > 1) {
+            int mid = (good + bad) / 2, keep = side;
+            side += mid * step;
+            bool ok = Opaque(a, b, c, d);
+            side = keep;
+            if (ok)
+                good = mid;
+            else
+                bad = mid;
+        }
+        side += good * step;
+    };
+    grow(a, x0, -1), grow(c, x1, 1), grow(b, y0, -1), grow(d, y1, 1);
+    x0 = a, y0 = b, x1 = c, y1 = d;
+    return true;
+}
+
 void PngTexture::KeepColumns(uint8_t* rgba, int width, int columns, int rows) {
     if (columns >= width) return;
     const size_t from = static_cast<size_t>(width) * 4, to = static_cast<size_t>(columns) * 4;
