@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <unistd.h>
 
 #include "tools/atlas/Atlas.h"
 #include "tools/atlas/Packer.h"
@@ -363,7 +364,8 @@ class AtlasFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("sidethink_atlas_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("sidethink_atlas_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
