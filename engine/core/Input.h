@@ -63,6 +63,8 @@ public:
     float scroll() const { return scroll_; }
     Vec3 acceleration() const { return acceleration_; }
     DeviceOrientation orientation() const;
+    // The platform names the orientation itself (a turn key, the system); otherwise it is read from gravity.
+    bool orientationReported() const { return reportedOrientation_ != DeviceOrientation::Unknown; }
     bool KeyPressed(Key k) const;
     const std::string& text() const { return text_; }
     bool multiTouchEnabled = true;

@@ -470,3 +470,183 @@ TEST_F(Levels41To45, TheFrozenScreenKeepsSpinningAndItsOwnButtonIsAWrongTry) {
 }
 
 }  // namespace
+
+// ======== levels 46 to 50 ========
+// Their own includes stand here, so the two sections can grow apart.
+#include "core/GameControllers.h"
+#include "levels/LevelScript_49.h"
+#include "levels/LiftOff.h"
+#include "mechanics/TiltLevel.h"
+
+namespace levels_46_50 {
+
+struct Levels46To50 : level_support::LevelFixture {
+    static std::string Turn(const char* name) {
+        return std::string(R"([{"orientation": ")") + name + R"("}])";
+    }
+    int rights() const { return play.Count("EffectRight(Clone)"); }
+};
+
+// ---- what the levels played by moving the phone share ----
+
+// Opens the protected pieces to the test, on an object of a real play scene.
+struct TiltProbe : TiltLevel {
+    using TiltLevel::Held;
+    using TiltLevel::Playing;
+    using TiltLevel::SlideTowards;
+    using TiltLevel::Verdict;
+    void ClearDone() { _checkDone = false; }
+};
+
+TEST_F(Levels46To50, ATiltLevelStandsStillOnceWonOrOnceItsOwnVerdictIsGivenUntilItIsCleared) {
+    Open("Level_049");
+    auto* probe = play.engine->CreateObject("Probe")->AddComponent<TiltProbe>();
+    ASSERT_TRUE(probe->Playing());
+    // A miss stops it, as a level that pauses after one does, and clearing the flag lets it play again.
+    probe->Verdict(false);
+    EXPECT_EQ(wrong(), 1);
+    EXPECT_TRUE(probe->checkDone());
+    EXPECT_FALSE(probe->Playing());
+    EXPECT_FALSE(won());
+    probe->ClearDone();
+    EXPECT_TRUE(probe->Playing());
+    // Won by anyone, it stands still even with its own flag clear.
+    play.controller->EffectCheck(true, {0, 0}, true);
+    EXPECT_FALSE(probe->Playing());
+    probe->Verdict(false);
+    EXPECT_EQ(wrong(), 1) << "a verdict after the win is ignored";
+}
+
+TEST_F(Levels46To50, HowThePhoneIsHeldIsThePlatformsReportElseWhatGravityReadsWhileSteady) {
+    constexpr auto kNone = DeviceOrientation::Unknown;
+    struct Case {
+        DeviceOrientation reported;
+        Vec3 gravity;
+        DeviceOrientation held;  // kNone: no way of holding it counts
+    } cases[] = {
+        {DeviceOrientation::LandscapeLeft, {0, -1, 0}, DeviceOrientation::LandscapeLeft},
+        {DeviceOrientation::LandscapeLeft,
+         {-2.5f, -1, 0},
+         DeviceOrientation::LandscapeLeft},  // shaken, as named
+        {DeviceOrientation::Portrait, {-1, 0, 0}, DeviceOrientation::Portrait},
+        {kNone, {-1, 0, 0}, DeviceOrientation::LandscapeLeft},
+        {kNone, {-0.8f, -0.5f, -0.3f}, DeviceOrientation::LandscapeLeft},  // tipped a little
+        {kNone, {-1.2f, -0.3f, 0.1f}, DeviceOrientation::LandscapeLeft},   // turning it, a little brisk
+        {kNone, {-0.5f, -0.8f, -0.3f}, DeviceOrientation::Portrait},
+        {kNone, {0.9f, 0.1f, 0}, DeviceOrientation::LandscapeRight},
+        // Shaken upright or flat: a jolt along x reads landscape for a moment, but is no way of holding it.
+        {kNone, {-2.5f, -1, 0}, kNone},
+        {kNone, {2.5f, -1, 0}, kNone},
+        {kNone, {-1.5f, 0, -1}, kNone},
+        {kNone, {0, 0, 0}, kNone},  // falling
+        {kNone, {-0.3f, 0.1f, 0}, kNone},
+    };
+    Open("Level_049");
+    auto* probe = play.engine->CreateObject("Probe")->AddComponent<TiltProbe>();
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << OrientationName(c.reported) << " " << c.gravity.x << ", "
+                                        << c.gravity.y << ", " << c.gravity.z);
+        play.engine->input().SetOrientation(c.reported);
+        play.engine->input().SetAcceleration(c.gravity);
+        for (int i = 0; i <= static_cast<int>(DeviceOrientation::FaceDown); ++i) {
+            auto o = static_cast<DeviceOrientation>(i);
+            EXPECT_EQ(probe->Held(o), o == c.held && o != kNone) << OrientationName(o);
+        }
+    }
+}
+
+TEST_F(Levels46To50, WhatSlidesCoversAFifthOfTheRemainingWayEachTickOnTheFlat) {
+    struct Case {
+        Vec3 from;
+        Vec2 to;
+    } cases[] = {{{3, 0, 0}, {-2, 0}}, {{0, 4, 5}, {0, 0}}, {{-1, -1, 0}, {-1, -1}}, {{2, -3, -1}, {-2, 1}}};
+    Open("Level_049");
+    Object* o = play.engine->CreateObject("Thing");
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << ", " << c.from.y);
+        o->transform.SetPosition(c.from);
+        float before = Vec2::Distance(c.from.xy(), c.to);
+        TiltProbe::SlideTowards(*o, c.to);
+        EXPECT_NEAR(Vec2::Distance(At(o), c.to), before * 0.8f, 1e-5f);
+        EXPECT_EQ(o->transform.position().z, 0.f);
+        // Straight on: the rest of the way points the same way it did.
+        Vec2 left = c.to - At(o), was = c.to - c.from.xy();
+        EXPECT_NEAR(left.x * was.y - left.y * was.x, 0.f, 1e-5f);
+    }
+}
+
+// ---- level 49: the picture lies on its side; turned to the left, the rocket stands up and takes off ----
+
+TEST_F(Levels46To50, OnlyLandscapeLeftLaunchesTheRocket) {
+    struct Case {
+        const char* steps;
+        bool won;
+    } cases[] = {
+        {R"([{"orientation": "Portrait"}])", false},
+        {R"([{"orientation": "PortraitUpsideDown"}])", false},
+        {R"([{"orientation": "LandscapeRight"}])", false},
+        {R"([{"orientation": "FaceUp"}, {"orientation": "FaceDown"}])", false},
+        {R"([{"shake": true}])", false},
+        {R"([{"orientation": "LandscapeLeft"}])", true},
+        {R"([{"orientation": "LandscapeRight"}, {"orientation": "LandscapeLeft"}])", true},
+        // As a phone's browser gives it: gravity alone, the phone tipped a little back.
+        {R"([{"accel": [-0.85, -0.3, -0.4]}])", true},
+        {R"([{"accel": [0.85, -0.3, -0.4]}])", false},
+        {R"([{"accel": [-0.3, -0.2, -0.9]}])", false},  // lying on its back, its left a little lower
+        // A shake jolts the reading through landscape-left for a frame or two: no turn, no launch.
+        {R"([{"accel": [-2.5, -1, 0]}, {"accel": [2.5, -1, 0]}, {"accel": [0, -1, 0]}])", false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        Open("Level_049");
+        ASSERT_TRUE(Run(c.steps));
+        play.Frames(5);
+        EXPECT_EQ(won(), c.won);
+        EXPECT_EQ(play.engine->FindObjectOfType<LevelScript_49>()->checkDone(), c.won);
+        EXPECT_EQ(wrong(), 0) << "no way of holding the phone is a wrong answer";
+    }
+}
+
+TEST_F(Levels46To50, HeldInLandscapeLeftTheRightVerdictComesOnTheFirstTickAndOnce) {
+    Open("Level_049");
+    play.engine->input().SetOrientation(DeviceOrientation::LandscapeLeft);
+    play.Frames(1);
+    EXPECT_TRUE(won());
+    EXPECT_EQ(rights(), 1);
+    play.Frames(20);
+    EXPECT_EQ(rights(), 1) << "held there, it is not won again";
+}
+
+TEST_F(Levels46To50, TheLaunchButtonOfARocketLyingDownIsAMissAndTheTurnStillWins) {
+    Open("Level_049");
+    ASSERT_TRUE(Run(R"([{"tap": "Console"}, {"tap": "Console"}])"));
+    EXPECT_EQ(wrong(), 2);
+    EXPECT_FALSE(won());
+    ASSERT_TRUE(Run(Turn("LandscapeLeft")));
+    EXPECT_TRUE(won());
+}
+
+TEST_F(Levels46To50, TheRocketLightsItsEngineAndClimbsAlongItsOwnUpOnlyOnceWon) {
+    Open("Level_049");
+    Object* rocket = Named("Rocket");
+    auto* lift = rocket->GetComponent<LiftOff>();
+    ASSERT_NE(lift, nullptr);
+    Vec2 start = At(rocket);
+    EXPECT_FALSE(play.Shown(lift->_flame));
+    ASSERT_TRUE(Run(R"([{"tap": "Rocket"}, {"orientation": "LandscapeRight"}, {"wait": 0.5}])"));
+    EXPECT_LT(Vec2::Distance(At(rocket), start), 1e-4f)
+        << "tapped or turned the wrong way, it stays on the pad";
+    ASSERT_TRUE(Run(Turn("LandscapeLeft")));
+    play.Frames(10);
+    EXPECT_TRUE(play.Shown(lift->_flame));
+    Vec2 a = At(rocket);
+    play.Frames(10);
+    Vec2 b = At(rocket);
+    // Laid on its side with its nose to the right, its up is the screen's right: up, once the phone is
+    // turned.
+    EXPECT_GT(a.x, start.x);
+    EXPECT_GT(b.x - a.x, a.x - start.x) << "faster and faster";
+    EXPECT_NEAR(b.y, start.y, 1e-4f);
+}
+
+}  // namespace levels_46_50
