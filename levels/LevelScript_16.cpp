@@ -27,7 +27,8 @@ void LevelScript_16::Update() {
     st::Object* picked = play::Picked();
     if (!picked || picked->name != right->name) return;
     AnswerManagers* a = answerManagers.get();
-    if (drop::Distance(*right, *_target) <= kReach && engine().input().pointerReleased() && a && a->_isSavePos) {
+    if (drop::Distance(*right, *_target) <= kReach && engine().input().pointerReleased() && a &&
+        a->_isSavePos) {
         // Taken over before the answer's own release would send it back with a wrong verdict.
         a->_isSavePos = false;
         _checkDone = true;

@@ -19,7 +19,8 @@ void LevelScript_17::Update() {
     st::Object* right = _objectRight.get();
     if (!play::Playing() || !right || !_target) return;
     if (_isDone) {
-        if (drop::GlideArrived(*right, _target->transform.position().xy(), kGlideSpeed * engine().deltaTime(), kArrived))
+        if (drop::GlideArrived(*right, _target->transform.position().xy(), kGlideSpeed * engine().deltaTime(),
+                               kArrived))
             play::Verdict(true, right->transform.position().xy());
         return;
     }

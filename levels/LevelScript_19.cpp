@@ -54,7 +54,8 @@ void LevelScript_19::ClickButton() {
     }
 }
 
-void LevelScript_19::TakeHold(bool& canMove, int& holder, const st::Object& runner, st::Vec2 w, int fingerId) {
+void LevelScript_19::TakeHold(bool& canMove, int& holder, const st::Object& runner, st::Vec2 w,
+                              int fingerId) {
     if (drop::Distance(runner, w) < kHoldReach) {
         canMove = false;
         holder = fingerId;

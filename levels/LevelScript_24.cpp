@@ -22,8 +22,8 @@ void LevelScript_24::Update() {
                 _isDone = false;
         }
     }
-    if (_isDone &&
-        drop::GlideArrived(*right, _target->transform.position().xy(), kGlideSpeed * engine().deltaTime(), kArrived))
+    if (_isDone && drop::GlideArrived(*right, _target->transform.position().xy(),
+                                      kGlideSpeed * engine().deltaTime(), kArrived))
         play::Verdict(true);
 }
 

@@ -10,7 +10,8 @@ void LevelScript_25::Start() {
 
 void LevelScript_25::Update() {
     BtnProcess_2* keypad = btnProcess_2.get();
-    if (!engine().input().pointerReleased() || !keypad || !keypad->_editText || !_Question || !_spriteDone) return;
+    if (!engine().input().pointerReleased() || !keypad || !keypad->_editText || !_Question || !_spriteDone)
+        return;
     // Shown solved by the same rule the keypad judges by, so the picture never disagrees with the verdict.
     if (!BtnProcess_2::Accepts(keypad->_strAnswer, keypad->_editText->text())) return;
     if (auto* r = _Question->GetComponent<st::SpriteRenderer>()) r->sprite = _spriteDone;

@@ -8,7 +8,8 @@
 void LevelScript_33::Start() {
     if (_Car) _tempPosCar = _Car->transform.position().xy();
     _arrPosCloud.clear();
-    for (auto& cloud : _arrCloud) _arrPosCloud.push_back(cloud ? cloud->transform.position().xy() : st::Vec2{});
+    for (auto& cloud : _arrCloud)
+        _arrPosCloud.push_back(cloud ? cloud->transform.position().xy() : st::Vec2{});
     InitLevel();
 }
 
@@ -30,7 +31,8 @@ void LevelScript_33::Update() {
         if (!_checkDone && _theSun) {
             size_t away = 0;
             for (auto& cloud : _arrCloud)
-                away += !cloud || st::Vec2::Distance(cloud->transform.position().xy(), _theSun->transform.position().xy()) > kCover;
+                away += !cloud || st::Vec2::Distance(cloud->transform.position().xy(),
+                                                     _theSun->transform.position().xy()) > kCover;
             if (away == _arrCloud.size()) _checkDone = true;
         }
         if (play::Picked() == _Car.get()) _canMove = true;

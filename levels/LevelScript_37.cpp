@@ -6,9 +6,9 @@
 #include "mechanics/DropOnTarget.h"
 
 namespace {
-constexpr float kBoxReach = 1.0f;     // strictly closer than this to the box goes in
-constexpr float kTurnPerTick = 10;    // degrees a frame, not per second
-constexpr float kGoneBelow = 0.2f;    // shrunk to this, it is in the box
+constexpr float kBoxReach = 1.0f;   // strictly closer than this to the box goes in
+constexpr float kTurnPerTick = 10;  // degrees a frame, not per second
+constexpr float kGoneBelow = 0.2f;  // shrunk to this, it is in the box
 }  // namespace
 
 void LevelScript_37::Start() {
@@ -24,13 +24,15 @@ void LevelScript_37::Update() {
             for (int i = 0; i < _listAnswer->transform.childCount(); ++i) {
                 st::Object& child = _listAnswer->transform.GetChild(i)->gameObject();
                 // A later child overrides an earlier one.
-                if (child.activeInHierarchy() && drop::Distance(child, _theBox->transform.position().xy()) < kBoxReach)
+                if (child.activeInHierarchy() &&
+                    drop::Distance(child, _theBox->transform.position().xy()) < kBoxReach)
                     _objectSelected = &child;
             }
         UiControllers* ui = UiControllers::Instance.get();
         if (ui && ui->txt_Question && ui->txt_Question->gameObject().activeInHierarchy()) {
             st::Vec3 p = engine().camera().ScreenToWorldPoint(ui->txt_Question->transform().position());
-            if (drop::Distance(*_theBox, p.xy()) < kBoxReach) _objectSelected = &ui->txt_Question->gameObject();
+            if (drop::Distance(*_theBox, p.xy()) < kBoxReach)
+                _objectSelected = &ui->txt_Question->gameObject();
         }
     }
     ObjectToBox(_objectSelected.get());
@@ -51,8 +53,7 @@ void LevelScript_37::ObjectToBox(st::Object* object) {
     ++_count;
     int answers = _listAnswer ? _listAnswer->transform.childCount() : 0;
     // Every answer and the question text: one more than the answers.
-    if (_count > answers)
-        play::Verdict(true);
+    if (_count > answers) play::Verdict(true);
 }
 
 void LevelScript_37::Register() {

@@ -12,7 +12,8 @@ void LevelScript_39::Update() {
         if (_checkdone || !key || !lock) return;
         st::Vec2 goal = lock->transform.position().xy();
         // Slow on purpose: the glide closes the frame's share of the way, so the key visibly slides in.
-        if (drop::Distance(*key, goal) <= kReach && drop::GlideArrived(*key, goal, engine().deltaTime(), kArrived)) {
+        if (drop::Distance(*key, goal) <= kReach &&
+            drop::GlideArrived(*key, goal, engine().deltaTime(), kArrived)) {
             _checkdone = true;
             play::Verdict(true);
         }

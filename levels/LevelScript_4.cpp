@@ -12,7 +12,8 @@ void LevelScript_4::Start() {
 
 void LevelScript_4::Update() {
     if (!play::Playing()) return;
-    if (!_looked && _lilyPad && st::Vec2::Distance(_lilyPad->transform.position().xy(), _padStart.xy()) >= kLifted) {
+    if (!_looked && _lilyPad &&
+        st::Vec2::Distance(_lilyPad->transform.position().xy(), _padStart.xy()) >= kLifted) {
         _looked = true;
         if (_keypad) _keypad->_numAnswer = _numAnswer;
     }

@@ -14,4 +14,6 @@ void LiftOff::Update() {
     transform().Translate({0, speed_ * engine().deltaTime(), 0});
 }
 
-void LiftOff::Register() { ST_REGISTER(LiftOff, _flame, _accel); }
+void LiftOff::Register() {
+    ST_REGISTER(LiftOff, _flame, _accel);
+}

@@ -50,7 +50,8 @@ void PourToFloat::Update() {
         }
         case State::Floated:
             drop::GlideStep(*jug, _jugHome, step);
-            jug->transform.SetLocalEulerAngles({0, 0, jug->transform.localEulerAngles().z * (1 - std::min(1.f, step))});
+            jug->transform.SetLocalEulerAngles(
+                {0, 0, jug->transform.localEulerAngles().z * (1 - std::min(1.f, step))});
             return;
     }
     if (_water) {

@@ -32,8 +32,10 @@ void StrikeMatch::Update() {
         bool dragging = in.pointerHeld() && play::Picked() == _match.get();
         bool on = dragging && OnStrip(head);
         // One stroke: leaving the strip or letting go starts the count again.
-        if (!on) _rubbed = 0;
-        else if (_onStrip) _rubbed += std::abs(head.x - _lastHead.x);  // along the strip; across it strikes nothing
+        if (!on)
+            _rubbed = 0;
+        else if (_onStrip)
+            _rubbed += std::abs(head.x - _lastHead.x);  // along the strip; across it strikes nothing
         _onStrip = on;
         _lastHead = head;
         if (_rubbed >= _strikeLength) {

@@ -26,7 +26,9 @@ void TvRemote::Update() {
     play::Verdict(false, at);
 }
 
-void TvRemote::HideCue() { st::SetShown(_cueEmpty, false); }
+void TvRemote::HideCue() {
+    st::SetShown(_cueEmpty, false);
+}
 
 void TvRemote::Register() {
     ST_REGISTER(TvRemote, _button, _battery, _screenOn, _cueEmpty).Method("HideCue", &TvRemote::HideCue);

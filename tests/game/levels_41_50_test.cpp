@@ -476,6 +476,9 @@ TEST_F(Levels41To45, TheFrozenScreenKeepsSpinningAndItsOwnButtonIsAWrongTry) {
 #include "core/GameControllers.h"
 #include "levels/LevelScript_49.h"
 #include "levels/LiftOff.h"
+#include "levels/MagnetFishing.h"
+#include "levels/PlantCare.h"
+#include "levels/RiverCrossing.h"
 #include "mechanics/TiltLevel.h"
 
 namespace levels_46_50 {
@@ -647,6 +650,281 @@ TEST_F(Levels46To50, TheRocketLightsItsEngineAndClimbsAlongItsOwnUpOnlyOnceWon) 
     EXPECT_GT(a.x, start.x);
     EXPECT_GT(b.x - a.x, a.x - start.x) << "faster and faster";
     EXPECT_NEAR(b.y, start.y, 1e-4f);
+}
+
+// ---- level 46: the fridge magnet fishes the key out of the bowl ----
+
+struct MagnetLevel : Levels46To50 {
+    MagnetFishing* magnet = nullptr;
+    void OpenIt() {
+        Open("Level_046");
+        magnet = play.engine->FindObjectOfType<MagnetFishing>();
+        ASSERT_NE(magnet, nullptr);
+    }
+    // Picks the magnet up where it is and lets it go at `to`, as a finger drags it.
+    void CarryMagnet(Vec2 to) {
+        WorldFinger f{play};
+        Vec2 from = At(Named("Magnet"));
+        f.Down(from);
+        for (int i = 1; i <= 20; ++i) f.Move(from + (to - from) * (static_cast<float>(i) / 20.f));
+        f.Up();
+    }
+};
+
+TEST_F(MagnetLevel, OnlyTheMagnetLetGoOverTheBowlLiftsTheKey) {
+    struct Case {
+        Vec2 fromWater;  // where the magnet is let go, from the water's middle
+        bool lifts;
+    } cases[] = {
+        {{0, 0}, true}, {{0.5f, 0.5f}, true}, {{0, 0.79f}, true}, {{0, 0.9f}, false}, {{-1.4f, 1.0f}, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fromWater.x << ", " << c.fromWater.y);
+        OpenIt();
+        Vec2 key = At(Named("Key"));
+        CarryMagnet(At(Named("Water")) + c.fromWater);
+        play.Frames(60);
+        EXPECT_EQ(magnet->keyHeld(), c.lifts);
+        if (c.lifts)
+            EXPECT_NEAR(Vec2::Distance(At(Named("Key")), At(Named("Magnet")) + magnet->_poles), 0.f, 1e-4f);
+        else
+            EXPECT_EQ(At(Named("Key")), key) << "out of reach, the key stays on the bottom";
+        EXPECT_EQ(wrong(), 0);
+    }
+}
+
+TEST_F(MagnetLevel, TheHeldKeyFollowsTheMagnetAndOpensTheDoorOnlyWhenLetGoAtTheLock) {
+    OpenIt();
+    CarryMagnet(At(Named("Water")));
+    play.Frames(60);
+    ASSERT_TRUE(magnet->keyHeld());
+    // Let go away from the lock: the key just hangs there.
+    CarryMagnet({0.3f, 1.2f});
+    play.Frames(30);
+    EXPECT_TRUE(magnet->keyHeld());
+    EXPECT_NEAR(Vec2::Distance(At(Named("Key")), At(Named("Magnet")) + magnet->_poles), 0.f, 1e-4f);
+    EXPECT_FALSE(won());
+    // To the lock: in it goes, the door opens.
+    Vec2 lock = At(Named("Lock"));
+    CarryMagnet(lock - magnet->_poles);
+    play.Frames(60);
+    EXPECT_TRUE(magnet->keyIn());
+    EXPECT_TRUE(won());
+    EXPECT_LT(Vec2::Distance(At(Named("Key")), lock), 0.03f);
+    EXPECT_TRUE(play.Shown(magnet->_doorOpen));
+    EXPECT_FALSE(play.Shown(magnet->_doorShut));
+}
+
+TEST_F(MagnetLevel, WithoutTheKeyTheMagnetAtTheLockDoesNothingAndTheShutDoorIsAMiss) {
+    OpenIt();
+    EXPECT_FALSE(play.Shown(magnet->_doorOpen));
+    CarryMagnet(At(Named("Lock")) - magnet->_poles);
+    play.Frames(60);
+    EXPECT_FALSE(won());
+    EXPECT_FALSE(magnet->keyHeld());
+    ASSERT_TRUE(Run(R"([{"tap": "DoorShut"}])"));
+    EXPECT_EQ(wrong(), 1);
+    // Taps on the bowl or the fish reach no key.
+    ASSERT_TRUE(Run(R"([{"tap": "Bowl"}, {"tap": "Fish"}, {"wait": 0.5}])"));
+    EXPECT_FALSE(magnet->keyHeld());
+    EXPECT_EQ(wrong(), 1);
+}
+
+TEST_F(MagnetLevel, TheNoteFallsOnceTheMagnetLeavesTheFridgeAndStopsOnTheFloor) {
+    OpenIt();
+    Object* note = Named("Note");
+    Vec2 pinned = At(note);
+    ASSERT_TRUE(Run(R"([{"tap": "Magnet"}, {"wait": 0.5}])"));
+    EXPECT_EQ(At(note), pinned) << "a tap does not take the magnet off";
+    CarryMagnet(At(Named("Magnet")) + Vec2{0.9f, 0.5f});
+    play.Frames(120);
+    EXPECT_NEAR(At(note).y, magnet->_floorY, 0.02f);
+    EXPECT_GE(At(note).y, magnet->_floorY);
+    EXPECT_EQ(At(note).x, pinned.x);
+}
+
+// ---- level 47: the wolf, the goat and the cabbage cross the river one at a time ----
+
+struct RiverLevel : Levels46To50 {
+    RiverCrossing* river = nullptr;
+    void OpenIt() {
+        Open("Level_047");
+        river = play.engine->FindObjectOfType<RiverCrossing>();
+        ASSERT_NE(river, nullptr);
+    }
+    // Taps the named passengers and the farmer ("B", for the boat) in turn, letting each crossing end.
+    void Taps(std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            std::string name = std::string(n) == "B" ? "Farmer" : n;
+            ASSERT_TRUE(Run(R"([{"tap": ")" + name + R"("}])"));
+            if (name == "Farmer") play.Frames(60);
+        }
+    }
+};
+
+TEST_F(RiverLevel, WhoeverIsLeftAloneWithTheOneItEatsIsAMissAndEverythingStartsOver) {
+    struct Case {
+        std::vector<const char*> taps;
+        const char* eaten;
+    } cases[] = {
+        {{"Wolf", "B"}, "Cabbage"},
+        {{"Cabbage", "B"}, "Goat"},
+        {{"B"}, "Goat"},
+        // The goat left over with the wolf when the farmer rows back without her.
+        {{"Goat", "B", "B", "Wolf", "B", "B"}, "Goat"},
+        {{"Goat", "B", "B", "Cabbage", "B", "B"}, "Cabbage"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.eaten);
+        OpenIt();
+        std::vector<Vec2> start = {At(Named("Wolf")), At(Named("Goat")), At(Named("Cabbage"))};
+        Vec2 boat = At(Named("Boat"));
+        for (const char* t : c.taps) Taps({t});
+        EXPECT_EQ(wrong(), 1);
+        EXPECT_FALSE(won());
+        play.Frames(80);
+        EXPECT_EQ(river->boatSide(), 0) << "back to the start";
+        EXPECT_EQ(At(Named("Boat")), boat);
+        const char* names[] = {"Wolf", "Goat", "Cabbage"};
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_TRUE(play.Shown(river->_passengers[i])) << names[i];
+            EXPECT_EQ(At(river->_passengers[i].get()), start[i]) << names[i];
+            EXPECT_EQ(river->where(i), 0);
+        }
+    }
+}
+
+TEST_F(RiverLevel, TheGoatRowedBackWinsAndNoOtherPlanIsNeeded) {
+    OpenIt();
+    Taps({"Goat", "B", "B", "Wolf", "B", "Goat", "B", "Cabbage", "B", "B", "Goat", "B"});
+    EXPECT_TRUE(won());
+    EXPECT_EQ(wrong(), 0);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(river->where(i), 1);
+}
+
+TEST_F(RiverLevel, TheBoatHoldsOneAndOnlyWhatStandsByItBoards) {
+    OpenIt();
+    Vec2 wolf = At(Named("Wolf"));
+    Taps({"Goat", "Wolf"});
+    EXPECT_EQ(river->where(1), 2) << "the goat sits in the boat";
+    EXPECT_EQ(river->where(0), 0) << "no seat left for the wolf";
+    EXPECT_EQ(At(Named("Wolf")), wolf);
+    Taps({"Goat"});
+    EXPECT_EQ(river->where(1), 0) << "tapped again, she steps out";
+    Taps({"Goat", "B"});
+    ASSERT_EQ(river->where(1), 1);
+    EXPECT_EQ(wrong(), 0);
+    // From the far bank, with the boat gone back, the goat cannot board.
+    Taps({"B", "Goat"});
+    EXPECT_EQ(river->boatSide(), 0);
+    EXPECT_EQ(river->where(1), 1);
+}
+
+TEST_F(RiverLevel, TapsWhileRowingChangeNothing) {
+    OpenIt();
+    ASSERT_TRUE(Run(R"([{"tap": "Goat"}, {"tap": "Farmer"}])"));
+    ASSERT_TRUE(river->rowing());
+    ASSERT_TRUE(Run(R"([{"tap": "Goat"}, {"tap": "Farmer"}, {"tap": "Boat"}, {"tap": "Wolf"}])"));
+    play.Frames(60);
+    EXPECT_FALSE(river->rowing());
+    EXPECT_EQ(river->boatSide(), 1);
+    EXPECT_EQ(river->where(1), 1);
+    EXPECT_EQ(river->where(0), 0);
+    EXPECT_EQ(wrong(), 0);
+}
+
+// ---- level 48: the plant blooms once watered and in the sunshine ----
+
+struct PlantLevel : Levels46To50 {
+    PlantCare* care = nullptr;
+    void OpenIt() {
+        Open("Level_048");
+        care = play.engine->FindObjectOfType<PlantCare>();
+        ASSERT_NE(care, nullptr);
+    }
+    // Picks `name` up by its middle and lets it go with that point at `to`.
+    void Carry(const char* name, Vec2 to) {
+        WorldFinger f{play};
+        Vec2 from = At(Named(name));
+        f.Down(from);
+        for (int i = 1; i <= 20; ++i) f.Move(from + (to - from) * (static_cast<float>(i) / 20.f));
+        f.Up();
+    }
+    // Carries the pot by its middle, so that its foot is let go at `foot`.
+    void CarryPot(Vec2 foot) {
+        WorldFinger f{play};
+        Vec2 lift{0, 1.0f};
+        Vec2 grab = At(Named("Pot")) + lift, to = foot + lift;
+        f.Down(grab);
+        for (int i = 1; i <= 20; ++i) f.Move(grab + (to - grab) * (static_cast<float>(i) / 20.f));
+        f.Up();
+    }
+    Vec2 Soil() { return At(care->_soilWet.get()); }
+    Vec2 Under() { return At(care->_tap.get()); }
+    Vec2 Sill() { return At(care->_sill.get()); }
+};
+
+TEST_F(PlantLevel, ItBloomsOnlyWhenWateredAndInTheSunInEitherOrder) {
+    struct Case {
+        const char* what;
+        bool fill, water, sun, waterFirst;
+        bool won;
+        int wrong;
+    } cases[] = {
+        {"watered in the dark corner", true, true, false, true, false, 0},
+        {"in the sun, never watered", false, false, true, false, false, 0},
+        {"in the sun, the can filled but not poured", true, false, true, false, false, 0},
+        {"in the sun, watered from an empty can", false, true, true, false, false, 1},
+        {"watered, then put in the sun", true, true, true, true, true, 0},
+        {"put in the sun, then watered", true, true, true, false, true, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenIt();
+        if (c.fill) {
+            Carry("Can", Under());
+            EXPECT_TRUE(care->canFull());
+            EXPECT_TRUE(play.Shown(care->_canWater));
+        }
+        // Poured, the can goes back to where it stood.
+        auto water = [&] {
+            Carry("Can", Soil() + Vec2{0, 0.3f});
+            play.Frames(40);
+        };
+        if (c.water && c.waterFirst) water();
+        if (c.sun) {
+            CarryPot(Sill());
+            EXPECT_TRUE(care->inSun());
+        }
+        if (c.water && !c.waterFirst) water();
+        play.Frames(5);
+        EXPECT_EQ(won(), c.won);
+        EXPECT_EQ(wrong(), c.wrong);
+        EXPECT_EQ(play.Shown(care->_bloom), c.won);
+        EXPECT_EQ(play.Shown(care->_bud), !c.won);
+        EXPECT_EQ(play.Shown(care->_soilWet), c.water && c.fill);
+    }
+}
+
+TEST_F(PlantLevel, OneCanfulWatersOnceAndThePotStaysOnTheSill) {
+    OpenIt();
+    Carry("Can", Under());
+    Carry("Can", Soil() + Vec2{0, 0.3f});
+    EXPECT_TRUE(care->watered());
+    EXPECT_FALSE(care->canFull()) << "poured out";
+    EXPECT_FALSE(play.Shown(care->_canWater));
+    Carry("Can", Soil() + Vec2{0, 0.3f});
+    EXPECT_EQ(wrong(), 1) << "the emptied can pours nothing";
+    // Let go a little off the sill, the pot stands on it, and it is no longer dragged about.
+    CarryPot(Sill() + Vec2{0.4f, 0.3f});
+    EXPECT_EQ(At(Named("Pot")), Sill());
+    EXPECT_TRUE(won());
+}
+
+TEST_F(PlantLevel, ThePotLetGoFarFromTheSillStaysWhereItFalls) {
+    OpenIt();
+    CarryPot(Sill() + Vec2{-1.0f, 0});
+    EXPECT_FALSE(care->inSun());
+    EXPECT_NEAR(Vec2::Distance(At(Named("Pot")), Sill() + Vec2{-1.0f, 0}), 0.f, 0.02f);
 }
 
 }  // namespace levels_46_50
