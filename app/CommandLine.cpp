@@ -149,9 +149,9 @@ bool WriteFrameStats(const std::string& path, const st::FrameTotals& t) {
         return false;
     }
     std::fprintf(f,
-                 "{\"frames\": %ld, \"drawn\": %ld, \"shown\": %ld, \"screens_drawn\": %.4f, "
-                 "\"screens_filled\": %.4f}\n",
-                 t.frames, t.drawn, t.shown, t.screensDrawn, t.screensFilled);
+                 "{\"frames\": %ld, \"drawn\": %ld, \"shown\": %ld, \"whole\": %ld, \"screens_drawn\": %.4f, "
+                 "\"screens_filled\": %.4f, \"screens_filled_whole\": %.4f}\n",
+                 t.frames, t.drawn, t.shown, t.whole, t.screensDrawn, t.screensFilled, t.screensFilledWhole);
     bool ok = std::fclose(f) == 0;
     if (!ok) st::Log::Error("cannot write " + path);
     return ok;

@@ -46,8 +46,8 @@ int RunGame(const CommandLine& cl, WindowRunner window = nullptr);
 // Plays level N's replay from data/replays/ ("solve" list, then waits for the level-complete panel).
 // False with `why` set when it did not solve the level.
 bool PlayDemo(st::Engine& engine, int level, std::string& why);
-// Writes a run's frame counts as JSON: frames, drawn, shown, screens_drawn and screens_filled (in all). False with a log line
-// when the file cannot be written.
+// Writes a run's frame counts as JSON: frames, drawn, shown, whole, screens_drawn, screens_filled and
+// screens_filled_whole (in all). False with a log line when the file cannot be written.
 bool WriteFrameStats(const std::string& path, const st::FrameTotals& totals);
 // Prints "solved level N" or "not solved level N: <why>".
 void ReportDemo(bool ok, int level, const std::string& why);

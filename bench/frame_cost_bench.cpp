@@ -17,9 +17,11 @@
 // level buttons, a copy of the data with the menu's MaxLevel at 80), idle_cpu_level_N, and idle_cpu_panel
 // (the panel's 120 frames after its entrance, less the run up to them, against the bare program's 120 less
 // none).
-// Fill, from the game's own count (--frame-stats): fill_<screen> is the pixels written per pixel drawn
-// over, in screens: a frame drawn whole at 1.5 wrote one and a half screens. The bare program's is its
-// clear, sprites and glyphs: 1.28.
+// Fill, from the game's own count (--frame-stats): fill_<screen> is the screens of pixels written by a
+// frame of it drawn whole (every layer over a pixel writing it again: its overdraw); depth_<screen> is the
+// pixels written per pixel drawn over across the run, the frames drawn only where they changed too. The
+// bare program's are both its clear, sprites and glyphs: 1.28. change_cpu_<case> is the changing frames'
+// processor time against the bare program's, steadier than wall time on a busy machine.
 //   startup: process start to the first picture shown, and exit, against the bare program's
 //   memory: the highest peak resident memory of the game's runs against the bare program's
 // SIDETHINK_BENCH_ROUNDS sets the rounds (default 3). SIDETHINK_BENCH_BASELINE names another build of the
@@ -166,8 +168,8 @@ bool CountsFrames(const std::string& binary) {
 
 struct Counted {
     bench::Run run;
-    long frames = 0;
-    double drawn = 0, filled = 0;  // screens drawn over and filled, when counted
+    long frames = 0, whole = 0;
+    double drawn = 0, filled = 0, filledWhole = 0;  // screens drawn over and filled, when counted
 };
 
 std::vector<std::string> Bare(int frames, const char* mode) {
@@ -228,8 +230,9 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
         if (counted && fs::exists(stats)) {
             json s = json::parse(std::ifstream(stats), nullptr, false);
             if (s.is_object()) {
-                c.frames = s.value("frames", 0L);
+                c.frames = s.value("frames", 0L), c.whole = s.value("whole", 0L);
                 c.drawn = s.value("screens_drawn", 0.0), c.filled = s.value("screens_filled", 0.0);
+                c.filledWhole = s.value("screens_filled_whole", 0.0);
             }
         }
         return c;
@@ -240,6 +243,7 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
             Counted none = run(Bare(0, "moving"), false), start = run(Bare(1, "sprites"), false);
             bareKb = std::max({bareKb, idle.run.maxRssKb, moving.run.maxRssKb});
             const double barePerFrame = std::max(1e-6, (moving.run.seconds - none.run.seconds) / kFrames);
+            const double bareCpuPerFrame = std::max(1e-6, (moving.run.cpuSeconds - none.run.cpuSeconds) / kFrames);
             const double bareIdleCpu = std::max(1e-6, idle.run.cpuSeconds);
             const double bareIdleFramesCpu = std::max(1e-6, idle.run.cpuSeconds - none.run.cpuSeconds);
             // Each build goes first in every other round, so a load that rises within a round weighs on both.
@@ -255,13 +259,19 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
                     peakKb = std::max(peakKb, c.run.maxRssKb);
                     return c;
                 };
-                auto fill = [&](const std::string& name, double drawn, double filled) {
-                    if (b.counts && drawn > 0) ratios[b.prefix + "fill_" + name].push_back(filled / drawn);
+                // The frames of `more` that `less` has not.
+                auto fill = [&](const std::string& name, const Counted& more, const Counted* less = nullptr) {
+                    if (!b.counts) return;
+                    double drawn = more.drawn - (less ? less->drawn : 0), filled = more.filled - (less ? less->filled : 0);
+                    double whole = static_cast<double>(more.whole - (less ? less->whole : 0));
+                    double filledWhole = more.filledWhole - (less ? less->filledWhole : 0);
+                    if (drawn > 0) ratios[b.prefix + "depth_" + name].push_back(filled / drawn);
+                    if (whole > 0) ratios[b.prefix + "fill_" + name].push_back(filledWhole / whole);
                 };
                 auto idleRun = [&](const std::string& name, std::vector<std::string> extra) {
                     Counted c = game(std::move(extra), kFrames);
                     ratios[b.prefix + "idle_cpu_" + name].push_back(c.run.cpuSeconds / bareIdleCpu);
-                    fill(name, c.drawn, c.filled);
+                    fill(name, c);
                 };
                 idleRun("menu", {});
                 idleRun("menu_80", {"--data", b.menu80});
@@ -274,10 +284,12 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
                         onPanel = game(demo, 1 + kPanelEntrance + kFrames);
                 ratios[b.prefix + "change_panel"].push_back((entered.run.seconds - toPanel.run.seconds) /
                                                             kPanelEntrance / barePerFrame);
-                fill("panel_entrance", entered.drawn - toPanel.drawn, entered.filled - toPanel.filled);
+                ratios[b.prefix + "change_cpu_panel"].push_back(
+                    (entered.run.cpuSeconds - toPanel.run.cpuSeconds) / kPanelEntrance / bareCpuPerFrame);
+                fill("panel_entrance", entered, &toPanel);
                 ratios[b.prefix + "idle_cpu_panel"].push_back((onPanel.run.cpuSeconds - entered.run.cpuSeconds) /
                                                               bareIdleFramesCpu);
-                fill("panel", onPanel.drawn - entered.drawn, onPanel.filled - entered.filled);
+                fill("panel", onPanel, &entered);
                 for (const Change& c : changes) {
                     std::vector<std::string> args = {"--level", std::to_string(c.level), "--demo", "--data"};
                     args.push_back(b.changes.at("setup"));
@@ -288,7 +300,9 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
                         changingFrames[c.name] = static_cast<int>(full.frames - setup.frames);
                     ratios[b.prefix + "change_" + c.name].push_back((full.run.seconds - setup.run.seconds) /
                                                                     changingFrames[c.name] / barePerFrame);
-                    fill(c.name, full.drawn - setup.drawn, full.filled - setup.filled);
+                    ratios[b.prefix + "change_cpu_" + c.name].push_back(
+                        (full.run.cpuSeconds - setup.run.cpuSeconds) / changingFrames[c.name] / bareCpuPerFrame);
+                    fill(c.name, full, &setup);
                 }
             }
         }
@@ -306,13 +320,14 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
     for (auto& [name, v] : ratios) figures[name] = Median(v);
     // Over every level, and over every screen of each kind.
     for (const Build& b : builds) {
-        for (const char* kind : {"idle_cpu_level_", "fill_level_"}) {
+        for (const char* kind : {"idle_cpu_level_", "fill_level_", "depth_level_"}) {
             std::vector<double> all;
             for (int n : levels)
                 if (auto it = figures.find(b.prefix + kind + std::to_string(n)); it != figures.end())
                     all.push_back(it->second);
             if (all.empty()) continue;
-            std::string k = b.prefix + std::string(kind) + "s";
+            std::string k = b.prefix + std::string(kind);
+            k.back() = 's';  // idle_cpu_levels_median, not idle_cpu_level_s_median
             figures[k + "_median"] = Median(all);
             figures[k + "_highest"] = *std::max_element(all.begin(), all.end());
         }
@@ -326,7 +341,8 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
     std::printf("\n%-28s %8s %8s\n", "figure", "now", builds.size() > 1 ? "base" : "");
     for (const auto& [name, v] : figures) {
         // Each level's own figures are counters; the table gives their median and highest.
-        bool oneLevel = (name.rfind("idle_cpu_level_", 0) == 0 || name.rfind("fill_level_", 0) == 0) &&
+        bool oneLevel = (name.rfind("idle_cpu_level_", 0) == 0 || name.rfind("fill_level_", 0) == 0 ||
+                         name.rfind("depth_level_", 0) == 0) &&
                         name.find("levels") == std::string::npos;
         if (name.rfind("base_", 0) == 0 || oneLevel) continue;
         auto base = figures.find("base_" + name);

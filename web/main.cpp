@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/draw/FramePlanner.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/SettingsStore.h"
@@ -28,6 +29,7 @@ st::Engine* g_engine = nullptr;
 st::WebPlatform* g_platform = nullptr;
 int g_maxTouches = 0;  // most fingers seen in one frame since the last status
 std::string g_reply;
+st::FrameTotals g_totals;  // the frames drawn since the page loaded and the pixels they filled
 
 EM_JS(void, st_web_ready, (), {
     if (Module['sidethinkReady']) Module['sidethinkReady']();
@@ -60,7 +62,12 @@ void BuzzVerdicts() {
 }
 
 void Frame(void*) {
+    long before = g_engine->frameCount();
     g_platform->Step(emscripten_get_now() / 1000.0);
+    if (g_engine->frameCount() != before) {
+        const st::WebLayout& l = g_platform->layout();
+        g_totals.Add(g_platform->renderer().planned(), l.pixelW, l.pixelH);
+    }
     BuzzVerdicts();
     g_maxTouches = std::max(g_maxTouches, g_engine->input().touchCount());
     if (g_engine->frameCount() == 2) st_web_ready();  // the menu has been drawn
@@ -95,7 +102,14 @@ EMSCRIPTEN_KEEPALIVE const char* st_web_status() {
          {"orientation", st::OrientationName(e.input().orientation())},
          {"screen", {l.pixelW, l.pixelH}},
          {"rotation", l.rotation},
-         {"settings", settings}};
+         {"settings", settings},
+         {"fill",
+          {{"frames", g_totals.frames},
+           {"drawn", g_totals.drawn},
+           {"whole", g_totals.whole},
+           {"screensDrawn", g_totals.screensDrawn},
+           {"screensFilled", g_totals.screensFilled},
+           {"screensFilledWhole", g_totals.screensFilledWhole}}}};
     g_maxTouches = e.input().touchCount();
     g_reply = j.dump();
     return g_reply.c_str();

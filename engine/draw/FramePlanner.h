@@ -186,10 +186,11 @@ class FramePlanner {
 };
 
 // A run's frames, for the benchmarks: how many were planned, drew anything and were shown, and in all the
-// screens of pixels they drew over and the screens they filled (each layer over a pixel filling it again).
+// screens of pixels they drew over and the screens they filled (each layer over a pixel filling it again),
+// those of the frames drawn whole apart too: their fill is the screen's overdraw.
 struct FrameTotals {
-    long frames = 0, drawn = 0, shown = 0;
-    double screensDrawn = 0, screensFilled = 0;
+    long frames = 0, drawn = 0, shown = 0, whole = 0;
+    double screensDrawn = 0, screensFilled = 0, screensFilledWhole = 0;
     void Add(const FramePlanner::Stats& s, int width, int height) {
         ++frames;
         drawn += s.drawn;
@@ -197,6 +198,7 @@ struct FrameTotals {
         double screen = static_cast<double>(width) * height;
         screensDrawn += static_cast<double>(s.pixelsDrawn) / screen;
         screensFilled += s.pixelsFilled / screen;
+        if (s.whole) ++whole, screensFilledWhole += s.pixelsFilled / screen;
     }
 };
 

@@ -185,6 +185,9 @@ TEST(CliTest, FrameStatsCountTheFramesDrawnShownAndFilled) {
         EXPECT_GE(j.value("drawn", 0L), 1);
         EXPECT_GE(j.value("screens_drawn", 0.0), 1.0);
         EXPECT_GT(j.value("screens_filled", 0.0), j.value("screens_drawn", 0.0));
+        EXPECT_GE(j.value("whole", 0L), 1);
+        EXPECT_GT(j.value("screens_filled_whole", 0.0), j.value("whole", 0.0));
+        EXPECT_LE(j.value("screens_filled_whole", 0.0), j.value("screens_filled", 0.0));
     }
 }
 
