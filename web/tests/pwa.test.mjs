@@ -73,9 +73,9 @@ describe('the phone keyboard', () => {
     await onLevel(t, 15, async (page, cdp) => {
       await tap(page, cdp, 'Field');
       await page.keyboard.type('25:01', { delay: 20 });
-      // Past the field's five characters nothing more goes in, on the field nor in the input.
-      await page.keyboard.type('9', { delay: 20 });
-      assert.equal(await page.inputValue('#keyboard'), '25:01');
+      // Past the field's eight characters nothing more goes in, on the field nor in the input.
+      await page.keyboard.type('9999', { delay: 20 });
+      assert.equal(await page.inputValue('#keyboard'), '25:01999');
       await page.keyboard.press('Enter');
       await until(page, 'the wrong verdict', (s) => s.wrong === 1, 3);
       assert.notEqual(await focusedId(page), 'keyboard');
@@ -83,8 +83,8 @@ describe('the phone keyboard', () => {
       await page.keyboard.type('7');
       await tap(page, cdp, 'Field');
       assert.equal(await focusedId(page), 'keyboard');
-      assert.equal(await page.inputValue('#keyboard'), '25:01', 'the field kept its text');
-      for (let i = 0; i < 5; ++i) await page.keyboard.press('Backspace');
+      assert.equal(await page.inputValue('#keyboard'), '25:01999', 'the field kept its text');
+      for (let i = 0; i < 8; ++i) await page.keyboard.press('Backspace');
       await page.keyboard.type('10:25', { delay: 20 });
       await page.keyboard.press('Enter');
       await until(page, 'the level-complete panel', (s) => s.complete, 5);
