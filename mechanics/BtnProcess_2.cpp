@@ -91,10 +91,11 @@ std::string BtnProcess_2::ToLower(const std::string& utf8) {
 bool BtnProcess_2::Accepts(const std::string& answer, const std::string& typed) {
     std::string a = ToLower(Trimmed(answer)), t = ToLower(Trimmed(typed));
     if (a == t) return true;
-    // A time: the field shows no separator of its own, so 1025, 10.25 and 10:25 all mean 10:25.
+    // A time (an answer with a colon; 3.14 is a number): the field shows no separator of its own, so 1025,
+    // 10.25 and 10:25 all mean 10:25.
     int ah, am, th, tm;
-    return a.find_first_of(":.") != std::string::npos && ReadTime(a, ah, am) && ReadTime(t, th, tm) &&
-           ah == th && am == tm;
+    return a.find(':') != std::string::npos && ReadTime(a, ah, am) && ReadTime(t, th, tm) && ah == th &&
+           am == tm;
 }
 
 void BtnProcess_2::Btn_Ok() {

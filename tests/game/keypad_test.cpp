@@ -392,6 +392,8 @@ TEST_F(KeypadTest, TypedWordIgnoresLetterCaseAndSurroundingSpaces) {
         {"1:05", "105", true},
         {"1:05", "01:05", true},
         {"1025", "10:25", false},  // an answer that is no time keeps its digits as they are
+        {"3.14", "314", false},    // nor does a number with a decimal point
+        {"3.14", "3.14", true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.answer) + " <- \"" + c.typed + "\"");
