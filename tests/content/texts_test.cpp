@@ -98,6 +98,26 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelTextsTest, ::testing::Range(0, LevelCount(
                              return "Level" + std::to_string(info.param + 1);
                          });
 
+// The question store's texts: each level's question and tip read differently in the two languages, so
+// neither was left untranslated.
+TEST(LevelTexts, EveryQuestionAndTipIsTranslated) {
+    PlayScene play;
+    play.Load();
+    auto* files = FileControl::Instance.get();
+    ASSERT_NE(files, nullptr);
+    int levels = static_cast<int>(play.controller->_ArrLevel.size());
+    for (int n = 1; n <= levels; ++n) {
+        std::string text[2][2];
+        for (int lang : {1, 2}) {
+            play.engine->settings().SetInt(KeySave::Language, lang);
+            text[lang - 1][0] = files->GetQuestion(n);
+            text[lang - 1][1] = files->GetTips(n);
+        }
+        EXPECT_NE(text[0][0], text[1][0]) << "level " << n << "'s question";
+        EXPECT_NE(text[0][1], text[1][1]) << "level " << n << "'s tip";
+    }
+}
+
 // The check itself: a caption typed into a level with no translation is found, in either language.
 TEST(LevelTexts, ACaptionWithoutATranslationIsFound) {
     struct Case {
