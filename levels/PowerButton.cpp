@@ -1,5 +1,6 @@
 #include "levels/PowerButton.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Play.h"
@@ -24,9 +25,12 @@ void PowerButton::Update() {
     bool holding =
         engine().input().pointerHeld() && play::Picked() == button && play::UnderPointer() == button;
     if (!holding) {
+        // A press too short to force it off blinks the lamp once, so the button is seen to work.
+        if (down_) dark_ = _blinkSeconds;
         held_ = 0;
         Press(false);
-        st::SetShown(_lamp, true);
+        dark_ = std::max(0.f, dark_ - dt);
+        st::SetShown(_lamp, dark_ <= 0);
         return;
     }
     Press(true);

@@ -1,5 +1,5 @@
 #pragma once
-// The power button of a computer that has frozen. A tap does nothing but blink its lamp; held down for
+// The power button of a computer that has frozen. A short press only blinks its lamp; held down for
 // `_seconds` without a break, the finger staying on it, it forces the computer off and the level is won.
 // Let go or slid off before then, the count starts over. While the computer is on, its busy spinner turns.
 #include "engine/core/Engine.h"
@@ -25,6 +25,7 @@ class PowerButton : public st::Component {
     void Press(bool down);
 
     float held_ = 0;
+    float dark_ = 0;  // what is left of the lamp's blink after a short press
     bool down_ = false;
     bool off_ = false;
 };

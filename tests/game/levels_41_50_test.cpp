@@ -445,6 +445,7 @@ TEST_F(Levels41To45, OnlyThePowerButtonHeldThreeSecondsWithoutABreakTurnsItOff) 
         EXPECT_EQ(play.Shown(power->_screenOn), !c.won);
         EXPECT_EQ(wrong(), c.wrong);
         if (!c.won) {
+            play.Frames(30);
             EXPECT_TRUE(play.Shown(power->_lamp)) << "still on, its lamp lit";
         }
     }
@@ -457,6 +458,12 @@ TEST_F(Levels41To45, TheFrozenScreenKeepsSpinningAndItsOwnButtonIsAWrongTry) {
     float before = power->_spinner->transform.localEulerAngles().z;
     play.Frames(10);
     EXPECT_NE(power->_spinner->transform.localEulerAngles().z, before);
+    // A short press on the power button answers with one blink of its lamp, and nothing more.
+    ASSERT_TRUE(Run(R"([{"tap": "Power"}])"));
+    EXPECT_FALSE(play.Shown(power->_lamp));
+    play.Frames(20);
+    EXPECT_TRUE(play.Shown(power->_lamp));
+    EXPECT_FALSE(power->off());
     ASSERT_TRUE(Run(R"([{"tap": "ShutDown"}, {"tap": "ShutDown"}])"));
     EXPECT_EQ(wrong(), 2);
     EXPECT_FALSE(power->off());
