@@ -486,6 +486,7 @@ TEST_F(Levels41To45, TheFrozenScreenKeepsSpinningAndItsOwnButtonIsAWrongTry) {
 #include "levels/MagnetFishing.h"
 #include "levels/PlantCare.h"
 #include "levels/RiverCrossing.h"
+#include "levels/Snowman.h"
 #include "mechanics/TiltLevel.h"
 
 namespace levels_46_50 {
@@ -932,6 +933,125 @@ TEST_F(PlantLevel, ThePotLetGoFarFromTheSillStaysWhereItFalls) {
     CarryPot(Sill() + Vec2{-1.0f, 0});
     EXPECT_FALSE(care->inSun());
     EXPECT_NEAR(Vec2::Distance(At(Named("Pot")), Sill() + Vec2{-1.0f, 0}), 0.f, 0.02f);
+}
+
+// ---- level 50: the snowman, finished with a rolled head, a swapped carrot and a borrowed hat ----
+
+struct SnowmanLevel : Levels46To50 {
+    Snowman* snowman = nullptr;
+    void OpenIt() {
+        Open("Level_050");
+        snowman = play.engine->FindObjectOfType<Snowman>();
+        ASSERT_NE(snowman, nullptr);
+    }
+    // Presses `name` at its position and moves the finger through `path` in small steps, then lets go.
+    void Carry(const char* name, std::initializer_list<Vec2> path) {
+        WorldFinger f{play};
+        Vec2 at = At(Named(name));
+        f.Down(at);
+        for (Vec2 to : path) {
+            for (int i = 1; i <= 20; ++i) f.Move(at + (to - at) * (static_cast<float>(i) / 20.f));
+            at = to;
+        }
+        f.Up();
+    }
+    Vec2 Spot(const char* name) { return At(Named(name)); }
+    void RollBig() { Carry("Ball", {{1.2f, -3.3f}, {-1.3f, -3.5f}, {1.2f, -3.3f}}); }
+};
+
+TEST_F(SnowmanLevel, TheBallGrowsOnlyWhileRolledThroughTheSnowAndUpToItsLargest) {
+    OpenIt();
+    Object* ball = Named("Ball");
+    float start = snowman->ballScale();
+    // Carried along above the snow, it stays as it is.
+    ball->transform.SetPosition({-1.6f, 0.5f, 0});
+    Carry("Ball", {{1.2f, 0.5f}, {-1.6f, 0.2f}});
+    EXPECT_FLOAT_EQ(snowman->ballScale(), start);
+    // Two units along the snow add two units' worth.
+    ball->transform.SetPosition({-1.6f, -3.0f, 0});
+    Carry("Ball", {{0.4f, -3.0f}});
+    EXPECT_NEAR(snowman->ballScale(), start + 2.f * snowman->_grow, 0.02f);
+    RollBig();
+    RollBig();
+    EXPECT_FLOAT_EQ(snowman->ballScale(), snowman->_maxScale);
+    EXPECT_EQ(wrong(), 0);
+}
+
+TEST_F(SnowmanLevel, TooSmallAHeadRollsOffWithAMissAndABigEnoughOneStays) {
+    OpenIt();
+    Vec2 start = At(Named("Ball"));
+    Carry("Ball", {Spot("Neck")});
+    EXPECT_EQ(wrong(), 1);
+    EXPECT_FALSE(snowman->headOn());
+    EXPECT_EQ(At(Named("Ball")), start) << "back where it lay";
+    EXPECT_FALSE(play.Shown(snowman->_face));
+    RollBig();
+    float big = snowman->ballScale();
+    ASSERT_GE(big, snowman->_headScale);
+    Carry("Ball", {Spot("Neck") + Vec2{0.3f, 0.3f}});
+    EXPECT_TRUE(snowman->headOn());
+    EXPECT_EQ(At(Named("Ball")), Spot("Neck"));
+    EXPECT_FLOAT_EQ(snowman->ballScale(), snowman->_headScale) << "it settles at a head's size";
+    EXPECT_TRUE(play.Shown(snowman->_face));
+    // On for good: the head is no longer dragged off.
+    Carry("Ball", {Spot("Neck") + Vec2{1.5f, -1.5f}});
+    EXPECT_EQ(At(Named("Ball")), Spot("Neck"));
+    EXPECT_EQ(wrong(), 1);
+}
+
+TEST_F(SnowmanLevel, TheRabbitGivesUpItsCarrotOnlyForTheLettuce) {
+    struct Case {
+        Vec2 fromPaws;
+        bool swaps;
+    } cases[] = {{{0, 0}, true}, {{0.4f, -0.4f}, true}, {{1.2f, 0}, false}, {{0, -1.5f}, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fromPaws.x << ", " << c.fromPaws.y);
+        OpenIt();
+        ASSERT_FALSE(play.Shown(snowman->_carrot));
+        Carry("Lettuce", {Spot("Paws") + c.fromPaws});
+        EXPECT_EQ(snowman->swapped(), c.swaps);
+        EXPECT_EQ(play.Shown(snowman->_carrot), c.swaps);
+        EXPECT_EQ(play.Shown(snowman->_carrotHeld), !c.swaps);
+        EXPECT_EQ(play.Shown(snowman->_lettuce), !c.swaps) << "eaten";
+    }
+}
+
+TEST_F(SnowmanLevel, NoseAndHatGoOnOnlyOnceTheHeadIsOnAndThenItSmilesSnowsAndWinsAMomentLater) {
+    OpenIt();
+    Carry("Lettuce", {Spot("Paws")});
+    Vec2 hatAt = Spot("NoseSpot") + Vec2{0.3f, 0.9f};
+    Carry("Hat", {hatAt});
+    Carry("Carrot", {Spot("NoseSpot") + Vec2{0.3f, 0}});
+    EXPECT_FALSE(snowman->hatOn());
+    EXPECT_FALSE(snowman->noseOn()) << "no head to put them on yet";
+    RollBig();
+    Carry("Ball", {Spot("Neck")});
+    ASSERT_TRUE(snowman->headOn());
+    Carry("Carrot", {Spot("NoseSpot") + Vec2{0.3f, 0}});
+    EXPECT_TRUE(snowman->noseOn());
+    EXPECT_EQ(At(Named("Carrot")), Spot("NoseSpot"));
+    EXPECT_FALSE(snowman->done());
+    Carry("Hat", {Spot("HatSpot") + Vec2{0, 0.3f}});
+    EXPECT_TRUE(snowman->hatOn());
+    EXPECT_TRUE(snowman->done());
+    EXPECT_TRUE(play.Shown(snowman->_smile));
+    EXPECT_FALSE(play.Shown(snowman->_face));
+    EXPECT_TRUE(play.Shown(snowman->_snow));
+    EXPECT_FALSE(won()) << "the smile first";
+    Vec2 flake = At(Named("Flake1"));
+    play.Frames(static_cast<int>(Snowman::kWinSeconds * 60) - 6);
+    EXPECT_FALSE(won());
+    EXPECT_LT(At(Named("Flake1")).y, flake.y) << "the snow falls";
+    play.Frames(10);
+    EXPECT_TRUE(won());
+    EXPECT_EQ(wrong(), 0);
+    // It keeps falling, coming round again from the top.
+    play.Frames(600);
+    for (int i = 1; i <= 10; ++i) {
+        float y = At(Named(("Flake" + std::to_string(i)).c_str())).y;
+        EXPECT_GE(y, snowman->_snowBottom - 0.1f);
+        EXPECT_LE(y, snowman->_snowTop);
+    }
 }
 
 }  // namespace levels_46_50
