@@ -242,6 +242,29 @@ describe('web build', () => {
     });
   });
 
+  test('the rocket on its side takes off only when the phone is turned to landscape-left', async (t) => {
+    await onLevel(t, 49, async (page, cdp) => {
+      // Shaken upright, the reading swings through landscape for a moment; held on its right side, the
+      // rocket would point down. Neither launches it.
+      await play(page, cdp, [{ shake: true }, { wait: 0.3 }]);
+      await setGravity(cdp, kOrientationGravity.LandscapeRight);
+      await until(page, 'LandscapeRight', (s) => s.orientation === 'LandscapeRight');
+      await page.waitForTimeout(300);
+      assert.equal((await status(page)).complete, false, 'won without the turn to the left');
+      // Turned a quarter to the left, as a phone does it: the browser turns the page, the accelerometer
+      // reads gravity along the phone's left edge.
+      await cdp.send('Emulation.setDeviceMetricsOverride', {
+        width: phone.height, height: phone.width, deviceScaleFactor: phone.deviceScaleFactor, mobile: true,
+        screenOrientation: { type: 'landscapePrimary', angle: 90 },
+      });
+      await setGravity(cdp, kOrientationGravity.LandscapeLeft);
+      const s = await until(page, 'the level-complete panel', (x) => x.complete, 5);
+      assert.equal(s.orientation, 'LandscapeLeft');
+      assert.equal(s.wrong, 0, 'no way of holding the phone is a wrong try');
+      await screenshot(cdp, 'level49-complete.png');
+    });
+  });
+
   test('a rewarded video watched to the end pays its key (no threads in the browser)', async () => {
     const { context, page, cdp, errors } = await openPhone();
     const keys = (await status(page)).settings.KeyHelp ?? 3;
