@@ -198,23 +198,46 @@ void FramePlanner::NewDraw(DrawKind kind, int texture, const ClipRect& clip, boo
 }
 
 void FramePlanner::NoteCover(const DrawItem& d, size_t draw, bool opaque, float screenArea, DrawBackend& backend) {
+    if (draw == 0 || d.kind != DrawKind::Quad || d.texture < 0 || Byte(d.color.a) != 255) return;
+    const Vec2* c = d.corners;
+    // Turned, a picture is still a parallelogram; anything else is left alone.
+    bool upright = Upright(c);
+    if (!upright && ((c[0] + c[2]) - (c[1] + c[3])).Length() > 0.01f) return;
+    auto cross = [](Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; };
     // Only large ones spare more than the passes around them cost.
-    if (draw == 0 || d.kind != DrawKind::Quad || d.texture < 0 || Byte(d.color.a) != 255 || !Upright(d.corners))
-        return;
-    PixelBox q = Spanned(d.corners);
-    if ((q.x1 - q.x0) * (q.y1 - q.y0) < screenArea / 64) return;
+    if (std::fabs(cross(c[1] - c[0], c[3] - c[0])) < screenArea / 64) return;
     float u0 = d.u0, v0 = d.v0, u1 = d.u1, v1 = d.v1;
     if (!opaque && !backend.OpaquePart(d.texture, u0, v0, u1, v1)) return;
     // The part's corners on the screen: corner 0 shows (u0, v0), corner 1 (u1, v0), corner 3 (u0, v1).
     auto at = [&](float u, float v) {
         float fu = d.u1 != d.u0 ? (u - d.u0) / (d.u1 - d.u0) : 0, fv = d.v1 != d.v0 ? (v - d.v0) / (d.v1 - d.v0) : 0;
-        return d.corners[0] + (d.corners[1] - d.corners[0]) * fu + (d.corners[3] - d.corners[0]) * fv;
+        return c[0] + (c[1] - c[0]) * fu + (c[3] - c[0]) * fv;
     };
-    Vec2 a = at(u0, v0), b = at(u1, v1);
+    const Vec2 p[4] = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
+    PixelBox box;
+    for (const Vec2& q : p) box.Add({q.x, q.y, q.x, q.y});
+    if (!upright) {
+        // The largest upright box of the part's own proportions about its middle that lies inside it.
+        Vec2 mid = (p[0] + p[2]) * 0.5f, half{(box.x1 - box.x0) * 0.5f, (box.y1 - box.y0) * 0.5f};
+        float turn = cross(p[1] - p[0], p[3] - p[0]) > 0 ? 1.f : -1.f;
+        auto inside = [&](Vec2 q) {
+            for (int i = 0; i < 4; ++i)
+                if (cross(p[(i + 1) % 4] - p[i], q - p[i]) * turn < 0) return false;
+            return true;
+        };
+        float lo = 0, hi = 1;
+        for (int i = 0; i < 20; ++i) {
+            float k = (lo + hi) / 2;
+            Vec2 e{half.x * k, half.y * k};
+            bool fits = inside(mid + Vec2{-e.x, -e.y}) && inside(mid + Vec2{e.x, -e.y}) && inside(mid + e) &&
+                        inside(mid + Vec2{-e.x, e.y});
+            (fits ? lo : hi) = k;
+        }
+        box = {mid.x - half.x * lo, mid.y - half.y * lo, mid.x + half.x * lo, mid.y + half.y * lo};
+    }
     // Whole pixels only.
-    FrameDamage::Rect r{static_cast<int>(std::ceil(std::min(a.x, b.x))), static_cast<int>(std::ceil(std::min(a.y, b.y))),
-                        static_cast<int>(std::floor(std::max(a.x, b.x))),
-                        static_cast<int>(std::floor(std::max(a.y, b.y)))};
+    FrameDamage::Rect r{static_cast<int>(std::ceil(box.x0)), static_cast<int>(std::ceil(box.y0)),
+                        static_cast<int>(std::floor(box.x1)), static_cast<int>(std::floor(box.y1))};
     if (r.x1 > r.x0 && r.y1 > r.y0) covers_.push_back({draw, r});
 }
 

@@ -2,6 +2,7 @@
 // tint, what is left out, and the pixels the steps fill.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -25,6 +26,19 @@ DrawList ListOf(const std::function<void(DrawList&)>& fill) {
     list.SetScreenSize({float(kW), float(kH)});
     fill(list);
     return list;
+}
+
+// The pixels of the upright box, of the proportions of its upright bounds, that fits about the middle of a
+// w x h rectangle turned by `angle`, in whole pixels: what a turned opaque card hides.
+double TurnedInside(float w, float h, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float bw = w * c + h * s, bh = w * s + h * c;  // the upright bounds
+    // A corner (k bw / 2, k bh / 2) of the box lies on the card's side when, in the card's frame, it
+    // reaches w / 2 or h / 2.
+    const float x = bw / 2, y = bh / 2;
+    const float k = std::min(w / 2 / std::fabs(x * c + y * s), h / 2 / std::fabs(-x * s + y * c));
+    const double iw = std::floor(200 + x * k) - std::ceil(200 - x * k), ih = std::floor(400 + y * k) - std::ceil(400 - y * k);
+    return iw * ih;
 }
 
 // A planner that plans from the first frame on, as every frame after a run's first is.
@@ -168,6 +182,19 @@ TEST(FramePlannerTest, TheFilledPixelsAreEveryLayersOwnOnTheScreen) {
              l.AddSprite(pages.card, {0, 100}, {400, 700}, {1, 1, 1, 1});
          },
          {0}, true, true, 400 * 600 + kScreen - 320 * 480, false, 0, {1}},
+        {"under a turned opaque card, the backdrop is left out under the upright box inside it",
+         [&](DrawList& l) {
+             backdrop(l);
+             l.AddSprite(pages.card, {0, 0}, {1, 1}, {1, 1, 1, 1});
+             // The card 300 x 600 about (200, 400), turned a tenth of a right angle.
+             DrawItem& d = const_cast<DrawItem&>(l.items().back());
+             const float c = std::cos(0.157f), s = std::sin(0.157f);
+             const Vec2 half[4] = {{-150, -300}, {150, -300}, {150, 300}, {-150, 300}};
+             for (int i = 0; i < 4; ++i)
+                 d.corners[i] = {200 + half[i].x * c - half[i].y * s, 400 + half[i].x * s + half[i].y * c};
+         },
+         // The box inside has the card's upright bounds' proportions, scaled to touch its sides.
+         {0, 1}, true, true, 300 * 600 + kScreen - TurnedInside(300, 600, 0.157f), false, 0},
         {"the same drawn in one pass: the backdrop under the card too",
          [&](DrawList& l) {
              backdrop(l);
