@@ -21,6 +21,8 @@
 using namespace st;
 using testing_support::PlayScene;
 using testing_support::Tapper;
+using level_support::At;
+using testing_support::WorldFinger;
 
 namespace {
 
@@ -175,16 +177,7 @@ TEST(LevelScript14Test, InOtherLevelsTheQuestionIsNoAnswer) {
     EXPECT_FALSE(play.ui->txt_Question->gameObject().GetComponent<QuestionManagers>()->_isRight);
 }
 
-}  // namespace
-
 // Levels 16 to 19 as they are built: each is won by its trick, and the obvious tries cost a wrong verdict.
-
-using namespace st;
-using level_support::At;
-using testing_support::PlayScene;
-using testing_support::WorldFinger;
-
-namespace {
 
 struct LevelTest : level_support::LevelFixture {};
 

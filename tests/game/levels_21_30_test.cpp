@@ -24,6 +24,7 @@
 using namespace st;
 using level_support::At;
 using testing_support::WorldFinger;
+using testing_support::PlayScene;
 
 namespace {
 
@@ -317,16 +318,7 @@ TEST_F(Levels21To25Test, PiggyBank_AnythingDroppedOnTheSlotGoesInAndTheThirdMake
     EXPECT_EQ(bank->countCoin(), 4);
 }
 
-}  // namespace
-
 // Levels 26 to 30 as they are built: each is won by its trick, and the obvious tries cost a wrong verdict.
-
-using namespace st;
-using level_support::At;
-using testing_support::PlayScene;
-using testing_support::WorldFinger;
-
-namespace {
 
 struct Levels26To30 : level_support::LevelFixture {};
 

@@ -25,6 +25,7 @@
 using namespace st;
 using level_support::At;
 using testing_support::WorldFinger;
+using testing_support::PlayScene;
 
 namespace {
 
@@ -295,16 +296,7 @@ TEST_F(SunIceCar, AfterTheMeltTheCarDrivesToTheFinishAndWinsTheTickAfterReaching
     EXPECT_EQ(wrong(), 0);
 }
 
-}  // namespace
-
 // Levels 34 to 37 as they are built: each is won by its trick, and the obvious tries are not.
-
-using namespace st;
-using level_support::At;
-using testing_support::PlayScene;
-using testing_support::WorldFinger;
-
-namespace {
 
 struct Levels34To37 : level_support::LevelFixture {
     // A press and release where nothing can be picked: only "a release happened" reaches the level.
@@ -636,16 +628,8 @@ TEST_F(Box37, AWrongVerdictReshufflesNothingAndTheQuestionTextCanBeDraggedIn) {
     EXPECT_FALSE(won());
 }
 
-}  // namespace
-
 // Levels 38 to 40 as they are built: the battery taken from the clock for the remote, the key that falls
 // out when the phone is turned over, and the elephant pinched small enough for the fridge.
-
-using namespace st;
-using level_support::At;
-using testing_support::WorldFinger;
-
-namespace {
 
 struct Levels38To40 : level_support::LevelFixture {
     std::string Orientation(const char* name) { return std::string(R"([{"orientation": ")") + name + R"("}])"; }
