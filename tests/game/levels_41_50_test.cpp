@@ -496,6 +496,19 @@ struct Levels46To50 : level_support::LevelFixture {
         return std::string(R"([{"orientation": ")") + name + R"("}])";
     }
     int rights() const { return play.Count("EffectRight(Clone)"); }
+    // Presses at `grab`, moves through `path` in small steps as a finger does, and lets go.
+    void Carry(Vec2 grab, std::initializer_list<Vec2> path) {
+        WorldFinger f{play};
+        Vec2 at = grab;
+        f.Down(at);
+        for (Vec2 to : path) {
+            for (int i = 1; i <= 20; ++i) f.Move(at + (to - at) * (static_cast<float>(i) / 20.f));
+            at = to;
+        }
+        f.Up();
+    }
+    // The same, picking the named object up at its position.
+    void Carry(const char* name, std::initializer_list<Vec2> path) { Carry(At(Named(name)), path); }
 };
 
 // ---- what the levels played by moving the phone share ----
@@ -669,14 +682,7 @@ struct MagnetLevel : Levels46To50 {
         magnet = play.engine->FindObjectOfType<MagnetFishing>();
         ASSERT_NE(magnet, nullptr);
     }
-    // Picks the magnet up where it is and lets it go at `to`, as a finger drags it.
-    void CarryMagnet(Vec2 to) {
-        WorldFinger f{play};
-        Vec2 from = At(Named("Magnet"));
-        f.Down(from);
-        for (int i = 1; i <= 20; ++i) f.Move(from + (to - from) * (static_cast<float>(i) / 20.f));
-        f.Up();
-    }
+    void CarryMagnet(Vec2 to) { Carry("Magnet", {to}); }
 };
 
 TEST_F(MagnetLevel, OnlyTheMagnetLetGoOverTheBowlLiftsTheKey) {
@@ -849,22 +855,10 @@ struct PlantLevel : Levels46To50 {
         care = play.engine->FindObjectOfType<PlantCare>();
         ASSERT_NE(care, nullptr);
     }
-    // Picks `name` up by its middle and lets it go with that point at `to`.
-    void Carry(const char* name, Vec2 to) {
-        WorldFinger f{play};
-        Vec2 from = At(Named(name));
-        f.Down(from);
-        for (int i = 1; i <= 20; ++i) f.Move(from + (to - from) * (static_cast<float>(i) / 20.f));
-        f.Up();
-    }
     // Carries the pot by its middle, so that its foot is let go at `foot`.
     void CarryPot(Vec2 foot) {
-        WorldFinger f{play};
         Vec2 lift{0, 1.0f};
-        Vec2 grab = At(Named("Pot")) + lift, to = foot + lift;
-        f.Down(grab);
-        for (int i = 1; i <= 20; ++i) f.Move(grab + (to - grab) * (static_cast<float>(i) / 20.f));
-        f.Up();
+        Carry(At(Named("Pot")) + lift, {foot + lift});
     }
     Vec2 Soil() { return At(care->_soilWet.get()); }
     Vec2 Under() { return At(care->_tap.get()); }
@@ -889,13 +883,13 @@ TEST_F(PlantLevel, ItBloomsOnlyWhenWateredAndInTheSunInEitherOrder) {
         SCOPED_TRACE(c.what);
         OpenIt();
         if (c.fill) {
-            Carry("Can", Under());
+            Carry("Can", {Under()});
             EXPECT_TRUE(care->canFull());
             EXPECT_TRUE(play.Shown(care->_canWater));
         }
         // Poured, the can goes back to where it stood.
         auto water = [&] {
-            Carry("Can", Soil() + Vec2{0, 0.3f});
+            Carry("Can", {Soil() + Vec2{0, 0.3f}});
             play.Frames(40);
         };
         if (c.water && c.waterFirst) water();
@@ -915,13 +909,17 @@ TEST_F(PlantLevel, ItBloomsOnlyWhenWateredAndInTheSunInEitherOrder) {
 
 TEST_F(PlantLevel, OneCanfulWatersOnceAndThePotStaysOnTheSill) {
     OpenIt();
-    Carry("Can", Under());
-    Carry("Can", Soil() + Vec2{0, 0.3f});
+    Vec2 stood = At(Named("Can"));
+    Carry("Can", {Under()});
+    Carry("Can", {Soil() + Vec2{0, 0.3f}});
     EXPECT_TRUE(care->watered());
     EXPECT_FALSE(care->canFull()) << "poured out";
     EXPECT_FALSE(play.Shown(care->_canWater));
-    Carry("Can", Soil() + Vec2{0, 0.3f});
+    play.Frames(60);
+    EXPECT_LT(Vec2::Distance(At(Named("Can")), stood), 0.02f) << "poured, it goes back out of the plant's way";
+    Carry("Can", {Soil() + Vec2{0, 0.3f}});
     EXPECT_EQ(wrong(), 1) << "the emptied can pours nothing";
+    play.Frames(60);  // and it goes back again
     // Let go a little off the sill, the pot stands on it, and it is no longer dragged about.
     CarryPot(Sill() + Vec2{0.4f, 0.3f});
     EXPECT_EQ(At(Named("Pot")), Sill());
@@ -943,17 +941,6 @@ struct SnowmanLevel : Levels46To50 {
         Open("Level_050");
         snowman = play.engine->FindObjectOfType<Snowman>();
         ASSERT_NE(snowman, nullptr);
-    }
-    // Presses `name` at its position and moves the finger through `path` in small steps, then lets go.
-    void Carry(const char* name, std::initializer_list<Vec2> path) {
-        WorldFinger f{play};
-        Vec2 at = At(Named(name));
-        f.Down(at);
-        for (Vec2 to : path) {
-            for (int i = 1; i <= 20; ++i) f.Move(at + (to - at) * (static_cast<float>(i) / 20.f));
-            at = to;
-        }
-        f.Up();
     }
     Vec2 Spot(const char* name) { return At(Named(name)); }
     void RollBig() { Carry("Ball", {{1.2f, -3.3f}, {-1.3f, -3.5f}, {1.2f, -3.3f}}); }
