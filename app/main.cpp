@@ -102,6 +102,7 @@ int RunDesktop(const CommandLine& cl, const ContentLoader& load) {
         std::fprintf(stderr, "sidethink: cannot open the window (--headless runs without one)\n");
         return 1;
     }
+    platform.countWhole = !cl.frameStats.empty();
     DesktopLoop loop{cl, engine, platform};
     if (cl.demo) {
         // Every frame of the replay is drawn and shown; the window stays responsive meanwhile.

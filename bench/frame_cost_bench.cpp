@@ -17,8 +17,9 @@
 // level buttons, a copy of the data with the menu's MaxLevel at 80), idle_cpu_level_N, and idle_cpu_panel
 // (the panel's 120 frames after its entrance, less the run up to them, against the bare program's 120 less
 // none).
-// Fill, from the game's own count (--frame-stats): fill_<screen> is the screens of pixels written by a
-// frame of it drawn whole (every layer over a pixel writing it again: its overdraw); depth_<screen> is the
+// Fill, from the game's own count (--frame-stats): fill_<screen> is the screens of pixels a frame of it
+// writes drawn whole (every layer over a pixel writing it again: its overdraw; each drawn frame is planned
+// whole beside its real plan to count it); depth_<screen> is the
 // pixels written per pixel drawn over across the run, the frames drawn only where they changed too. The
 // bare program's are both its clear, sprites and glyphs: 1.28. change_cpu_<case> is the changing frames'
 // processor time against the bare program's, steadier than wall time on a busy machine.
@@ -255,13 +256,19 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
                     std::vector<std::string> a = {b.binary, "--size", kSize, "--frames", std::to_string(frames),
                                                   "--settings", settings.string()};
                     a.insert(a.end(), extra.begin(), extra.end());
-                    Counted c = run(a, b.counts, mayFail);
+                    // Timed uncounted; counted once, in a run of its own: counting plans each frame twice.
+                    Counted c = run(a, false, mayFail);
                     peakKb = std::max(peakKb, c.run.maxRssKb);
+                    if (b.counts && round == 0) {
+                        Counted k = run(a, true, mayFail);
+                        c.frames = k.frames, c.whole = k.whole;
+                        c.drawn = k.drawn, c.filled = k.filled, c.filledWhole = k.filledWhole;
+                    }
                     return c;
                 };
                 // The frames of `more` that `less` has not.
                 auto fill = [&](const std::string& name, const Counted& more, const Counted* less = nullptr) {
-                    if (!b.counts) return;
+                    if (!b.counts || round != 0) return;
                     double drawn = more.drawn - (less ? less->drawn : 0), filled = more.filled - (less ? less->filled : 0);
                     double whole = static_cast<double>(more.whole - (less ? less->whole : 0));
                     double filledWhole = more.filledWhole - (less ? less->filledWhole : 0);
@@ -296,7 +303,7 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
                     Counted setup = game(args, 1, true);
                     args.back() = b.changes.at("full");
                     Counted full = game(args, 1, true);
-                    if (b.counts && full.frames > setup.frames)
+                    if (b.counts && round == 0 && full.frames > setup.frames)
                         changingFrames[c.name] = static_cast<int>(full.frames - setup.frames);
                     ratios[b.prefix + "change_" + c.name].push_back((full.run.seconds - setup.run.seconds) /
                                                                     changingFrames[c.name] / barePerFrame);

@@ -186,19 +186,23 @@ class FramePlanner {
 };
 
 // A run's frames, for the benchmarks: how many were planned, drew anything and were shown, and in all the
-// screens of pixels they drew over and the screens they filled (each layer over a pixel filling it again),
-// those of the frames drawn whole apart too: their fill is the screen's overdraw.
+// screens of pixels they drew over and the screens they filled (each layer over a pixel filling it again).
+// `screensFilledWhole` is what the drawn frames would have filled drawn whole, the screen's overdraw:
+// given the plan of each drawn frame as a whole, or else counted from the frames that were drawn whole.
 struct FrameTotals {
     long frames = 0, drawn = 0, shown = 0, whole = 0;
     double screensDrawn = 0, screensFilled = 0, screensFilledWhole = 0;
-    void Add(const FramePlanner::Stats& s, int width, int height) {
+    void Add(const FramePlanner::Stats& s, int width, int height, const FramePlanner::Stats* asWhole = nullptr) {
         ++frames;
         drawn += s.drawn;
         if (width <= 0 || height <= 0 || !s.drawn) return;
         double screen = static_cast<double>(width) * height;
         screensDrawn += static_cast<double>(s.pixelsDrawn) / screen;
         screensFilled += s.pixelsFilled / screen;
-        if (s.whole) ++whole, screensFilledWhole += s.pixelsFilled / screen;
+        if (asWhole)
+            ++whole, screensFilledWhole += asWhole->pixelsFilled / screen;
+        else if (s.whole)
+            ++whole, screensFilledWhole += s.pixelsFilled / screen;
     }
 };
 

@@ -187,7 +187,7 @@ TEST(CliTest, FrameStatsCountTheFramesDrawnShownAndFilled) {
         EXPECT_GT(j.value("screens_filled", 0.0), j.value("screens_drawn", 0.0));
         EXPECT_GE(j.value("whole", 0L), 1);
         EXPECT_GT(j.value("screens_filled_whole", 0.0), j.value("whole", 0.0));
-        EXPECT_LE(j.value("screens_filled_whole", 0.0), j.value("screens_filled", 0.0));
+        EXPECT_LE(j.value("whole", 0L), j.value("drawn", 0L));
     }
 }
 

@@ -335,7 +335,8 @@ void DesktopPlatform::Draw() {
     }
     renderer_.bufferAge = age;
     DrawFrame(width_, height_);
-    totals_.Add(renderer_.planned(), width_, height_);
+    const FramePlanner::Stats* whole = countWhole && renderer_.planned().drawn ? &renderer_.PlanWhole(list_, width_, height_) : nullptr;
+    totals_.Add(renderer_.planned(), width_, height_, whole);
 }
 
 void DesktopPlatform::Present() {

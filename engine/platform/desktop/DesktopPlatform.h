@@ -60,8 +60,10 @@ class DesktopPlatform : public Gles2Platform {
     int width() const { return width_; }
     int height() const { return height_; }
     bool quitRequested() const { return quit_; }
-    // The frames drawn and shown since the window opened.
+    // The frames drawn and shown since the window opened; with `countWhole`, each drawn frame is also
+    // planned as if drawn whole, for what the screen fills (a cost only the benchmarks pay).
     const FrameTotals& totals() const { return totals_; }
+    bool countWhole = false;
 
   private:
     void Resized();

@@ -331,6 +331,17 @@ void GlRenderer::Draw(DrawList& list, int width, int height) {
     RunSteps(list, width, height);
 }
 
+const FramePlanner::Stats& GlRenderer::PlanWhole(DrawList& list, int width, int height) {
+    wholePlanner_.clearColor = clearColor;
+    wholePlanner_.plainFirstFrame = false;
+    wholePlanner_.leaveOutCovered = leaveOutCovered;
+    wholePlanner_.Invalidate();
+    planning_ = &list;
+    wholePlanner_.Plan(list, width, height, *this);
+    planning_ = nullptr;
+    return wholePlanner_.stats();
+}
+
 void GlRenderer::RunSteps(const DrawList& list, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);

@@ -63,6 +63,8 @@ class GlRenderer : private DrawBackend {
     };
     const FrameStats& stats() const { return stats_; }
     const FramePlanner::Stats& planned() const { return planner_.stats(); }
+    // Plans the list as a frame drawn whole would be, drawing nothing, for counting what a screen fills.
+    const FramePlanner::Stats& PlanWhole(DrawList& list, int width, int height);
     int drawCalls() const { return stats_.drawCalls; }
     // Draws each batch of the list as it comes, blended, with nothing merged, left out or folded: the
     // picture the planned frame must match.
@@ -117,6 +119,7 @@ class GlRenderer : private DrawBackend {
     static constexpr size_t kOpaqueAnswers = 64;
     std::vector<OpaqueAnswer> opaqueAnswers_;
     FramePlanner planner_;
+    FramePlanner wholePlanner_;  // PlanWhole's
     const DrawList* planning_ = nullptr;  // the list being planned, for the pages it names
 
     struct Program {
