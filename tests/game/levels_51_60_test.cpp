@@ -10,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Ui.h"
+#include "levels/CatScale.h"
 #include "levels/LevelScript_52.h"
 #include "levels/LevelScript_53.h"
 #include "levels/LevelScript_54.h"
@@ -717,6 +718,122 @@ TEST_F(TwoColour, TheBlueCounterLeavesWithTheLevel) {
     Frame();
     EXPECT_FALSE(label) << "it hangs on the play screen, but belongs to the level";
 }
+
+// ---- level 51: the cat weighed in the man's arms ----
+
+namespace weighing {
+
+struct CatOnScale : level_support::LevelFixture {
+    CatScale* scale = nullptr;
+    void SetUp() override {
+        Open("Level_051");
+        scale = play.controller->_objectLevel->GetComponent<CatScale>();
+        ASSERT_NE(scale, nullptr);
+    }
+    std::string Reading() { return Named("Reading")->GetComponent<UiText>()->text; }
+    Vec2 Home(const char* name) { return At(Named(name)); }
+    // Taps the named objects in turn, then types `typed` (if any) and confirms it.
+    void Play(const std::vector<std::string>& taps, const char* typed = nullptr) {
+        for (const auto& t : taps) {
+            // The man by his legs: the cat in his arms covers his chest.
+            if (t == "Man") Tap(Home("Man") + Vec2{0, 0.4f});
+            else ASSERT_TRUE(Run(R"([{"tap": ")" + t + R"("}])"));
+        }
+        std::string steps = "[";
+        if (typed)
+            for (const char* d = typed; *d; ++d) steps += R"({"click": ")" + std::string(1, *d) + R"("}, )";
+        if (typed) steps += R"({"wait": 0.2}, {"click": "Btn_Ok"}, )";
+        steps += R"({"wait": 0.6}])";  // past the cat's leap
+        ASSERT_TRUE(Run(steps));
+    }
+};
+
+// What the scale reads after each way of tapping the man and the cat, and where they end up.
+TEST_F(CatOnScale, TheScaleReadsWhatStandsOnIt) {
+    struct Case {
+        std::vector<std::string> taps;
+        const char* reading;
+        bool manOn, holding;
+    } cases[] = {
+        {{}, "0", false, false},
+        {{"Man"}, "78", true, false},
+        {{"Man", "Cat"}, "83", true, true},
+        {{"Man", "Cat", "Cat"}, "78", true, false},  // he puts it down again
+        {{"Man", "Cat", "Man"}, "0", false, false},  // he steps off and lets it go
+        {{"Man", "Man"}, "0", false, false},
+        {{"Cat"}, "0", false, false},  // it leaps off before anything settles
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.taps.size() << " taps, reading " << c.reading);
+        Open("Level_051");
+        scale = play.controller->_objectLevel->GetComponent<CatScale>();
+        Vec2 manHome = Home("Man"), catHome = Home("Cat");
+        Play(c.taps);
+        EXPECT_EQ(Reading(), c.reading);
+        EXPECT_EQ(scale->manOn(), c.manOn);
+        EXPECT_EQ(scale->holding(), c.holding);
+        EXPECT_EQ(Vec2::Distance(Home("Man"), manHome) > 0.1f, c.manOn);
+        EXPECT_EQ(Vec2::Distance(Home("Cat"), catHome) > 0.1f, c.holding);
+        EXPECT_EQ(wrong(), 0);
+    }
+}
+
+TEST_F(CatOnScale, TheCatAloneOnTheScaleNeverGivesAReading) {
+    Vec2 catHome = Home("Cat");
+    ASSERT_TRUE(Run(R"([{"tap": "Cat"}])"));
+    EXPECT_TRUE(scale->hopping());
+    EXPECT_EQ(Reading(), "--");
+    EXPECT_LT(Vec2::Distance(Home("Cat"), At(Named("Deck"))), 0.01f);
+    ASSERT_TRUE(Run(R"([{"tap": "Cat"}, {"tap": "Man"}])"));  // both ignored while it is up there
+    EXPECT_FALSE(scale->manOn());
+    ASSERT_TRUE(Run(R"([{"wait": 0.6}])"));
+    EXPECT_FALSE(scale->hopping());
+    EXPECT_EQ(Reading(), "0");
+    EXPECT_LT(Vec2::Distance(Home("Cat"), catHome), 0.01f);
+}
+
+// The cat's weight counts only once both readings have been taken since the start or the last wrong try.
+TEST_F(CatOnScale, TheWeightIsRightOnlyAfterBothWeighings) {
+    struct Case {
+        std::vector<std::string> taps;
+        const char* typed;
+        bool right;
+    } cases[] = {
+        {{}, "5", false},
+        {{"Man"}, "5", false},
+        {{"Cat"}, "5", false},
+        {{"Man", "Cat"}, "83", false},
+        {{"Man", "Cat"}, "78", false},
+        {{"Man", "Cat"}, "4", false},
+        {{"Man", "Cat"}, "5", true},
+        {{"Man", "Cat", "Man"}, "5", true},  // read and stepped off: the readings were seen
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.taps.size() << " taps, then " << c.typed);
+        Open("Level_051");
+        Play(c.taps, c.typed);
+        EXPECT_EQ(won(), c.right);
+        EXPECT_EQ(wrong(), c.right ? 0 : 1);
+    }
+}
+
+TEST_F(CatOnScale, AWrongAnswerPutsBothBackAndTheWeighingStartsOver) {
+    Vec2 manHome = Home("Man"), catHome = Home("Cat");
+    Play({"Man", "Cat"}, "6");
+    EXPECT_EQ(wrong(), 1);
+    EXPECT_FALSE(scale->manOn());
+    EXPECT_FALSE(scale->weighedBoth());
+    EXPECT_EQ(Reading(), "0");
+    EXPECT_LT(Vec2::Distance(Home("Man"), manHome), 0.01f);
+    EXPECT_LT(Vec2::Distance(Home("Cat"), catHome), 0.01f);
+    Play({}, "5");
+    EXPECT_FALSE(won()) << "the answer remembered from before is not enough";
+    EXPECT_EQ(wrong(), 2);
+    Play({"Man", "Cat"}, "5");
+    EXPECT_TRUE(won());
+}
+
+}  // namespace weighing
 
 // ---- the levels drafted on these components, played from their templates ahead of the level list ----
 
