@@ -66,9 +66,11 @@ void RiverCrossing::Arrive() {
     if (p >= 0) {
         where_[static_cast<size_t>(p)] = side_;
         st::Vec2 at = Slot(static_cast<size_t>(p), side_);
-        _passengers[static_cast<size_t>(p)]->transform.SetPosition({at.x, at.y, 0});
+        if (st::Object* o = _passengers[static_cast<size_t>(p)].get())
+            o->transform.SetPosition({at.x, at.y, 0});
     }
-    if (eaten_) return;
+    // Nobody to take across is no crossing at all.
+    if (eaten_ || where_.empty()) return;
     for (int w : where_)
         if (w != 1) return;
     play::Verdict(true, _boat->transform.position().xy());
@@ -85,7 +87,8 @@ void RiverCrossing::Update() {
         int p = InBoat();
         if (p >= 0) {
             st::Vec2 s = at + _seat;
-            _passengers[static_cast<size_t>(p)]->transform.SetPosition({s.x, s.y, 0});
+            if (st::Object* o = _passengers[static_cast<size_t>(p)].get())
+                o->transform.SetPosition({s.x, s.y, 0});
         }
         if (rowT_ >= 1) Arrive();
         return;
