@@ -14,8 +14,10 @@
 #include "levels/LevelScript_52.h"
 #include "levels/LevelScript_53.h"
 #include "levels/LevelScript_54.h"
+#include "levels/LevelScript_57.h"
 #include "levels/LevelScript_58.h"
 #include "levels/LevelScript_59.h"
+#include "mechanics/AnswerManagers.h"
 #include "mechanics/RubMeter.h"
 
 using namespace st;
@@ -736,8 +738,10 @@ struct CatOnScale : level_support::LevelFixture {
     void Play(const std::vector<std::string>& taps, const char* typed = nullptr) {
         for (const auto& t : taps) {
             // The man by his legs: the cat in his arms covers his chest.
-            if (t == "Man") Tap(Home("Man") + Vec2{0, 0.4f});
-            else ASSERT_TRUE(Run(R"([{"tap": ")" + t + R"("}])"));
+            if (t == "Man")
+                Tap(Home("Man") + Vec2{0, 0.4f});
+            else
+                ASSERT_TRUE(Run(R"([{"tap": ")" + t + R"("}])"));
         }
         std::string steps = "[";
         if (typed)
@@ -835,11 +839,192 @@ TEST_F(CatOnScale, AWrongAnswerPutsBothBackAndTheWeighingStartsOver) {
 
 }  // namespace weighing
 
+// ---- level 57: hold one object still, in landscape-left, while the other slides to the target ----
+
+// The sled slides to (-2, 0) by itself, 4 units away; the pup, hidden, waits 3.6 units away.
+struct Slide : Levels51To60 {
+    LevelScript_57* s = nullptr;
+    Object* sled = nullptr;
+    Object* pup = nullptr;
+    void SetUp() override { Open57(); }
+    void Open57(const std::function<void(Object& root)>& edit = {}) {
+        OpenEdited("levels/Slide57.json", [&](Object& root) {
+            if (edit) edit(root);
+        });
+        s = Script<LevelScript_57>();
+        sled = Named("Sled");
+        pup = Child(*play.controller->_objectLevel, "Pup");  // hidden, so not found by name
+        ASSERT_TRUE(s && sled && pup);
+    }
+    void Turn(DeviceOrientation o) { play.engine->input().SetOrientation(o); }
+    static float ToTarget(const Object* o) { return Vec2::Distance(At(o), {-2, 0}); }
+};
+
+TEST_F(Slide, TurnedAnyOtherWayNothingMovesWhateverIsHeld) {
+    for (auto o :
+         {DeviceOrientation::Unknown, DeviceOrientation::Portrait, DeviceOrientation::PortraitUpsideDown,
+          DeviceOrientation::LandscapeRight, DeviceOrientation::FaceUp, DeviceOrientation::FaceDown}) {
+        for (const char* held : {"", "Sled", "Rock"}) {
+            SCOPED_TRACE(testing::Message() << OrientationName(o) << ", holding \"" << held << "\"");
+            Open57();
+            Turn(o);
+            if (*held) Down(At(Named(held)));
+            Wait(2);
+            if (*held) Up();
+            EXPECT_EQ(At(sled), (Vec2{2, 0}));
+            EXPECT_FALSE(pup->activeSelf());
+            EXPECT_EQ(wrong(), 0);
+            EXPECT_FALSE(won());
+        }
+    }
+}
+
+TEST_F(Slide, LeftAloneTheLooseObjectClosesAFifthOfTheWayEachFrameThenMissesAndGoesBack) {
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(fps);
+        Open57();
+        Use({fps});
+        Turn(DeviceOrientation::LandscapeLeft);
+        float d = ToTarget(sled);
+        int frames = 0;
+        while (d > LevelScript_57::kReach) {
+            Frame();
+            ++frames;
+            ASSERT_NEAR(ToTarget(sled), d * 0.8f, 1e-4) << "frame " << frames;
+            d = ToTarget(sled);
+            EXPECT_EQ(wrong(), 0);
+        }
+        EXPECT_EQ(frames, 10) << "4 units times 0.8 to the tenth is 0.43";
+        Frame();  // within reach: the miss
+        EXPECT_EQ(wrong(), 1);
+        EXPECT_EQ(At(sled), (Vec2{2, 0})) << "back at its start";
+        EXPECT_FALSE(pup->activeSelf());
+        // Paused for a second, then sliding again.
+        Frames(FramesIn(1) - 1);
+        EXPECT_EQ(At(sled), (Vec2{2, 0}));
+        Frames(2);
+        EXPECT_LT(ToTarget(sled), 4 * 0.9f);
+        Frames(10);
+        EXPECT_EQ(wrong(), 2);
+        EXPECT_FALSE(won());
+    }
+}
+
+TEST_F(Slide, HeldTheObjectStaysAndTheHiddenOneComesOutSlidesAndWinsWithinReachIncluded) {
+    struct Case {
+        const char* what;
+        Vec2 pupAt;
+        int framesToWin;  // from the first frame held in landscape-left
+    } cases[] = {
+        {"3.6 units away", {0, 3}, 10},
+        {"exactly at reach", {-2, 0.5f}, 1},
+        {"a hair past reach", {-2, 0.5f + 1e-4f}, 2},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open57([&](Object& root) { Child(root, "Pup")->transform.SetPosition({c.pupAt.x, c.pupAt.y, 0}); });
+        Object* hint = Named("PupWaiting");
+        Down(At(sled));  // held in portrait first: nothing yet
+        EXPECT_FALSE(pup->activeSelf());
+        Turn(DeviceOrientation::LandscapeLeft);
+        for (int i = 1; i < c.framesToWin; ++i) {
+            float d = ToTarget(pup);
+            Frame();
+            EXPECT_NEAR(ToTarget(pup), d * 0.8f, 1e-4) << "frame " << i;
+            EXPECT_FALSE(won());
+        }
+        Frame();
+        EXPECT_TRUE(won());
+        EXPECT_TRUE(pup->activeSelf());
+        EXPECT_FALSE(hint->activeSelf()) << "the waiting picture gave way to the one that slides";
+        EXPECT_EQ(At(sled), (Vec2{2, 0})) << "held still";
+        EXPECT_EQ(wrong(), 0);
+        // Won: let go, and nothing moves any more.
+        Vec2 pupAt = At(pup);
+        Up();
+        Wait(1);
+        EXPECT_EQ(At(sled), (Vec2{2, 0}));
+        EXPECT_EQ(At(pup), pupAt);
+        EXPECT_EQ(wrong(), 0);
+    }
+}
+
+TEST_F(Slide, OnlyAPressOnTheLooseObjectHoldsIt) {
+    Turn(DeviceOrientation::LandscapeLeft);
+    // Pressed on the rock and slid onto the sled: the pick is the rock, so the sled goes on and misses.
+    Down(At(Named("Rock")));
+    play.engine->input().FingerMove(0, Screen(At(sled)));
+    Frames(11);
+    EXPECT_EQ(wrong(), 1);
+    EXPECT_FALSE(pup->activeSelf());
+    Up();
+}
+
+TEST_F(Slide, LetGoHalfWayTheOtherStopsWhereItIsAndGoesOnFromThereAtTheNextHold) {
+    Turn(DeviceOrientation::LandscapeLeft);
+    Frames(11);  // the first miss, on the eleventh frame
+    ASSERT_EQ(wrong(), 1);
+    Down(At(sled));  // pressed during the pause: the slide starts when it ends
+    Frames(FramesIn(1) - 2);
+    EXPECT_FALSE(pup->activeSelf());
+    Frames(4);
+    ASSERT_TRUE(pup->activeSelf());
+    Vec2 stopped = At(pup);
+    EXPECT_LT(ToTarget(pup), 3.6f * 0.8f * 0.8f);
+    Up();
+    Frames(11);
+    EXPECT_EQ(wrong(), 2) << "the loose sled got there again";
+    EXPECT_EQ(At(pup), stopped) << "nothing moves it while it is not held for";
+    Frames(FramesIn(1));
+    Down(At(sled));
+    Frames(8);
+    EXPECT_TRUE(won());
+    EXPECT_EQ(wrong(), 2);
+}
+
+TEST_F(Slide, TurnedAwayMidSlideItStopsAndGoesOnFromThereWhenTurnedBack) {
+    Turn(DeviceOrientation::LandscapeLeft);
+    Frames(3);
+    Vec2 at = At(sled);
+    Turn(DeviceOrientation::Portrait);
+    Wait(2);
+    EXPECT_EQ(At(sled), at);
+    Turn(DeviceOrientation::LandscapeLeft);
+    Frame();
+    EXPECT_NEAR(ToTarget(sled), Vec2::Distance(at, {-2, 0}) * 0.8f, 1e-4);
+}
+
+TEST_F(Slide, AMissPutsTheObjectBackAtItsSavedStartOrElseWhereItStood) {
+    struct Case {
+        const char* what;
+        bool answer;  // the sled's answer saves its start
+        Vec2 back;
+    } cases[] = {{"a saved answer, its start moved", true, {1, 1}},
+                 {"an answer that saves nothing", false, {2, 0}}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open57([&](Object& root) {
+            Child(root, "Sled")->GetComponent<AnswerManagers>()->_isSavePos = c.answer;
+        });
+        if (c.answer) sled->GetComponent<AnswerManagers>()->_tempPos = {1, 1};
+        Turn(DeviceOrientation::LandscapeLeft);
+        Frames(11);
+        EXPECT_EQ(wrong(), 1);
+        EXPECT_EQ(At(sled), c.back);
+        EXPECT_EQ(sled->transform.position().z, 0);
+    }
+}
+
 // ---- the levels drafted on these components, played from their templates ahead of the level list ----
 
 namespace drafts {
 
-const char* const kDrafts[] = {"Level_052", "Level_053", "Level_054", "Level_058", "Level_059"};
+const char* const kDrafts[] = {"Level_052", "Level_053", "Level_054", "Level_057",
+                               "Level_058", "Level_059", "Level_060"};
+// The levels with a decoy that is a wrong answer; in the others no tap is a wrong try.
+bool TapsCanBeWrong(const std::string& level) {
+    return level != "Level_057" && level != "Level_060";
+}
 
 struct DraftLevels : level_support::LevelFixture {};
 
@@ -863,7 +1048,8 @@ TEST_F(DraftLevels, EachReplaySolvesItsLevelAndItsWrongAttemptIsWrong) {
 }
 
 // Tapping every object of the level in turn, in order and each twice running, twice through, wins none of
-// them: each asks for its own gesture. Only the decoys marked as wrong answers give wrong verdicts.
+// them: each asks for its own gesture. Only the decoys marked as wrong answers give wrong verdicts, and
+// where there are none, no tap is a wrong try.
 TEST_F(DraftLevels, TappingEverythingInTurnWinsNone) {
     for (const char* level : kDrafts) {
         for (int each : {1, 2}) {
@@ -884,7 +1070,11 @@ TEST_F(DraftLevels, TappingEverythingInTurnWinsNone) {
                     }
             play.Frames(60);
             EXPECT_FALSE(won());
-            EXPECT_GT(wrong(), 0) << "the taps reach the level";
+            if (TapsCanBeWrong(level)) {
+                EXPECT_GT(wrong(), 0) << "the taps reach the level";
+            } else {
+                EXPECT_EQ(wrong(), 0);
+            }
         }
     }
 }
@@ -901,6 +1091,31 @@ TEST_F(DraftLevels, TheDogLooksUpHappyAndItsFliesLeaveOnlyWithTheWin) {
         << run.error();
     EXPECT_EQ(dog->sprite->name, "l52_dog_happy");
     EXPECT_EQ(play.engine->Find("Flies"), nullptr);
+}
+
+// The river is too wide to jump from anywhere on the near bank, with the rabbit steered on in the air;
+// the question text dragged down between the banks, a little high or low, carries it over.
+TEST_F(DraftLevels, TheRabbitCannotJumpTheRiverButCrossesOnTheQuestionText) {
+    for (double walk : {0.9, 1.1, 1.3, 1.5, 1.6}) {
+        SCOPED_TRACE(testing::Message() << "jumps after " << walk << " s");
+        Open("Level_060");
+        std::string steps = R"([{"press": "Btn_Next"}, {"wait": )" + std::to_string(walk) +
+                            R"(}, {"release": true}, {"press": "Btn_Jump"}, {"wait": 0.05}, {"release": true},
+            {"press": "Btn_Next"}, {"wait": 3}, {"release": true}, {"wait": 0.6}])";
+        ASSERT_TRUE(Run(steps));
+        EXPECT_FALSE(won());
+        EXPECT_GE(wrong(), 1);
+    }
+    for (float y : {-1.0f, -0.7f, -0.9f}) {
+        SCOPED_TRACE(testing::Message() << "the question's middle dropped at y " << y);
+        Open("Level_060");
+        ASSERT_TRUE(Run(R"([{"press": "TxtQuestion"}, {"drag": [0.05, )" + std::to_string(y) +
+                        R"(], "seconds": 0.6}, {"release": true},
+            {"press": "Btn_Next"}, {"wait": 1}, {"release": true}, {"tap": "Btn_Jump"},
+            {"press": "Btn_Next"}, {"wait": 4.5}, {"release": true}])"));
+        EXPECT_TRUE(won());
+        EXPECT_EQ(wrong(), 0);
+    }
 }
 
 }  // namespace drafts
