@@ -1,7 +1,30 @@
 #include "levels/LevelScript_54.h"
 
+#include <cmath>
+
 #include "core/Play.h"
 #include "engine/core/RegisterClass.h"
+#include "engine/physics/Collider2D.h"
+
+namespace {
+// Whether a world point lies within the object's collider (its box, or its circle).
+bool Within(const st::Object& area, st::Vec2 point) {
+    auto* c = area.GetComponent<st::Collider2D>();
+    if (!c) return false;
+    st::Vec3 local = area.transform.InverseTransformPoint({point.x, point.y, 0});
+    st::Vec2 d{local.x - c->offset.x, local.y - c->offset.y};
+    if (c->shape() == st::ColliderShape::Circle)
+        return d.x * d.x + d.y * d.y <= c->circle.radius * c->circle.radius;
+    return std::abs(d.x) <= c->box.size.x / 2 && std::abs(d.y) <= c->box.size.y / 2;
+}
+}  // namespace
+
+bool LevelScript_54::Rubbing(const st::Object& picked) const {
+    if (!_objectCanDrag) return false;
+    if (picked.name == _objectCanDrag->name) return true;
+    return _scratcher && picked.name == _scratcher->name &&
+           Within(*_objectCanDrag, _scratcher->transform.position().xy());
+}
 
 void LevelScript_54::Update() {
     if (!play::Playing()) return;
@@ -9,7 +32,7 @@ void LevelScript_54::Update() {
     float rubbed = rub_.Step(in, engine().screenSize(), engine().deltaTime(), kRubSpeed);
     st::Object* picked = play::Picked();
     if (!picked) return;
-    if (in.pointerHeld() && _objectCanDrag && picked->name == _objectCanDrag->name) _timeCount -= rubbed;
+    if (in.pointerHeld() && Rubbing(*picked)) _timeCount -= rubbed;
     if (_timeCount <= RubMeter::kSlack && !_checkDone) {
         _checkDone = true;
         st::SetShown(_objectDone, true);
@@ -19,5 +42,5 @@ void LevelScript_54::Update() {
 }
 
 void LevelScript_54::Register() {
-    ST_REGISTER(LevelScript_54, _objectCanDrag, _objectDone);
+    ST_REGISTER(LevelScript_54, _objectCanDrag, _objectDone, _scratcher);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A second of moving rub on one object, over any number of rubs, brings a hidden object into view; pressing
-// the revealed object wins.
+// the revealed object wins. Something else dragged over the object to rub (a coin on a scratch card)
+// rubs it too.
 #include "engine/core/Engine.h"
 #include "mechanics/RubMeter.h"
 
@@ -11,6 +12,7 @@ class LevelScript_54 : public st::Component {
 
     st::Ref<st::Object> _objectCanDrag;
     st::Ref<st::Object> _objectDone;  // hidden in the template
+    st::Ref<st::Object> _scratcher;   // optional: rubs when dragged with its middle over _objectCanDrag
 
     void Update() override;
     bool checkDone() const { return _checkDone; }
@@ -18,6 +20,8 @@ class LevelScript_54 : public st::Component {
     static void Register();
 
   private:
+    bool Rubbing(const st::Object& picked) const;
+
     bool _checkDone = false;
     float _timeCount = kRubSeconds;
     RubMeter rub_;

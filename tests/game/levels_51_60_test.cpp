@@ -372,6 +372,33 @@ TEST_F(Levels51To60, NothingButMovingRubOnTheRightObjectReveals) {
     }
 }
 
+// A coin dragged with its middle over the scratch patch scratches it as a finger does; anywhere else it is
+// only a coin being moved.
+TEST_F(Levels51To60, TheScratcherRubsOnlyWithItsMiddleOverTheObject) {
+    struct Case {
+        const char* where;
+        Vec2 centre;
+        bool reveals;
+    } cases[] = {
+        {"over the sand", {0, 0}, true},
+        {"over the sand's edge, its middle inside", {1.0f, 1.4f}, true},
+        {"over the rock", {0, 3.5f}, false},
+        {"beside the sand", {2.3f, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        OpenFixture("levels/Reveal54.json");
+        auto* s = Script<LevelScript_54>();
+        ASSERT_NE(s, nullptr);
+        Vec2 coin = At(Named("Coin"));
+        Rub(c.centre, 1.5, [&] { return s->checkDone(); }, &coin);
+        Up();
+        EXPECT_EQ(s->checkDone(), c.reveals);
+        EXPECT_EQ(play.engine->Find("Shell") != nullptr, c.reveals);
+        EXPECT_FALSE(won()) << "the coin reveals; only a press on what showed wins";
+    }
+}
+
 // ---- level 58: hold the object 4.5 s in all ----
 
 TEST_F(Levels51To60, HoldingReddensTheObjectAndWinsAtFourAndAHalfSecondsAtAnyFrameRate) {
