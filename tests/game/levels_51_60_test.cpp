@@ -1046,8 +1046,8 @@ TEST_F(Slide, AMissPutsTheObjectBackAtItsSavedStartOrElseWhereItStood) {
 
 namespace drafts {
 
-const char* const kDrafts[] = {"Level_052", "Level_053", "Level_054", "Level_057",
-                               "Level_058", "Level_059", "Level_060"};
+const char* const kDrafts[] = {"Level_052", "Level_053", "Level_054", "Level_056",
+                               "Level_057", "Level_058", "Level_059", "Level_060"};
 // The levels with a decoy that is a wrong answer; in the others no tap is a wrong try.
 bool TapsCanBeWrong(const std::string& level) {
     return level != "Level_057" && level != "Level_060";
@@ -1118,6 +1118,30 @@ TEST_F(DraftLevels, TheDogLooksUpHappyAndItsFliesLeaveOnlyWithTheWin) {
         << run.error();
     EXPECT_EQ(dog->sprite->name, "l52_dog_happy");
     EXPECT_EQ(play.engine->Find("Flies"), nullptr);
+}
+
+// The sheet hangs upside down: its notes as drawn, left to right, are the tune backwards.
+TEST_F(DraftLevels, TheBellsPlayTheSheetReadTheRightWayUpOnly) {
+    struct Case {
+        std::vector<const char*> bells;
+        bool wins;
+        int wrong;
+    } cases[] = {
+        {{"BellGreen", "BellRed", "BellBlue", "BellYellow", "BellPurple"}, false, 1},  // as drawn
+        {{"BellRed", "BellYellow", "BellGreen", "BellBlue", "BellPurple"}, false, 1},  // as they first stand
+        {{"BellPurple", "BellYellow", "BellBlue", "BellGreen", "BellRed"}, false, 1},  // the last two swapped
+        {{"BellPurple", "BellYellow", "BellBlue", "BellRed", "BellGreen"}, true, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bells[0] << " first, wins " << c.wins);
+        Open("Level_056");
+        std::string steps = "[";
+        for (const char* b : c.bells) steps += R"({"tap": ")" + std::string(b) + R"("}, )";
+        steps += R"({"wait": 0.2}])";
+        ASSERT_TRUE(Run(steps));
+        EXPECT_EQ(won(), c.wins);
+        EXPECT_EQ(wrong(), c.wrong);
+    }
 }
 
 // The river is too wide to jump from anywhere on the near bank, with the rabbit steered on in the air;
