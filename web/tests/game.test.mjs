@@ -242,6 +242,26 @@ describe('web build', () => {
     });
   });
 
+  test('the muddy dog is rubbed clean by a finger going back and forth, a finger held still cleans nothing', async (t) => {
+    await onLevel(t, 52, async (page, cdp) => {
+      await tap(page, cdp, 'Bone');
+      await until(page, 'the bone\'s wrong verdict', (s) => s.wrong === 1, 3);
+      await settled(page);
+      const m = await where(page, 'Mud');
+      // Pressed and held still for a second: no rub.
+      await touch(cdp, 'touchStart', [m]);
+      await page.waitForTimeout(1000);
+      await touch(cdp, 'touchEnd', []);
+      assert.equal((await status(page)).complete, false, 'a still finger cleaned the dog');
+      // Back and forth across the mud, as the level's replay does it: 2.5 s of rubbing in all.
+      const replay = JSON.parse(readFileSync(join(repo, 'data', 'replays', 'Level_052.json'), 'utf8'));
+      await play(page, cdp, replay.solve.filter((step) => !('expect' in step)));
+      await until(page, 'the level-complete panel', (s) => s.complete, 5);
+      await screenshot(cdp, 'level52-complete.png');
+      assert.equal((await status(page)).wrong, 1, 'the rub itself is no wrong try');
+    });
+  });
+
   test('the rocket on its side takes off only when the phone is turned to landscape-left', async (t) => {
     await onLevel(t, 49, async (page, cdp) => {
       // Shaken upright, the reading swings through landscape for a moment; held on its right side, the
