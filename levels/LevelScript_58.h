@@ -10,6 +10,10 @@ class LevelScript_58 : public st::Component {
     static constexpr float kWinValue = 0.1f;  // reached after 4.5 s held
 
     st::Ref<st::Object> _objectDone;
+    // Optional: what rises with the time held (a thermometer's column), from its authored height to
+    // `_riseTo` times it at the win; it keeps its height between holds, as the shade keeps its progress.
+    st::Ref<st::Object> _objectRise;
+    float _riseTo = 4;
 
     void Start() override;
     void Update() override;
@@ -22,6 +26,7 @@ class LevelScript_58 : public st::Component {
     bool _checkDone = false;
     st::Ref<st::SpriteRenderer> _spriteRenderer;
     float _value = 1;
+    float _riseFrom = 1;  // the authored height, as a scale
     // The time held, summed exactly enough that 4.5 s of frames reach the goal at any frame rate; the
     // shade is drawn from it.
     double _heldSeconds = 0;

@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Ui.h"
 #include "levels/CatScale.h"
+#include "levels/Drumming.h"
 #include "levels/LevelScript_52.h"
 #include "levels/LevelScript_53.h"
 #include "levels/LevelScript_54.h"
@@ -391,7 +392,8 @@ TEST_F(Levels51To60, TheScratcherRubsOnlyWithItsMiddleOverTheObject) {
         auto* s = Script<LevelScript_54>();
         ASSERT_NE(s, nullptr);
         Vec2 coin = At(Named("Coin"));
-        Rub(c.centre, 1.5, [&] { return s->checkDone(); }, &coin);
+        Rub(
+            c.centre, 1.5, [&] { return s->checkDone(); }, &coin);
         Up();
         EXPECT_EQ(s->checkDone(), c.reveals);
         EXPECT_EQ(play.engine->Find("Shell") != nullptr, c.reveals);
@@ -482,6 +484,32 @@ TEST_F(Levels51To60, AHoldCountsOnlyWhenTheFingerWentDownOnTheObject) {
     }
 }
 
+TEST_F(Levels51To60, TheColumnRisesWithTheTimeHeldKeepsItsHeightBetweenHoldsAndTopsOutAtTheWin) {
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(fps);
+        OpenEdited("levels/Hold58.json", [](Object& root) {
+            auto* c = root.GetComponent<LevelScript_58>();
+            c->_objectRise = Child(root, "Column");
+            c->_riseTo = 4;
+        });
+        Object* column = Named("Column");
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(column->transform.localScale().y, 0.5f) << "as authored";
+        Use({fps});
+        Down(At(Named("Stove")));
+        Frames(FramesIn(1.5) - 1);  // a third of the time needed
+        EXPECT_NEAR(column->transform.localScale().y, 0.5f * 2, 1e-3);
+        EXPECT_EQ(column->transform.localScale().x, 0.5f) << "it only grows upwards";
+        Up();
+        Wait(1);
+        EXPECT_NEAR(column->transform.localScale().y, 0.5f * 2, 1e-3) << "let go, it stays";
+        Down(At(Named("Stove")));
+        Frames(FramesIn(3) - 1);
+        EXPECT_TRUE(won());
+        EXPECT_NEAR(column->transform.localScale().y, 0.5f * 4, 1e-3);
+    }
+}
+
 // ---- level 59: four taps within one second ----
 
 TEST_F(Levels51To60, FourTapsWakeTheObjectOnlyWhenTheFirstAndFourthAreLessThanASecondApart) {
@@ -559,6 +587,41 @@ TEST_F(Levels51To60, OnlyPressesOnTheObjectItselfCount) {
     EXPECT_FALSE(won());
     Tap("Cat");
     EXPECT_TRUE(won()) << "taps elsewhere between do not break the series";
+}
+
+// The woodpecker's drumming, the cue of level 59: four pecks within the second, as the bear needs.
+TEST_F(Levels51To60, TheDrummerPecksItsBeatsInItsSecondsEveryPeriodAtAnyFrameRateAndOnATap) {
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(fps);
+        OpenFixture("levels/Taps59.json");
+        auto* d = Named("Basket")->AddComponent<Drumming>();
+        d->beats = 4, d->seconds = 0.6f, d->period = 3, d->degrees = 18, d->firstAfter = 1;
+        Use({fps});
+        Frame();  // its first frame
+        // Which beat is under way, frame by frame, for 4.1 s: rests, 0 1 2 3 in 0.6 s, rests, again at 4 s.
+        std::vector<std::pair<double, int>> seen;  // (time, beat) at each change
+        int last = -2;
+        float most = 0;
+        for (int i = 0; i < FramesIn(4.1); ++i) {
+            Frame();
+            int b = d->beat();
+            most = std::max(most, Named("Basket")->transform.localEulerAngles().z);
+            if (b != last) seen.push_back({frame * static_cast<double>(dt), b}), last = b;
+        }
+        std::vector<int> beats;
+        for (auto& s : seen) beats.push_back(s.second);
+        EXPECT_EQ(beats, (std::vector<int>{-1, 0, 1, 2, 3, -1, 0})) << "one round, then the next";
+        ASSERT_EQ(seen.size(), 7u);
+        EXPECT_NEAR(seen[1].first, 1.0, dt + 1e-6) << "the first round after a second";
+        EXPECT_NEAR(seen[5].first - seen[1].first, 0.6, dt + 1e-6) << "four pecks in 0.6 s";
+        EXPECT_NEAR(seen[6].first - seen[1].first, 3.0, dt + 1e-6);
+        EXPECT_GT(most, 18 * 0.9f) << "each peck a full nod";
+        // Between rounds a tap on it starts one at once.
+        Wait(1);
+        ASSERT_EQ(d->beat(), -1);
+        Tap("Basket");
+        EXPECT_EQ(d->beat(), 0);
+    }
 }
 
 // ---- level 53: yellow then blue ----
