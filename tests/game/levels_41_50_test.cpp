@@ -204,6 +204,47 @@ TEST_F(Levels41To45, TheFlickIsJudgedByTheFingerNotByWhereTheStoneCanGo) {
     EXPECT_TRUE(won());
 }
 
+TEST_F(Levels41To45, TheFlickIsTimedOverATenthOfASecondWhateverTheFrameAndTouchRates) {
+    // A touch screen reports at its own rate: at 120 frames a second a 60 Hz screen moves the finger every
+    // other frame, and a busy frame can take two reports at once. One frame's move then reads double.
+    struct Case {
+        const char* name;
+        int fps;
+        int reportEvery;  // frames from one touch report to the next; each report carries the move since
+        float perSecond;  // screen heights a second, upwards
+        double seconds;
+        bool won;
+    } cases[] = {
+        {"slow carry, 120 fps, 60 Hz reports", 120, 2, 0.6f, 0.6, false},
+        {"slow carry, 60 fps, reports in pairs", 60, 2, 0.7f, 0.6, false},
+        {"slow carry, 60 fps, a report in three frames", 60, 3, 0.5f, 0.6, false},
+        {"flick, 120 fps, 60 Hz reports", 120, 2, 1.5f, 0.2, true},
+        {"flick, 30 fps", 30, 1, 1.5f, 0.2, true},
+        {"flick, 60 fps, reports in pairs", 60, 2, 1.3f, 0.2, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("Level_042");
+        Input& in = play.engine->input();
+        Vec2 p = Screen(At(Named("FlatStone")));
+        float dt = 1.f / static_cast<float>(c.fps);
+        float step = c.perSecond * play.engine->screenSize().y * dt;
+        in.FingerDown(0, p);
+        play.engine->Frame(dt);
+        int frames = static_cast<int>(c.seconds * c.fps);
+        for (int i = 1; i <= frames && !won(); ++i) {
+            if (i % c.reportEvery == 0) {
+                p.y -= step * static_cast<float>(c.reportEvery);
+                in.FingerMove(0, p);
+            }
+            play.engine->Frame(dt);
+        }
+        EXPECT_EQ(won(), c.won);
+        in.FingerUp(0);
+        play.Frames(2);
+    }
+}
+
 TEST_F(Levels41To45, AStoneLetGoOverTheWaterSplashesAndComesBack) {
     struct Case {
         const char* stone;
