@@ -18,6 +18,7 @@
 #include "levels/LevelScript_57.h"
 #include "levels/LevelScript_58.h"
 #include "levels/LevelScript_59.h"
+#include "levels/StuckLid.h"
 #include "mechanics/AnswerManagers.h"
 #include "mechanics/RubMeter.h"
 
@@ -1104,6 +1105,89 @@ TEST_F(Slide, AMissPutsTheObjectBackAtItsSavedStartOrElseWhereItStood) {
         EXPECT_EQ(sled->transform.position().z, 0);
     }
 }
+
+// ---- level 55: the stuck lid loosened with hot water ----
+
+namespace jar {
+
+struct StuckJar : level_support::LevelFixture {
+    StuckLid* jar = nullptr;
+    void SetUp() override {
+        Open("Level_055");
+        jar = play.controller->_objectLevel->GetComponent<StuckLid>();
+        ASSERT_NE(jar, nullptr);
+    }
+    static constexpr const char* kPour =
+        R"({"press": "Kettle"}, {"drag": "PourAt", "seconds": 0.5}, {"release": true}, {"wait": 1.0})";
+    static constexpr const char* kPullLid =
+        R"({"press": "Lid"}, {"drag": [2.1, 2.0], "seconds": 0.5}, {"release": true})";
+    Vec2 Seat() { return At(Named("Lid")); }
+};
+
+// Everything short of hot water leaves the lid on its seat; only a cold pour is a wrong try.
+TEST_F(StuckJar, TheLidStaysOnUntilHotWaterIsPouredOverIt) {
+    struct Case {
+        const char* what;
+        std::string steps;
+        int wrong;
+    } cases[] = {
+        {"pulled hard", std::string("[") + kPullLid + "]", 0},
+        {"a cold pour", std::string("[") + kPour + ", " + kPullLid + "]", 1},
+        {"poured before the kettle is hot",
+         std::string(R"([{"tap": "Knob"}, {"wait": 0.5}, )") + kPour + ", " + kPullLid + "]", 1},
+        {"the stove lit and put out again at once",
+         std::string(R"([{"tap": "Knob"}, {"tap": "Knob"}, {"wait": 2}, )") + kPour + "]", 1},
+        {"a hot kettle let go beside the jar",
+         R"([{"tap": "Knob"}, {"wait": 2}, {"press": "Kettle"}, {"drag": [-0.5, -2.5], "seconds": 0.4}, {"release": true}, )" +
+             std::string(kPullLid) + "]",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("Level_055");
+        jar = play.controller->_objectLevel->GetComponent<StuckLid>();
+        Vec2 seat = Seat(), kettle = At(Named("Kettle"));
+        ASSERT_TRUE(Run(c.steps));
+        EXPECT_FALSE(jar->loose());
+        EXPECT_LT(Vec2::Distance(Seat(), seat), 0.01f) << "the lid never left its seat";
+        EXPECT_LT(Vec2::Distance(At(Named("Kettle")), kettle), 0.01f) << "the kettle is back on the stove";
+        EXPECT_FALSE(won());
+        EXPECT_EQ(wrong(), c.wrong);
+    }
+}
+
+TEST_F(StuckJar, TheKettleSteamsOnlyAfterItsTimeOnTheLitStoveAndKeepsItsHeat) {
+    EXPECT_EQ(play.engine->Find("Steam"), nullptr);
+    EXPECT_EQ(play.engine->Find("Flame"), nullptr);
+    ASSERT_TRUE(Run(R"([{"tap": "Knob"}, {"wait": 1.2}])"));
+    EXPECT_TRUE(jar->lit());
+    EXPECT_NE(play.engine->Find("Flame"), nullptr);
+    EXPECT_FALSE(jar->hot());
+    // Carried about, it does not warm.
+    ASSERT_TRUE(Run(R"([{"press": "Kettle"}, {"drag": [0, -2.5], "seconds": 1.0}, {"release": true}])"));
+    EXPECT_FALSE(jar->hot());
+    ASSERT_TRUE(Run(R"([{"wait": 0.4}])"));
+    EXPECT_TRUE(jar->hot());
+    EXPECT_NE(play.engine->Find("Steam"), nullptr);
+    ASSERT_TRUE(Run(R"([{"tap": "Knob"}, {"wait": 3}])"));
+    EXPECT_FALSE(jar->lit());
+    EXPECT_TRUE(jar->hot()) << "a kettle just off the boil is still hot";
+}
+
+TEST_F(StuckJar, HotWaterLoosensTheLidAndOnlyALidTakenWellClearOpensTheJar) {
+    Vec2 seat = Seat();
+    ASSERT_TRUE(Run(std::string(R"([{"tap": "Knob"}, {"wait": 1.6}, )") + kPour + "]"));
+    EXPECT_TRUE(jar->loose());
+    EXPECT_EQ(wrong(), 0);
+    // Lifted a little and let go, it settles back on the jar.
+    ASSERT_TRUE(Run(R"([{"press": "Lid"}, {"drag": [1.35, 1.2], "seconds": 0.3}, {"release": true}])"));
+    EXPECT_FALSE(won());
+    EXPECT_LT(Vec2::Distance(Seat(), seat), 0.01f);
+    ASSERT_TRUE(Run(std::string("[") + kPullLid + "]"));
+    EXPECT_TRUE(won());
+}
+
+}  // namespace jar
 
 // ---- the levels drafted on these components, played from their templates ahead of the level list ----
 
