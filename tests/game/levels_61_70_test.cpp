@@ -1,0 +1,196 @@
+// The components of levels 61 to 70 on fixture levels: the shake that shows the hidden group and wins half a
+// second later.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "LevelSupport.h"
+#include "engine/core/Log.h"
+#include "engine/platform/SensorKeys.h"
+#include "levels/LevelScript_68.h"
+#include "mechanics/ShakeControl.h"
+
+using namespace st;
+using level_support::At;
+
+namespace {
+
+Object* Child(Object& root, const char* name) {
+    for (int i = 0; i < root.transform.childCount(); ++i)
+        if (root.transform.GetChild(i)->gameObject().name == name)
+            return &root.transform.GetChild(i)->gameObject();
+    return nullptr;
+}
+
+// ---- level 68: shake the phone and the stars show; the verdict half a second later ----
+
+struct ShakeStars : level_support::LevelFixture {
+    float dt = 1.f / 60;
+    LevelScript_68* s = nullptr;
+    Object* stars = nullptr;
+
+    // Opens the fixture with the phone reading `rest` from before the level's first frame.
+    void Open68(Vec3 rest = {0, -1, 0}, const char* file = "levels/Shake68.json") {
+        play.Reset();
+        play.engine->input().SetAcceleration(rest);
+        play.Load({file});
+        play.Frames(2);
+        s = play.engine->FindObjectOfType<LevelScript_68>();
+        ASSERT_NE(s, nullptr);
+        stars = Child(*play.controller->_objectLevel, "Stars");  // hidden, so not found by name
+        ASSERT_NE(stars, nullptr);
+    }
+    void Frame() { play.engine->Frame(dt); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // One frame with the phone reading `a`.
+    void Read(Vec3 a) {
+        play.engine->input().SetAcceleration(a);
+        Frame();
+    }
+    // The S key's jolt, a frame for each of its readings.
+    void ShakeKey() {
+        SensorKeys keys;
+        keys.Shake(play.engine->input());
+        while (keys.shaking()) {
+            keys.Step(play.engine->input());
+            Frame();
+        }
+    }
+    int rights() const { return play.Count("EffectRight(Clone)"); }
+};
+
+TEST_F(ShakeStars, OnlyAJoltTheDetectorCallsAShakeShowsTheStarsAndWins) {
+    struct Case {
+        const char* what;
+        Vec3 rest;
+        std::vector<Vec3> readings;  // one a frame
+        bool shaken;
+    } cases[] = {
+        {"held still upright", {0, -1, 0}, {{0, -1, 0}, {0, -1, 0}}, false},
+        {"lying still face up since before the level", {0, 0, -1}, {{0, 0, -1}}, false},
+        {"turned over in one frame", {0, -1, 0}, {{0, 1, 0}, {0, 1, 0}}, false},
+        // The detector steps its filter first: 2.04 g from a still reading is a shake, 2.03 g is not.
+        {"a jolt of 2.04 g from rest", {0, 0, 0}, {{2.04f, 0, 0}}, true},
+        {"a jolt of 2.03 g from rest", {0, 0, 0}, {{2.03f, 0, 0}, {0, 0, 0}}, false},
+        {"a jolt along the screen's depth", {0, -1, 0}, {{0, -1, -2.2f}}, true},
+        {"a hard jolt mid-way through a turn", {0, -1, 0}, {{-0.5f, -0.5f, 0}, {2.5f, -0.5f, 0}}, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open68(c.rest);
+        for (Vec3 a : c.readings) Read(a);
+        EXPECT_EQ(stars->activeSelf(), c.shaken);
+        EXPECT_EQ(s->checkDone(), c.shaken);
+        Frames(40);
+        EXPECT_EQ(won(), c.shaken);
+        EXPECT_EQ(wrong(), 0) << "nothing is a wrong answer";
+    }
+}
+
+TEST_F(ShakeStars, ASlowTurnThroughEveryWayOfHoldingThePhoneShowsNothing) {
+    Open68();
+    // Upright, on its side, upside down and face up, a quarter turn a second.
+    const Vec3 ways[] = {{0, -1, 0}, {-1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}, {0, -1, 0}};
+    for (int w = 0; w + 1 < 6; ++w)
+        for (int i = 1; i <= 60; ++i) {
+            float t = static_cast<float>(i) / 60;
+            Vec3 a = ways[w] + (ways[w + 1] - ways[w]) * t;
+            Read(a);
+            ASSERT_FALSE(stars->activeSelf()) << "way " << w << ", frame " << i;
+        }
+    EXPECT_FALSE(won());
+}
+
+TEST_F(ShakeStars, TheStarsShowOnTheShakesFrameAndTheVerdictComesHalfASecondLaterAtAnyFrameRate) {
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps");
+        Open68();
+        dt = 1.f / static_cast<float>(fps);
+        Frames(5);
+        Read({2.5f, -1, 0});
+        ASSERT_TRUE(stars->activeSelf());
+        EXPECT_TRUE(Child(*stars, "StarA")->activeInHierarchy());
+        double shakenAt = play.engine->time();
+        int frames = 0;
+        while (!won() && frames < 200) {
+            EXPECT_EQ(rights(), 0);
+            Read({0, -1, 0});
+            ++frames;
+        }
+        ASSERT_TRUE(won());
+        double waited = play.engine->time() - shakenAt;
+        EXPECT_GE(waited, 0.5 - 1e-4);
+        EXPECT_LT(waited, 0.5 + dt + 1e-4) << "on the first frame at or past half a second";
+        EXPECT_EQ(rights(), 1);
+        EXPECT_TRUE(stars->activeSelf()) << "the stars stay out";
+    }
+}
+
+TEST_F(ShakeStars, ShakenOnDuringTheWaitItIsWonOnceAndNoSoonerThanFromTheFirstShake) {
+    Open68();
+    ShakeKey();  // four jolts, each a shake, and the reading at rest: the first frame is the shake
+    ASSERT_TRUE(stars->activeSelf());
+    Frames(10);
+    ShakeKey();
+    Frames(9);  // 28 frames since the first shake
+    EXPECT_FALSE(won()) << "another shake does not hurry the verdict";
+    Frames(2);
+    EXPECT_TRUE(won());
+    Frames(30);
+    EXPECT_EQ(rights(), 1) << "nor does it start a wait of its own";
+}
+
+TEST_F(ShakeStars, TouchesDoNothingBeforeOrAfterTheShake) {
+    Open68();
+    for (const char* name : {"Sky", "Rock"}) {
+        Tap(At(Named(name)));
+        Drag(At(Named(name)), {0, 0});
+    }
+    Frames(60);
+    EXPECT_FALSE(stars->activeSelf());
+    EXPECT_FALSE(won());
+    EXPECT_EQ(wrong(), 0);
+    ShakeKey();
+    Tap(At(Named("Rock")));
+    Frames(40);
+    EXPECT_TRUE(won());
+    EXPECT_EQ(wrong(), 0);
+}
+
+TEST_F(ShakeStars, WonAnotherWayAShakeShowsNothingAndTheDetectorIsNoLongerAsked) {
+    Open68();
+    play.controller->EffectCheck(true, {0, 0}, true);  // as a skip or another component would
+    ShakeControl* shake = ShakeControl::Instance.get();
+    ASSERT_NE(shake, nullptr);
+    Vec3 filtered = shake->lowPass();
+    ShakeKey();
+    Frames(60);
+    EXPECT_FALSE(stars->activeSelf());
+    EXPECT_FALSE(s->checkDone());
+    EXPECT_EQ(shake->lowPass(), filtered);
+}
+
+TEST_F(ShakeStars, WithoutADetectorInTheSceneItSaysSoAndAShakeDoesNothing) {
+    LogCapture log;
+    Open68({0, -1, 0}, "levels/Shake68Bare.json");
+    EXPECT_TRUE(log.Contains("no ShakeControl in the scene"));
+    ShakeKey();
+    Frames(60);
+    EXPECT_FALSE(stars->activeSelf());
+    EXPECT_FALSE(won());
+}
+
+TEST_F(ShakeStars, ATemplateWithoutStarsIsStillWonByTheShake) {
+    play.Reset();
+    play.Load({"levels/Shake68.json"});
+    play.controller->_ArrLevel[0]->GetComponent<LevelScript_68>()->_listStars = nullptr;
+    play.Frames(2);
+    ShakeKey();
+    Frames(40);
+    EXPECT_TRUE(won());
+}
+
+}  // namespace
