@@ -1,26 +1,25 @@
 #include "levels/LevelScript_39.h"
 
-#include "core/Play.h"
 #include "engine/core/RegisterClass.h"
 #include "mechanics/DropOnTarget.h"
 
 void LevelScript_39::Update() {
-    if (!play::Playing()) return;
+    if (!Playing()) return;
     if (_checkShowKey) {
         st::Object* key = _key.get();
         st::Object* lock = _lock.get();
-        if (_checkdone || !key || !lock) return;
+        if (!key || !lock) return;
         st::Vec2 goal = lock->transform.position().xy();
         // Slow on purpose: the glide closes the frame's share of the way, so the key visibly slides in.
         if (drop::Distance(*key, goal) <= kReach &&
             drop::GlideArrived(*key, goal, engine().deltaTime(), kArrived)) {
-            _checkdone = true;
-            play::Verdict(true);
+            Verdict(true);
         }
         return;
     }
-    // Once is enough: turning the phone back does not hide the key again.
-    if (engine().input().orientation() == st::DeviceOrientation::PortraitUpsideDown) {
+    // Once is enough: turning the phone back does not hide the key again. Held, not merely read: a shake
+    // read from gravity alone passes through upside down for a frame.
+    if (Held(st::DeviceOrientation::PortraitUpsideDown)) {
         _checkShowKey = true;
         st::SetShown(_key, true);
     }

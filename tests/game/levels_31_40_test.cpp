@@ -748,6 +748,11 @@ TEST_F(Levels38To40, TheKeyShowsOnlyOnceThePhoneHasBeenUpsideDownAndThenStaysSho
         // Read from gravity alone, as a phone's browser gives it: upside down, tipped a little.
         {R"([{"accel": [0.2, 0.9, -0.3]}])", true},
         {R"([{"accel": [0, 0.4, -0.9]}])", false},  // lying on its back, top a little lower
+        // A shake read from gravity alone jolts through upside down for a frame: no turn, no key.
+        {R"([{"accel": [0.3, 2.5, 0]}, {"accel": [0, -2.5, 0]}, {"accel": [0, -1, 0]}])", false},
+        {R"([{"accel": [0, 1.5, 0]}])", false},
+        {R"([{"accel": [0, 0.5, 0]}])", false},  // falling, top first
+        {R"([{"accel": [0, 1.25, -0.2]}])", true},  // turned over briskly, still about 1 g
         // One frame upside down is enough, and turning back hides nothing.
         {R"([{"orientation": "PortraitUpsideDown"}, {"orientation": "Portrait"}])", true},
         {R"([{"orientation": "PortraitUpsideDown"}, {"orientation": "FaceDown"}])", true},
