@@ -5,8 +5,8 @@
 
 class LevelScript_39 : public TiltLevel {
   public:
-    static constexpr float kReach = 1.0f;     // this close, the key slides in on its own
-    static constexpr float kArrived = 0.1f;   // this close, it is in
+    static constexpr float kReach = 1.0f;    // this close, the key slides in on its own
+    static constexpr float kArrived = 0.1f;  // this close, it is in
 
     st::Ref<st::Object> _key;
     st::Ref<st::Object> _lock;
