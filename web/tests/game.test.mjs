@@ -262,6 +262,22 @@ describe('web build', () => {
     });
   });
 
+  test('the rabbit crosses the river on the question text a finger drags down, after walking off the bank', async (t) => {
+    await onLevel(t, 60, async (page, cdp) => {
+      const replay = JSON.parse(readFileSync(join(repo, 'data', 'replays', 'Level_060.json'), 'utf8'));
+      const steps = (list) => replay[list].filter((step) => !('expect' in step));
+      // With no bridge the rabbit walks off the bank into the river, and comes back to its start.
+      await play(page, cdp, steps('wrong'));
+      await until(page, 'the fall\'s wrong verdict', (s) => s.wrong === 1, 3);
+      await page.waitForTimeout(600);
+      // The question pressed and dragged down between the bridge posts by the finger, then walked over.
+      await play(page, cdp, steps('solve'));
+      await until(page, 'the level-complete panel', (s) => s.complete, 8);
+      await screenshot(cdp, 'level60-complete.png');
+      assert.equal((await status(page)).wrong, 1, 'the walk over the words is no fall');
+    });
+  });
+
   test('the rocket on its side takes off only when the phone is turned to landscape-left', async (t) => {
     await onLevel(t, 49, async (page, cdp) => {
       // Shaken upright, the reading swings through landscape for a moment; held on its right side, the
