@@ -6,7 +6,9 @@
 #include <string>
 
 #include "LevelSupport.h"
+#include "app/Replay.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/platform/SensorKeys.h"
 #include "levels/LevelScript_68.h"
 #include "mechanics/ShakeControl.h"
@@ -192,5 +194,102 @@ TEST_F(ShakeStars, ATemplateWithoutStarsIsStillWonByTheShake) {
     Frames(40);
     EXPECT_TRUE(won());
 }
+
+// ---- the levels drafted on these components, played from their templates ahead of the level list ----
+
+namespace drafts {
+
+const char* const kDrafts[] = {"Level_068"};
+
+struct Drafts61To70 : level_support::LevelFixture {
+    // Plays the named list of the level's replay, as --demo does.
+    bool Replay(const char* level, const char* list, ReplayRunner& run) {
+        std::string file = std::string(SIDETHINK_DATA_DIR) + "/replays/" + level + ".json";
+        bool ok = run.RunFile(file, list);
+        EXPECT_TRUE(ok) << run.error();
+        return ok;
+    }
+};
+
+TEST_F(Drafts61To70, EachReplaySolvesItsLevelAndItsWrongAttemptIsWrong) {
+    for (const char* level : kDrafts) {
+        for (const char* list : {"solve", "wrong"}) {
+            SCOPED_TRACE(testing::Message() << level << " " << list);
+            Open(level);
+            ReplayRunner run(*play.engine);
+            if (!Replay(level, list, run)) continue;
+            if (std::string(list) == "solve") {
+                EXPECT_TRUE(run.WaitForComplete(2.f));
+                EXPECT_EQ(run.WrongVerdicts(), 0);
+            } else {
+                EXPECT_GE(run.WrongVerdicts(), 1);
+                EXPECT_FALSE(run.LevelComplete());
+            }
+        }
+    }
+}
+
+// Tapping every object in turn, each once and each twice running, twice through, and dragging each across
+// the screen, wins none of them.
+TEST_F(Drafts61To70, TouchingEverythingInTurnWinsNone) {
+    for (const char* level : kDrafts) {
+        for (int each : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << level << ", each tapped " << each << " times running");
+            Open(level);
+            std::vector<Collider2D*> colliders;
+            play.controller->_objectLevel->GetComponentsInChildren(colliders);
+            std::vector<Ref<Object>> targets;
+            for (auto* c : colliders) targets.push_back(&c->gameObject());
+            ASSERT_GE(targets.size(), 3u);
+            testing_support::WorldFinger f{play};
+            for (int pass = 0; pass < 2; ++pass)
+                for (auto& t : targets)
+                    for (int k = 0; k < each && t && t->activeInHierarchy(); ++k) {
+                        Collider2D* c = t->GetComponent<Collider2D>();
+                        Vec2 at = t->transform.TransformPoint({c->offset.x, c->offset.y, 0}).xy();
+                        f.Tap(at);
+                        play.Frames(14);
+                        if (pass == 1) Drag(at, {-at.x, at.y + 2});
+                    }
+            play.Frames(60);
+            EXPECT_FALSE(won());
+        }
+    }
+}
+
+TEST_F(Drafts61To70, TheTeddySeesStarsWithSpiralEyesOnlyWhenThePhoneIsShaken) {
+    struct Case {
+        const char* steps;
+        bool dizzy;
+    } cases[] = {
+        {R"([{"tap": "Teddy"}, {"tap": "Ball"}, {"press": "Teddy"}, {"drag": [0, 0], "seconds": 0.3}, {"release": true}])",
+         false},
+        {R"([{"tap": "Top"}, {"wait": 0.6}, {"tap": "Top"}])", false},
+        {R"([{"orientation": "PortraitUpsideDown"}, {"wait": 0.5}, {"orientation": "Portrait"}])", false},
+        {R"([{"accel": [-1, 0, 0]}, {"accel": [-0.7, -0.7, 0]}, {"accel": [0, -1, 0]}])", false},
+        {R"([{"shake": true}])", true},
+        {R"([{"orientation": "FaceUp"}, {"wait": 1}, {"shake": true}])", true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        Open("Level_068");
+        Object* stars = play.controller->_objectLevel->transform.Find("Stars")
+                            ? &play.controller->_objectLevel->transform.Find("Stars")->gameObject()
+                            : nullptr;
+        ASSERT_NE(stars, nullptr);
+        ASSERT_FALSE(stars->activeSelf());
+        ASSERT_TRUE(Run(c.steps));
+        EXPECT_EQ(stars->activeSelf(), c.dizzy);
+        ASSERT_NE(stars->transform.Find("Dizzy"), nullptr);
+        play.Frames(40);
+        EXPECT_EQ(won(), c.dizzy);
+        // The spiral eyes sit over the teddy's face, where it stands.
+        Vec2 eyes = stars->transform.Find("Dizzy")->position().xy(), teddy = At(Named("Teddy"));
+        EXPECT_NEAR(eyes.x, teddy.x, 0.05f);
+        EXPECT_NEAR(eyes.y - teddy.y, 1.70f, 0.05f);
+    }
+}
+
+}  // namespace drafts
 
 }  // namespace
