@@ -812,6 +812,13 @@ TEST_F(TwoColour, TheBlueCounterLeavesWithTheLevel) {
     EXPECT_FALSE(label) << "it hangs on the play screen, but belongs to the level";
 }
 
+// Opens one of the game's levels and gives its level component (null when it has none).
+template <class T>
+T* OpenLevel(level_support::LevelFixture& f, const char* level) {
+    f.Open(level);
+    return f.play.controller->_objectLevel->GetComponent<T>();
+}
+
 // ---- level 51: the cat weighed in the man's arms ----
 
 namespace weighing {
@@ -819,8 +826,7 @@ namespace weighing {
 struct CatOnScale : level_support::LevelFixture {
     CatScale* scale = nullptr;
     void SetUp() override {
-        Open("Level_051");
-        scale = play.controller->_objectLevel->GetComponent<CatScale>();
+        scale = OpenLevel<CatScale>(*this, "Level_051");
         ASSERT_NE(scale, nullptr);
     }
     std::string Reading() { return Named("Reading")->GetComponent<UiText>()->text; }
@@ -860,8 +866,7 @@ TEST_F(CatOnScale, TheScaleReadsWhatStandsOnIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.taps.size() << " taps, reading " << c.reading);
-        Open("Level_051");
-        scale = play.controller->_objectLevel->GetComponent<CatScale>();
+        scale = OpenLevel<CatScale>(*this, "Level_051");
         Vec2 manHome = Home("Man"), catHome = Home("Cat");
         Play(c.taps);
         EXPECT_EQ(Reading(), c.reading);
@@ -1113,8 +1118,7 @@ namespace jar {
 struct StuckJar : level_support::LevelFixture {
     StuckLid* jar = nullptr;
     void SetUp() override {
-        Open("Level_055");
-        jar = play.controller->_objectLevel->GetComponent<StuckLid>();
+        jar = OpenLevel<StuckLid>(*this, "Level_055");
         ASSERT_NE(jar, nullptr);
     }
     static constexpr const char* kPour =
@@ -1144,8 +1148,7 @@ TEST_F(StuckJar, TheLidStaysOnUntilHotWaterIsPouredOverIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Open("Level_055");
-        jar = play.controller->_objectLevel->GetComponent<StuckLid>();
+        jar = OpenLevel<StuckLid>(*this, "Level_055");
         Vec2 seat = Seat(), kettle = At(Named("Kettle"));
         ASSERT_TRUE(Run(c.steps));
         EXPECT_FALSE(jar->loose());
