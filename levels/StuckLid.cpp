@@ -10,6 +10,7 @@
 namespace {
 constexpr float kTiltDegrees = -40;  // the spout down over the jar
 constexpr float kJerkDegrees = 5;
+constexpr float kRattleSeconds = 0.3f;
 
 bool Is(const st::Object* o, const st::Ref<st::Object>& r) {
     return o && r && o->name == r->name;
@@ -79,20 +80,17 @@ void StuckLid::KettleHome() {
 
 void StuckLid::Lid(const st::Input& in) {
     st::Object* picked = play::Picked();
-    if (!Is(picked, _lid)) return;
-    if (in.pointerHeld()) {
-        if (loose_) {
-            play::Drag(*_lid);
-        } else {
-            // Stuck fast: it jerks on its seat however it is pulled.
-            jerk_ += engine().deltaTime();
-            Tilt(_lid, kJerkDegrees * std::sin(jerk_ * 40));
-        }
+    bool onLid = Is(picked, _lid);
+    if (onLid && in.pointerHeld() && loose_) play::Drag(*_lid);
+    // Stuck fast, it jerks on its seat while it is pulled and rattles a moment after a tap.
+    bool tugged = onLid && in.pointerHeld() && !loose_;
+    if (tugged) rattle_ = kRattleSeconds;
+    if (rattle_ > 0) {
+        jerk_ += engine().deltaTime();
+        rattle_ -= tugged ? 0 : engine().deltaTime();
+        Tilt(_lid, rattle_ > 0 ? kJerkDegrees * std::sin(jerk_ * 40) : 0);
     }
-    if (!in.pointerReleased()) return;
-    Tilt(_lid, 0);
-    jerk_ = 0;
-    if (!loose_) return;
+    if (!onLid || !in.pointerReleased() || !loose_) return;
     if (drop::Distance(*_lid, seat_.xy()) > _offDistance)
         play::Verdict(true, _lid->transform.position().xy());
     else

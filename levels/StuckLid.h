@@ -26,6 +26,7 @@ class StuckLid : public st::Component {
     bool hot() const { return heat_ >= _heatSeconds; }
     bool loose() const { return loose_; }
     bool pouring() const { return pouring_; }
+    bool rattling() const { return rattle_ > 0; }
     static void Register();
 
   private:
@@ -36,5 +37,6 @@ class StuckLid : public st::Component {
     st::Vec3 seat_, kettleHome_;
     bool lit_ = false, loose_ = false, pouring_ = false;
     float heat_ = 0;
-    float jerk_ = 0;  // play seconds the stuck lid has been tugged
+    float jerk_ = 0;    // play seconds the stuck lid has been rattling
+    float rattle_ = 0;  // seconds of rattle left once the finger is off
 };

@@ -1159,6 +1159,30 @@ TEST_F(StuckJar, TheLidStaysOnUntilHotWaterIsPouredOverIt) {
     }
 }
 
+// The stuck lid answers a finger: it rattles on its seat for a moment, and comes to rest level.
+TEST_F(StuckJar, TheStuckLidRattlesWhenTouchedAndComesToRestLevel) {
+    Object* lid = Named("Lid");
+    Vec2 seat = Seat();
+    testing_support::WorldFinger f{play};
+    f.Down(seat);
+    for (int i = 1; i <= 20; ++i)
+        f.Move(seat + Vec2{0.04f * static_cast<float>(i), 0.05f * static_cast<float>(i)});
+    EXPECT_TRUE(jar->rattling());
+    EXPECT_LT(Vec2::Distance(Seat(), seat), 0.01f) << "pulled, it stays put";
+    f.Up();
+    play.Frames(6);
+    EXPECT_TRUE(jar->rattling()) << "a moment after the finger lifts";
+    play.Frames(30);
+    EXPECT_FALSE(jar->rattling());
+    Tap(seat);
+    play.Frames(6);
+    EXPECT_TRUE(jar->rattling()) << "a tap rattles it too";
+    play.Frames(30);
+    EXPECT_FALSE(jar->rattling());
+    EXPECT_EQ(lid->transform.localEulerAngles().z, 0);
+    EXPECT_EQ(wrong(), 0);
+}
+
 TEST_F(StuckJar, TheKettleSteamsOnlyAfterItsTimeOnTheLitStoveAndKeepsItsHeat) {
     EXPECT_EQ(play.engine->Find("Steam"), nullptr);
     EXPECT_EQ(play.engine->Find("Flame"), nullptr);
