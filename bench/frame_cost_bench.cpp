@@ -56,14 +56,16 @@ constexpr int kFrames = 120;
 // The complete panel's entrance, in frames at 60 a second: the star lands at 0.6 s.
 constexpr int kPanelEntrance = 36;
 
-std::vector<int> BuiltLevels() {
+// The levels of a data folder's level list (the play scene's _ArrLevel), 1 to its length: a level drawn
+// ahead of its place in the list is not one the player can reach.
+std::vector<int> ListedLevels(const fs::path& data) {
     std::vector<int> levels;
-    for (auto& f : fs::directory_iterator(SIDETHINK_DATA "/levels")) {
-        std::string name = f.path().filename().string();
-        int n = 0;
-        if (std::sscanf(name.c_str(), "Level_%d.json", &n) == 1 && n > 0) levels.push_back(n);
-    }
-    std::sort(levels.begin(), levels.end());
+    json scene = json::parse(std::ifstream(data / "scenes" / "GamePlay.json"), nullptr, false);
+    if (!scene.is_object()) return levels;
+    for (const auto& o : scene.value("objects", json::array()))
+        for (const auto& c : o.value("components", json::array()))
+            if (c.is_object() && c.contains("_ArrLevel") && c["_ArrLevel"].is_array())
+                for (size_t i = 0; i < c["_ArrLevel"].size(); ++i) levels.push_back(static_cast<int>(i) + 1);
     return levels;
 }
 
@@ -190,13 +192,14 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
     bench::UseOffscreenWithoutADisplay();
     int rounds = 3;
     if (const char* r = std::getenv("SIDETHINK_BENCH_ROUNDS")) rounds = std::max(1, std::atoi(r));
-    const std::vector<int> levels = BuiltLevels();
+    const std::vector<int> levels = ListedLevels(SIDETHINK_DATA);
     const std::vector<Change> changes = Changes(levels);
     // The demo level that opens the complete panel: the first with a replay.
     const int panelLevel = levels.empty() ? 1 : levels.front();
     struct Build {
         std::string prefix, binary;
         bool counts = false;
+        int levels = 0;
         std::string menu80;
         std::map<std::string, std::string> changes;
     };
@@ -208,6 +211,7 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
     }
     for (Build& b : builds) {
         b.counts = CountsFrames(b.binary);
+        b.levels = static_cast<int>(ListedLevels(DataOf(b.binary)).size());
         b.menu80 = MenuFixture(DataOf(b.binary), b.prefix + "menu80", 80);
         b.changes = ChangeFixtures(DataOf(b.binary), b.prefix + "changes", changes);
     }
@@ -282,7 +286,9 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
                 };
                 idleRun("menu", {});
                 idleRun("menu_80", {"--data", b.menu80});
-                for (int n : levels) idleRun("level_" + std::to_string(n), {"--level", std::to_string(n)});
+                // Each build's own levels: an older one has fewer.
+                for (int n : levels)
+                    if (n <= b.levels) idleRun("level_" + std::to_string(n), {"--level", std::to_string(n)});
                 Counted first = game({}, 1);
                 ratios[b.prefix + "startup"].push_back(first.run.seconds / std::max(1e-6, start.run.seconds));
                 // The panel: the replay to it, then its entrance, then its idle frames.
