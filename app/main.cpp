@@ -57,6 +57,7 @@ struct DesktopLoop {
         bool last = limit >= 0 && frames >= limit;
         if (last && !cl.screenshot.empty() && !platform.SaveScreenshot(cl.screenshot)) exitCode = 1;
         // The last frame is shown too: a counted run ends at a picture on the screen.
+        if (last) platform.EndingSoon();
         platform.Present();
         if (last) return false;
         // The window's close button, or the game quitting (the menu's back key).

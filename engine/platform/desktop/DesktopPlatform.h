@@ -44,6 +44,8 @@ class DesktopPlatform : public Gles2Platform {
     bool isOpen() const { return window_ != nullptr; }
     // Whether the sound device is open: from the first Present on, when asked for and there is one.
     bool audioOpen() const { return audioDevice_ != 0; }
+    // The run ends with the next picture: no sound device is opened for it.
+    void EndingSoon() { audioWanted_ = false; }
 
     // Reports the events since the last call to the engine's input; false once the window was closed.
     bool PumpEvents() override;
