@@ -45,6 +45,10 @@ std::string FileControl::GetTips(int level) {
     int language = engine().settings().GetInt(KeySave::Language, 1);
     const InfoQuestion* q = Find(level);
     if (!q) return {};
+    if (!engine().input().touchScreen) {
+        const std::string& computer = language == 1 ? q->_strTipsComputer1 : q->_strTipsComputer2;
+        if (!computer.empty()) return computer;
+    }
     return language == 1 ? q->_strTips1 : q->_strTips2;
 }
 

@@ -35,6 +35,8 @@ std::optional<ListInfoQuestion> ListInfoQuestion::FromJson(const std::string& te
             str("_strTips1", q._strTips1);
             str("_strQuestion2", q._strQuestion2);
             str("_strTips2", q._strTips2);
+            str("_strTipsComputer1", q._strTipsComputer1);
+            str("_strTipsComputer2", q._strTipsComputer2);
         }
         list.InfoQuestions.push_back(std::move(q));
     }

@@ -68,6 +68,9 @@ public:
     bool KeyPressed(Key k) const;
     const std::string& text() const { return text_; }
     bool multiTouchEnabled = true;
+    // Fingers play on this screen. False on a computer, where a mouse and keys stand in for them: the
+    // tips then speak of those. A platform sets it at start, and a real finger makes it true.
+    bool touchScreen = true;
     // While any hold is on (a screen coming in), fingers are tracked but reported to nobody, and a finger
     // that touched during a hold stays unreported until it is lifted: a double tap cannot reach the
     // screen that the first tap opened.

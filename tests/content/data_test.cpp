@@ -2,6 +2,7 @@
 // list has its line in levels/TRICKS.md.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
+#include "core/KeySave.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 
@@ -56,6 +58,72 @@ TEST(DataTest, EveryLevelHasAQuestionAndATipInBothLanguages) {
         char replay[64];
         std::snprintf(replay, sizeof replay, "replays/Level_%03d", i + 1);
         EXPECT_NE(play.engine->resources().Find(replay), nullptr) << "no data/" << replay << ".json";
+    }
+}
+
+// A move a tip names that this screen cannot make: on a touch screen a computer's mouse, clicks and keys;
+// on a computer fingers and handling the phone. Empty when the words fit. Lowercased first (ASCII: the
+// Turkish letters of these words stand where case does not change them). The mouse of level 17 and the
+// phone and computer pictured in 43 and 45 and the keypad's keys are things in the scene, not ways to play.
+std::string WrongPlatformWords(std::string tip, bool touchScreen) {
+    for (char& c : tip) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const std::regex onTouch(
+        R"(\bclick|mouse (wheel|button)|with the mouse|left button|press [0-9s]\b|on a computer|keyboard|)"
+        R"(tıkla|[0-9s] tuşu|sol tuş|fare tekerle|fareyle|farenin|klavye)");
+    static const std::regex onComputer(
+        R"(finger|your phone|pinch|spread|swipe|parma(k|ğ)|telefonunu|telefonunla)");
+    std::smatch m;
+    if (std::regex_search(tip, m, touchScreen ? onTouch : onComputer)) return m.str();
+    return "";
+}
+
+TEST(DataTest, APlatformsWrongWordsInATipAreFound) {
+    struct Case {
+        const char* tip;
+        bool touchScreen;
+        const char* found;
+    } cases[] = {
+        {"Shake your phone (press S on a computer).", true, "press s"},
+        {"Right-click beside it.", true, "click"},
+        {"Sağ tıklayıp çek.", true, "tıkla"},
+        {"Bilgisayarda S tuşuna bas.", true, "s tuşu"},
+        {"Onu yaz ve onay tuşuna bas.", true, ""},  // a key of the keypad in the scene
+        {"Spread two fingers on it.", false, "spread"},
+        {"Parmağını üstünde tut.", false, "parmağ"},
+        {"Telefonunu salla.", false, "telefonunu"},
+        {"Take the mouse to the cheese.", true, ""},
+        {"Fareyi peynire götür.", true, ""},
+        {"Each button of the phone carries letters.", false, ""},
+        {"Click the flame again and again.", false, ""},
+        {"Tap the sun.", true, ""},
+        {"Tap the sun.", false, ""},
+    };
+    for (auto& c : cases) EXPECT_EQ(WrongPlatformWords(c.tip, c.touchScreen), c.found) << c.tip;
+}
+
+// Every tip as a phone shows it and as a computer shows it, in both languages, names only moves that
+// screen makes; a tip written for a computer comes in both languages or in neither.
+TEST(DataTest, EveryTipSpeaksToTheScreenItIsShownOn) {
+    testing_support::PlayScene play;
+    play.Load();
+    auto* files = FileControl::Instance.get();
+    ASSERT_NE(files, nullptr);
+    int count = static_cast<int>(play.controller->_ArrLevel.size());
+    for (int n = 1; n <= count; ++n) {
+        for (auto& q : files->_listInfoQuestion.InfoQuestions) {
+            if (q._id != n) continue;
+            EXPECT_EQ(q._strTipsComputer1.empty(), q._strTipsComputer2.empty())
+                << "level " << n << ": a computer's tip in one language only";
+        }
+        for (bool touchScreen : {true, false})
+            for (int lang : {1, 2}) {
+                play.engine->settings().SetInt(KeySave::Language, lang);
+                play.engine->input().touchScreen = touchScreen;
+                std::string tip = files->GetTips(n);
+                EXPECT_EQ(WrongPlatformWords(tip, touchScreen), "")
+                    << "level " << n << (lang == 1 ? ", English" : ", Turkish")
+                    << (touchScreen ? ", touch screen: " : ", computer: ") << tip;
+            }
     }
 }
 

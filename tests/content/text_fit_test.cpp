@@ -94,17 +94,20 @@ TEST_P(TextFitTest, EveryQuestionAndTipFitsItsBox) {
     Box card = RectOf(*tipPanel);
     EXPECT_TRUE(card.lo.x >= 0 && card.lo.y >= 0 && card.hi.x <= options.screenSize.x && card.hi.y <= options.screenSize.y);
     int levels = static_cast<int>(play.controller->_ArrLevel.size());
-    for (int lang : {1, 2}) {
-        play.engine->settings().SetInt(KeySave::Language, lang);
-        for (int n = 1; n <= levels; ++n) {
-            std::string lead = std::string(lang == 1 ? "English" : "Turkish") + ", level " + std::to_string(n);
-            std::string q = files->GetQuestion(n), t = files->GetTips(n);
-            std::string why = Misfit(font, *play.ui->txt_Question, q, besideQuestion, uiScale);
-            EXPECT_EQ(why, "") << lead << ", question: " << q;
-            why = Misfit(font, *play.ui->txt_Tips, t, besideTip, uiScale);
-            EXPECT_EQ(why, "") << lead << ", tip: " << t;
+    for (int lang : {1, 2})
+        for (bool touchScreen : {true, false}) {
+            play.engine->settings().SetInt(KeySave::Language, lang);
+            play.engine->input().touchScreen = touchScreen;  // a computer's tip may be longer
+            for (int n = 1; n <= levels; ++n) {
+                std::string lead = std::string(lang == 1 ? "English" : "Turkish") +
+                                   (touchScreen ? "" : " on a computer") + ", level " + std::to_string(n);
+                std::string q = files->GetQuestion(n), t = files->GetTips(n);
+                std::string why = Misfit(font, *play.ui->txt_Question, q, besideQuestion, uiScale);
+                EXPECT_EQ(why, "") << lead << ", question: " << q;
+                why = Misfit(font, *play.ui->txt_Tips, t, besideTip, uiScale);
+                EXPECT_EQ(why, "") << lead << ", tip: " << t;
+            }
         }
-    }
 }
 
 // The smallest phone screen the game is made for (320 x 568 pixels), the desktop window, the reference

@@ -159,6 +159,8 @@ bool DesktopPlatform::AttachEngine(Engine& engine, const DesktopOptions& o) {
     // Sound starts after the first picture is shown: the first frame does not wait for the device.
     audioWanted_ = o.audio;
     overlay_.shown = o.fps;
+    // A computer is played with the mouse unless it has a touch screen; the first real finger tells too.
+    engine.input().touchScreen = SDL_GetNumTouchDevices() > 0;
     Resized();
     engine.openUrl = [](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Error("cannot open " + url + ": " + SDL_GetError());

@@ -115,6 +115,7 @@ void Gles2Platform::Touch(int64_t platformId, TouchPhase phase, Vec2 at) {
     Input& in = engine_->input();
     switch (phase) {
         case TouchPhase::Began:
+            in.touchScreen = true;
             in.FingerDown(id, at);
             break;
         case TouchPhase::Moved:

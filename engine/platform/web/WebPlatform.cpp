@@ -106,6 +106,10 @@ EM_JS(void, st_web_keyboard_close, (), {
     if (k) k['close']();
 });
 
+// A phone or tablet: its main pointer is a finger. A computer's is a mouse.
+EM_JS(int, st_web_touch_screen, (),
+      { return (window.matchMedia && window.matchMedia("(pointer: coarse)").matches) ? 1 : 0; });
+
 EM_JS(void, st_web_open_url, (const char* url), {
     window.open(UTF8ToString(url), '_blank', 'noopener');
 });
@@ -226,6 +230,7 @@ bool WebPlatform::Open(Engine& engine, const std::string& assets) {
     g_mixer = &engine.audio().mixer();
     st_web_audio_start(g_audio, kAudioFrames);
 
+    engine.input().touchScreen = st_web_touch_screen() != 0;
     engine.openUrl = [](const std::string& url) { st_web_open_url(url.c_str()); };
     // A page cannot close its tab: the back key on the menu only leaves the flag set.
     engine.onQuit = [] { Log::Info("quit asked; a browser tab stays open"); };
