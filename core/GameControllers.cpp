@@ -1,5 +1,7 @@
 #include "core/GameControllers.h"
 
+#include <algorithm>
+
 #include "core/KeySave.h"
 #include "core/ShellHooks.h"
 #include "core/UiControllers.h"
@@ -30,7 +32,9 @@ void GameControllers::Start() {
 }
 
 void GameControllers::Update() {
-    if (engine().input().pointerReleased()) releasedAt_ = engine().time();
+    const st::Input& in = engine().input();
+    if (in.pointerHeld() || in.pointerReleased()) lastTouch_ = in.pointerPosition();
+    if (in.pointerReleased()) releasedAt_ = engine().time();
     if (!engine().input().pointerPressed()) return;
     EffectTouch();
     TouchDown();
@@ -79,10 +83,39 @@ void GameControllers::EffectCheck(bool check, st::Vec2 Pos, bool toWorld) {
 void GameControllers::SpawnEffect(const st::Ref<st::Object>& effect, st::Vec2 pos) {
     if (!effect) return;
     st::Object* made = engine().Instantiate(*effect, {pos.x, pos.y, 0}, {0, 0, 0});
-    // Shown at the gameplay panel's origin whatever the position was.
+    // At the gameplay panel's origin whatever the position was, unless a touch decided: then where the
+    // finger was, so the badge reads as the answer to that touch.
     st::Object* panel = UiControllers::Instance ? UiControllers::Instance->_panelGamePlay.get() : nullptr;
     if (panel) made->transform.SetParent(&panel->transform, true);
     made->transform.SetLocalPosition({0, 0, 0});
+    auto touch = DecidingTouch();
+    if (!touch) return;
+    st::Vec2 at = InsideScreen(*made, *touch);
+    // On the panel an effect is placed in screen pixels; without one, in the world.
+    made->transform.SetPosition(panel ? st::Vec3{at.x, at.y, 0}
+                                      : engine().camera().ScreenToWorldPoint({at.x, at.y, 0}));
+}
+
+// The finger that decided the verdict: down now, lifted this frame, or lifted a moment ago (the answer
+// glided home since). None for a verdict no touch gave (a shake, a turn, a timer).
+std::optional<st::Vec2> GameControllers::DecidingTouch() const {
+    const st::Input& in = engine().input();
+    if (in.pointerHeld() || in.pointerReleased()) return in.pointerPosition();
+    if (releasedAt_ >= 0 && engine().time() - releasedAt_ <= kMarkSeconds) return lastTouch_;
+    return std::nullopt;
+}
+
+// The screen point `at` moved so that the effect's picture lies inside the screen.
+st::Vec2 GameControllers::InsideScreen(st::Object& effect, st::Vec2 at) const {
+    const st::Camera& cam = engine().camera();
+    st::Vec2 half{0, 0};
+    if (auto* sr = effect.GetComponent<st::SpriteRenderer>(); sr && sr->sprite)
+        half = sr->sprite->size * (cam.pixelsPerUnit() * 0.5f);
+    float w = cam.screenWidth(), h = cam.screenHeight();
+    auto fit = [](float v, float margin, float size) {
+        return margin * 2 >= size ? size * 0.5f : std::clamp(v, margin, size - margin);
+    };
+    return {fit(at.x, half.x, w), fit(at.y, half.y, h)};
 }
 
 // The verdict is about what the finger touched when it came soon after: the finger is still down, or

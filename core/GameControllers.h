@@ -1,6 +1,7 @@
 #pragma once
 // The play scene's controller: starts the level the settings hold, owns the level flags, gives the verdict,
 // and carries the play screen's buttons, the pointer pick and the hint and key operations.
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -99,6 +100,8 @@ private:
     void CloseOffers();
     void ShowTipPrice();
     void SpawnEffect(const st::Ref<st::Object>& effect, st::Vec2 pos);
+    std::optional<st::Vec2> DecidingTouch() const;
+    st::Vec2 InsideScreen(st::Object& effect, st::Vec2 at) const;
     void PlayClick();
     void Scale(st::Object* _object, float size, float minSize, float maxSize);
     st::Vec2 PointerWorld(st::Vec2 screen) const;
@@ -114,4 +117,5 @@ private:
     st::Ref<st::Object> touched_;
     st::Ref<VerdictMark> mark_;  // the latest; a new verdict's mark replaces it, so two never shake one object
     double releasedAt_ = -1;
+    st::Vec2 lastTouch_;  // where the primary pointer was last down, in screen pixels
 };

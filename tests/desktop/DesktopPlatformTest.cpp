@@ -210,10 +210,37 @@ TEST_F(DesktopTest, TheTouchedObjectIsRingedInTheVerdictsColour) {
         Shoot(c.shot);
         EXPECT_GT(ringed(), before + 40);
         if (c.right) continue;  // the complete panel comes next
-        play.Frames(40);
+        play.Frames(64);        // the ring, and the badge shown at the touch, are gone
         Shoot("ring-after.png");
         EXPECT_LT(ringed(), before + 10);
     }
+}
+
+// Level 14 is won by tapping its question: the tick shows over the question, where the finger was, not
+// on the chest at the centre of the scene.
+TEST_F(DesktopTest, TheBadgeOfLevel14ShowsOnTheQuestionThatWasTapped) {
+    play.LoadTemplates({"Level_014"});
+    play.Frames(30);  // in behind the cover, fingers held until it is up
+    auto green = [&](Vec2 c) {
+        int n = 0;
+        for (int dy = -30; dy <= 30; dy += 3)
+            for (int dx = -30; dx <= 30; dx += 3) {
+                Rgb p = At(c.x + float(dx), c.y + float(dy));
+                n += p.g > p.r + 60 && p.g > p.b + 40 && p.g > 150;
+            }
+        return n;
+    };
+    Vec2 question = Center("TxtQuestion"), middle{W / 2.f, H / 2.f};
+    Shoot("l14-before.png");
+    int atQuestion = green(question), atMiddle = green(middle);
+    play.engine->input().FingerDown(0, question);
+    play.Frames(1);
+    play.engine->input().FingerUp(0);
+    play.Frames(8);
+    ASSERT_TRUE(play.controller->_checkComplete);
+    Shoot("l14-badge.png");
+    EXPECT_GT(green(question), atQuestion + 60);
+    EXPECT_LE(green(middle), atMiddle + 5);
 }
 
 // Half way through its entrance the card is smaller than at rest: it moves in.
@@ -727,6 +754,13 @@ TEST_F(DesktopInputTest, MouseIsFingerZeroWithYUpAndRightClickPinsASecondFinger)
 }
 
 TEST_F(DesktopInputTest, RealFingersGetIdsFrom100AndTheWheelScrolls) {
+    // The offscreen window has no touch device: a computer's mouse, until a real finger comes.
+    EXPECT_FALSE(in().touchScreen);
+    platform.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 700));
+    platform.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 700));
+    Frame();
+    Frame();
+    EXPECT_FALSE(in().touchScreen);
     SDL_Event e{};
     e.type = SDL_FINGERDOWN;
     e.tfinger.fingerId = 77777;
@@ -739,6 +773,7 @@ TEST_F(DesktopInputTest, RealFingersGetIdsFrom100AndTheWheelScrolls) {
     w.wheel.y = 2;
     platform.HandleEvent(w);
     Frame();
+    EXPECT_TRUE(in().touchScreen);
     ASSERT_EQ(in().touchCount(), 2);
     EXPECT_EQ(in().touches()[0].fingerId, 100);
     EXPECT_EQ(in().touches()[1].fingerId, 101);

@@ -41,10 +41,11 @@ struct SpineTest : ::testing::Test {
         play.Load(std::vector<std::string>(static_cast<size_t>(levels), "spine/Level_Fixture.json"),
                   levelPlay);
         auto& list = FileControl::Instance->_listInfoQuestion.InfoQuestions;
-        list = {{1, "Q1 en", "T1 en", "Q1 tr", "T1 tr"},
-                {3, "Q3 en", "T3 en", "Q3 tr", "T3 tr"},
-                {3, "dup en", "dup tip", "dup tr", "dup tip tr"},
-                {2, "Q2 en", "T2 en", "Q2 tr", "T2 tr"}};
+        // No computer tips: a test that wants one sets it.
+        list = {{1, "Q1 en", "T1 en", "Q1 tr", "T1 tr", "", ""},
+                {3, "Q3 en", "T3 en", "Q3 tr", "T3 tr", "", ""},
+                {3, "dup en", "dup tip", "dup tr", "dup tip tr", "", ""},
+                {2, "Q2 en", "T2 en", "Q2 tr", "T2 tr", "", ""}};
     }
     PlayScene play;
     GameControllers*& gc = play.controller;
@@ -91,6 +92,36 @@ TEST_F(SpineTest, QuestionTextsFollowTheLanguageAndTheFirstRecord) {
         EXPECT_TRUE(play.Shown(ui->_panelGamePlay));
     }
     EXPECT_EQ(FileControl::Instance->GetQuestion(0), "");
+}
+
+// A computer gets the tip written for its mouse and keys where the record has one, in the chosen
+// language; a touch screen, or a record without one, gets the finger's tip.
+TEST_F(SpineTest, OnAComputerTheTipSpeaksOfItsMouseAndKeysWhereTheRecordSaysSo) {
+    struct Case {
+        int level, language;
+        bool touchScreen;
+        const char* tip;
+    } cases[] = {
+        {0, 1, false, "T1 computer"},
+        {0, 2, false, "T1 bilgisayar"},
+        {0, 5, false, "T1 bilgisayar"},
+        {0, 1, true, "T1 en"},
+        {0, 2, true, "T1 tr"},
+        {1, 1, false, "T2 en"},  // none for a computer: the one tip serves both
+        {2, 2, false, "T3 tr"},  // only the other language has one: this one's own tip
+    };
+    for (auto& c : cases) {
+        play.Reset();
+        Load(c.level, c.language, 3);
+        auto& list = FileControl::Instance->_listInfoQuestion.InfoQuestions;
+        list[0]._strTipsComputer1 = "T1 computer";
+        list[0]._strTipsComputer2 = "T1 bilgisayar";
+        list[1]._strTipsComputer1 = "T3 computer";
+        play.engine->input().touchScreen = c.touchScreen;
+        play.Frames(1);
+        ui->UI_OnShowTips();
+        EXPECT_EQ(ui->txt_Tips->text, c.tip) << c.level << "/" << c.language << "/" << c.touchScreen;
+    }
 }
 
 TEST_F(SpineTest, LevelNumbersAreIndexPlusOne) {
@@ -147,6 +178,58 @@ TEST_F(SpineTest, EffectsShowAtTheGameplayPanelOriginWhereverTheyWereAsked) {
         EXPECT_EQ(fx->transform.localPosition(), (Vec3{0, 0, 0}));
         Vec3 panel = ui->_panelGamePlay->transform.position();
         EXPECT_EQ(fx->transform.position(), panel);
+    }
+}
+
+// A verdict that a touch decided shows its badge where the finger was, kept inside the screen; the
+// finger may be down, just lifted, or lifted a moment ago. Without one the badge is at the centre.
+TEST_F(SpineTest, TheBadgeShowsWhereTheDecidingTouchWas) {
+    enum How { None, Held, Lifted };
+    struct Case {
+        const char* name;
+        How how;
+        Vec2 screen;
+        int framesAfter;  // between the release and the verdict
+        bool atTouch;
+    } cases[] = {
+        {"no touch", None, {0, 0}, 0, false},
+        {"finger down", Held, {500, 300}, 0, true},
+        {"lifted this frame", Lifted, {100, 900}, 0, true},
+        {"lifted a second ago", Lifted, {100, 900}, 60, true},
+        {"lifted long ago", Lifted, {100, 900}, 120, false},
+        {"at the corner", Held, {2, 1278}, 0, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        play.Reset();
+        Load();
+        play.Frames(1);
+        Input& in = play.engine->input();
+        if (c.how != None) {
+            in.FingerDown(0, c.screen);
+            play.Frames(1);
+        }
+        if (c.how == Lifted) {
+            in.FingerUp(0);
+            play.Frames(1 + c.framesAfter);
+        }
+        gc->EffectCheck(c.how == Held, {0, 0}, true);
+        Object* fx = play.engine->Find(c.how == Held ? "EffectRight(Clone)" : "EffectWrong(Clone)");
+        ASSERT_NE(fx, nullptr);
+        Vec3 at = fx->transform.position();
+        if (!c.atTouch) {
+            EXPECT_EQ(at, ui->_panelGamePlay->transform.position());
+            continue;
+        }
+        // On the panel an effect stands in screen pixels: inside the screen, and where the touch was as far
+        // as that allows.
+        const Camera& cam = play.engine->camera();
+        Vec2 half = fx->GetComponent<SpriteRenderer>()->sprite->size * (cam.pixelsPerUnit() * 0.5f);
+        Vec2 want{std::max(c.screen.x, half.x), std::min(c.screen.y, cam.screenHeight() - half.y)};
+        EXPECT_NEAR(at.x, want.x, 1e-3f);
+        EXPECT_NEAR(at.y, want.y, 1e-3f);
+        EXPECT_GE(at.x - half.x, -1e-3f);
+        EXPECT_LE(at.y + half.y, cam.screenHeight() + 1e-3f);
     }
 }
 
@@ -478,6 +561,12 @@ TEST(ListInfoQuestionTest, MembersMapByNameAndMissingOnesKeepTheirDefaults) {
     EXPECT_EQ(list->InfoQuestions[0]._strQuestion1, "Q");
     EXPECT_EQ(list->InfoQuestions[0]._strTips2, "ipucu");
     EXPECT_EQ(list->InfoQuestions[0]._strTips1, "");
+    EXPECT_EQ(list->InfoQuestions[0]._strTipsComputer1, "");  // an old record: no computer tip
+    auto computer = ListInfoQuestion::FromJson(R"({"InfoQuestions": [
+        {"_id": 1, "_strTips1": "t", "_strTipsComputer1": "c", "_strTipsComputer2": "b"}]})");
+    ASSERT_TRUE(computer);
+    EXPECT_EQ(computer->InfoQuestions[0]._strTipsComputer1, "c");
+    EXPECT_EQ(computer->InfoQuestions[0]._strTipsComputer2, "b");
     EXPECT_EQ(list->InfoQuestions[1]._id, 0);
     EXPECT_FALSE(ListInfoQuestion::FromJson("[]"));
     for (const char* id : {"4294967297", "18446744073709551615", "-2147483649"}) {
