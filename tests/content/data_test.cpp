@@ -69,7 +69,7 @@ std::string WrongPlatformWords(std::string tip, bool touchScreen) {
     for (char& c : tip) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     static const std::regex onTouch(
         R"(\bclick|mouse (wheel|button)|with the mouse|left button|press [0-9s]\b|on a computer|keyboard|)"
-        R"(tıkla|[0-9s] tuşu|sol tuş|fare tekerle|fareyle|farenin|klavye)");
+        R"(tıkla(?!t)|[0-9s] tuşu|sol tuş|fare tekerle|fareyle|farenin|klavye)");
     static const std::regex onComputer(
         R"(finger|your phone|pinch|spread|swipe|parma(k|ğ)|telefonunu|telefonunla)");
     std::smatch m;
@@ -88,6 +88,7 @@ TEST(DataTest, APlatformsWrongWordsInATipAreFound) {
         {"Sağ tıklayıp çek.", true, "tıkla"},
         {"Bilgisayarda S tuşuna bas.", true, "s tuşu"},
         {"Onu yaz ve onay tuşuna bas.", true, ""},  // a key of the keypad in the scene
+        {"Ağaçkakan gibi tıklat.", true, ""},       // knock, not click
         {"Spread two fingers on it.", false, "spread"},
         {"Parmağını üstünde tut.", false, "parmağ"},
         {"Telefonunu salla.", false, "telefonunu"},
