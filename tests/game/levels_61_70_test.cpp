@@ -10,7 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/SensorKeys.h"
+#include "engine/render/SpriteRenderer.h"
 #include "levels/LevelScript_68.h"
+#include "levels/TreasureMap.h"
 #include "mechanics/ShakeControl.h"
 
 using namespace st;
@@ -23,6 +25,113 @@ Object* Child(Object& root, const char* name) {
         if (root.transform.GetChild(i)->gameObject().name == name)
             return &root.transform.GetChild(i)->gameObject();
     return nullptr;
+}
+
+// ---- level 61: a map in lemon juice that a lantern's heat shows, and a dig at its X ----
+
+struct Treasure : level_support::LevelFixture {
+    static constexpr Vec2 kSpot{0.55f, -0.35f};
+    TreasureMap* map = nullptr;
+    float dt = 1.f / 60;
+    void SetUp() override { Open61(); }
+    void Open61() {
+        Open("Level_061");
+        map = play.engine->FindObjectOfType<TreasureMap>();
+        ASSERT_NE(map, nullptr);
+    }
+    void Wait(double seconds) {
+        int n = static_cast<int>(std::lround(seconds / dt));
+        for (int i = 0; i < n; ++i) play.engine->Frame(dt);
+    }
+    Object* Hidden(const char* name) {
+        Transform* t = play.controller->_objectLevel->transform.Find(name);
+        return t ? &t->gameObject() : nullptr;
+    }
+};
+
+TEST_F(Treasure, ADigAtTheMarkedSpotWinsAndAnywhereElseOnTheSandLeavesAHoleAndIsWrong) {
+    struct Case {
+        const char* what;
+        Vec2 at;
+        bool win;
+        bool dig;  // on the sand at all
+    } cases[] = {
+        {"on the spot", kSpot, true, true},
+        {"just within reach", kSpot + Vec2{0.38f, 0}, true, true},
+        {"just beyond reach", kSpot + Vec2{0, -0.43f}, false, true},
+        {"the middle of the beach", {0, 0.15f}, false, true},
+        {"by the rock", {1.0f, 0.6f}, false, true},
+        {"on the palm", {-1.65f, 1.8f}, false, false},
+        {"on the blank note", {-0.15f, -2.6f}, false, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open61();
+        Tap(c.at);
+        play.Frames(2);
+        EXPECT_EQ(won(), c.win);
+        EXPECT_EQ(wrong(), c.dig && !c.win ? 1 : 0);
+        Object* hole = Hidden("Hole");
+        Object* chest = Hidden("Chest");
+        ASSERT_TRUE(hole && chest);
+        EXPECT_EQ(chest->activeSelf(), c.win);
+        if (c.win) {
+            EXPECT_EQ(At(chest), kSpot) << "the chest comes up where the map said";
+        }
+        EXPECT_EQ(hole->activeSelf(), c.dig && !c.win);
+        if (hole->activeSelf()) {
+            EXPECT_LT(Vec2::Distance(At(hole), c.at), 0.02f) << "the hole is where it was dug";
+        }
+    }
+}
+
+TEST_F(Treasure, ADragAcrossTheSandToTheSpotDigsNothing) {
+    Drag({-1, 0.2f}, kSpot);
+    play.Frames(2);
+    EXPECT_FALSE(won());
+    EXPECT_EQ(wrong(), 0);
+}
+
+TEST_F(Treasure, TheMapBrownsInOnlyWhileTheLanternBurnsAndWhatShowedStaysWhenItIsPutOut) {
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps");
+        Open61();
+        dt = 1.f / static_cast<float>(fps);
+        auto* ink = Hidden("Paper/Ink")->GetComponent<SpriteRenderer>();
+        ASSERT_NE(ink, nullptr);
+        Tap(At(Named("Paper")));
+        Wait(3);
+        EXPECT_EQ(map->shown(), 0) << "unlit, the note stays blank";
+        EXPECT_EQ(ink->color.a, 0);
+        Tap(At(Named("Lantern")));
+        ASSERT_TRUE(map->lit());
+        float at = map->shown();
+        Wait(1);
+        EXPECT_NEAR(map->shown() - at, 0.5f, 0.02f) << "half the map after a second of heat";
+        Tap(At(Named("Lantern")));
+        ASSERT_FALSE(map->lit());
+        float half = map->shown();
+        Wait(2);
+        EXPECT_EQ(map->shown(), half) << "put out, it neither fades nor goes on";
+        Tap(At(Named("Lantern")));
+        Wait(1.2);
+        EXPECT_EQ(map->shown(), 1.f);
+        EXPECT_EQ(ink->color.a, 1.f);
+        EXPECT_FALSE(won());
+        EXPECT_EQ(wrong(), 0) << "the lantern and the note are no wrong answers";
+    }
+}
+
+TEST_F(Treasure, OnceWonTheLanternAndTheSandAnswerNoMore) {
+    Tap(kSpot);
+    ASSERT_TRUE(won());
+    bool lit = map->lit();
+    Tap(At(Named("Lantern")));
+    Tap({0, 0.15f});
+    play.Frames(2);
+    EXPECT_EQ(map->lit(), lit);
+    EXPECT_EQ(wrong(), 0);
+    EXPECT_FALSE(Hidden("Hole")->activeSelf());
 }
 
 // ---- level 68: shake the phone and the stars show; the verdict half a second later ----
@@ -199,7 +308,7 @@ TEST_F(ShakeStars, ATemplateWithoutStarsIsStillWonByTheShake) {
 
 namespace drafts {
 
-const char* const kDrafts[] = {"Level_068"};
+const char* const kDrafts[] = {"Level_061", "Level_068"};
 
 struct Drafts61To70 : level_support::LevelFixture {
     // Plays the named list of the level's replay, as --demo does.
