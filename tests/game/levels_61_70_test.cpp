@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "LevelSupport.h"
 #include "app/Replay.h"
@@ -12,6 +14,7 @@
 #include "engine/platform/SensorKeys.h"
 #include "engine/render/SpriteRenderer.h"
 #include "levels/LevelScript_68.h"
+#include "levels/LooseBulb.h"
 #include "levels/TreasureMap.h"
 #include "mechanics/ShakeControl.h"
 
@@ -132,6 +135,152 @@ TEST_F(Treasure, OnceWonTheLanternAndTheSandAnswerNoMore) {
     EXPECT_EQ(map->lit(), lit);
     EXPECT_EQ(wrong(), 0);
     EXPECT_FALSE(Hidden("Hole")->activeSelf());
+}
+
+// ---- level 62: a loose bulb that only flickers, screwed in by going round it ----
+
+struct Bulb : level_support::LevelFixture {
+    static constexpr Vec2 kSeat{0, 0.85f};
+    static constexpr Vec2 kLoose{0.1f, 0.5f};
+    LooseBulb* bulb = nullptr;
+    void SetUp() override { Open62(); }
+    void Open62() {
+        Open("Level_062");
+        bulb = play.engine->FindObjectOfType<LooseBulb>();
+        ASSERT_NE(bulb, nullptr);
+    }
+    // Presses at `press`, goes out to `radius` from the seat and round it by `degrees` (clockwise when
+    // negative), ten degrees a frame; lets go unless told not to.
+    void Round(float radius, float degrees, Vec2 press = kLoose, bool release = true) {
+        testing_support::WorldFinger f{play};
+        f.Down(press);
+        Vec2 d = press - kSeat;
+        float from = std::atan2(d.y, d.x);
+        auto on = [&](float a) { return kSeat + Vec2{std::cos(a), std::sin(a)} * radius; };
+        f.Move(on(from));
+        int steps = std::max(1, static_cast<int>(std::lround(std::fabs(degrees) / 10)));
+        for (int i = 1; i <= steps; ++i)
+            f.Move(
+                on(from + degrees * 3.14159265f / 180 * static_cast<float>(i) / static_cast<float>(steps)));
+        if (release) f.Up();
+    }
+    void Switch() { Tap(At(Named("Switch"))); }
+};
+
+TEST_F(Bulb, GoingRoundItClockwiseTwiceWithTheSwitchOnScrewsItInAndLightsIt) {
+    struct Case {
+        const char* what;
+        bool switchOn;
+        std::vector<float> rounds;  // degrees, one gesture each; clockwise negative
+        float radius;
+        float screwed;  // afterwards
+        bool won;
+        int wrong;
+    } cases[] = {
+        {"two turns", true, {-720}, 0.5f, 1, true, 0},
+        {"two turns close round it", true, {-720}, 0.2f, 1, true, 0},
+        {"two turns far out", true, {-720}, 2.0f, 1, true, 0},
+        {"in four strokes", true, {-180, -180, -180, -180}, 0.6f, 1, true, 0},
+        {"not quite two turns", true, {-690}, 0.5f, 690.f / 720, false, 0},
+        {"two turns, the switch off", false, {-720}, 0.5f, 1, false, 0},
+        {"half a turn back is as far as it goes", true, {170}, 0.5f, -170.f / 720, false, 0},
+        {"further back it falls, and a new one hangs loose", true, {200}, 0.5f, 0, false, 1},
+        {"in a little, out and on, then back in", true, {-360, 300, -660}, 0.5f, 1, true, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open62();
+        if (c.switchOn) Switch();
+        for (float deg : c.rounds) Round(c.radius, deg);
+        play.Frames(30);  // past a wrong answer's shake of the bulb
+        EXPECT_NEAR(bulb->screwed(), c.screwed, 0.01f);
+        EXPECT_EQ(won(), c.won);
+        EXPECT_EQ(wrong(), c.wrong);
+        Object* b = Named("Bulb");
+        if (c.screwed == 1) {
+            EXPECT_LT(Vec2::Distance(At(b), kSeat), 1e-4f) << "seated in the socket";
+        }
+        if (c.screwed == 0) {
+            EXPECT_LT(Vec2::Distance(At(b), kLoose), 1e-4f) << "hanging loose as at the start";
+        }
+    }
+}
+
+TEST_F(Bulb, SeatedWithTheSwitchOffItLightsOnlyWhenSwitchedOn) {
+    Round(0.5f, -760);
+    ASSERT_EQ(bulb->screwed(), 1);
+    play.Frames(60);
+    EXPECT_FALSE(bulb->lit());
+    EXPECT_FALSE(won());
+    Switch();
+    EXPECT_TRUE(won());
+    EXPECT_TRUE(bulb->lit());
+    play.Frames(90);
+    EXPECT_TRUE(bulb->lit()) << "it stays lit";
+}
+
+TEST_F(Bulb, StrokesBackAndForthAPressOffTheBulbAndTapsScrewNothingIn) {
+    struct Case {
+        const char* what;
+        std::function<void(Bulb&)> play;
+    } cases[] = {
+        {"strokes back and forth under it",
+         [](Bulb& t) {
+             for (int i = 0; i < 6; ++i)
+                 t.Drag({-0.8f, 0.3f}, {0.8f, 0.3f}, 8), t.Drag({0.8f, 0.3f}, {-0.8f, 0.3f}, 8);
+         }},
+        {"round it from a press on the window",
+         [](Bulb& t) {
+             t.Round(0.5f, -720, {-1.75f, 0.3f});
+         }},
+        {"round it from a press on the switch",
+         [](Bulb& t) {
+             t.Round(0.5f, -720, {2.2f, -0.2f});
+         }},
+        {"taps on the bulb",
+         [](Bulb& t) {
+             for (int i = 0; i < 6; ++i) t.Tap(kLoose);
+         }},
+        // Through the middle, where a finger gives no angle worth the name.
+        {"across its middle",
+         [](Bulb& t) {
+             t.Drag(kLoose, kSeat + Vec2{-0.5f, 0}, 12);
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open62();
+        Switch();
+        c.play(*this);
+        play.Frames(2);
+        EXPECT_LT(std::fabs(bulb->screwed()), 0.26f);
+        EXPECT_FALSE(won());
+        EXPECT_EQ(wrong(), 0);
+    }
+}
+
+TEST_F(Bulb, WithTheSwitchOnALooseBulbFlickersNowAndThenAndOffItStaysDark) {
+    Switch();
+    ASSERT_TRUE(bulb->on());
+    // A blink as the switch goes on, then dark, then a blink every 1.2 s.
+    std::vector<int> lit;
+    for (int i = 0; i < 150; ++i) {
+        if (bulb->lit()) lit.push_back(i);
+        play.Frames(1);
+    }
+    ASSERT_FALSE(lit.empty());
+    EXPECT_LE(lit.front(), 1);
+    int runs = 1;
+    for (size_t i = 1; i < lit.size(); ++i) runs += lit[i] != lit[i - 1] + 1;
+    EXPECT_EQ(runs, 3) << "at 0, 1.2 and 2.4 s";
+    EXPECT_LE(lit.size(), 3u * 8) << "each blink short";
+    Switch();
+    ASSERT_FALSE(bulb->on());
+    for (int i = 0; i < 150; ++i) {
+        play.Frames(1);
+        ASSERT_FALSE(bulb->lit()) << "frame " << i;
+    }
+    EXPECT_FALSE(won());
 }
 
 // ---- level 68: shake the phone and the stars show; the verdict half a second later ----
@@ -308,7 +457,7 @@ TEST_F(ShakeStars, ATemplateWithoutStarsIsStillWonByTheShake) {
 
 namespace drafts {
 
-const char* const kDrafts[] = {"Level_061", "Level_068"};
+const char* const kDrafts[] = {"Level_061", "Level_062", "Level_068"};
 
 struct Drafts61To70 : level_support::LevelFixture {
     // Plays the named list of the level's replay, as --demo does.
