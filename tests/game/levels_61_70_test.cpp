@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "levels/LevelScript_68.h"
 #include "levels/LooseBulb.h"
+#include "levels/StarRing.h"
 #include "levels/TreasureMap.h"
 #include "mechanics/ShakeControl.h"
 
@@ -546,6 +547,43 @@ TEST_F(Drafts61To70, TheTeddySeesStarsWithSpiralEyesOnlyWhenThePhoneIsShaken) {
         EXPECT_NEAR(eyes.x, teddy.x, 0.05f);
         EXPECT_NEAR(eyes.y - teddy.y, 1.70f, 0.05f);
     }
+}
+
+TEST_F(Drafts61To70, TheDizzyStarsGoRoundTheTeddysHeadPassingBehindItOnTheFarSide) {
+    Open("Level_068");
+    ASSERT_TRUE(Run(R"([{"shake": true}])"));
+    auto* ring = play.engine->FindObjectOfType<StarRing>();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_EQ(ring->_stars.size(), 3u);
+    Object* star = ring->_stars[0].get();
+    auto* r = star->GetComponent<SpriteRenderer>();
+    int teddy = Named("Teddy")->GetComponent<SpriteRenderer>()->sortingOrder;
+    bool behind = false, before = false;
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < 150; ++i) {  // 2.5 s: more than a whole turn
+        play.Frames(1);
+        Vec3 p = star->transform.localPosition();
+        lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+        // On the ellipse, behind the head while on its upper (far) half.
+        EXPECT_NEAR(
+            p.x * p.x / (ring->_radii.x * ring->_radii.x) + p.y * p.y / (ring->_radii.y * ring->_radii.y), 1,
+            1e-3f);
+        if (p.y > 0.01f) {
+            EXPECT_LT(r->sortingOrder, teddy);
+            behind = true;
+        }
+        if (p.y < -0.01f) {
+            EXPECT_GT(r->sortingOrder, teddy);
+            before = true;
+        }
+    }
+    EXPECT_TRUE(behind && before);
+    EXPECT_NEAR(lo, -ring->_radii.x, 0.02f);
+    EXPECT_NEAR(hi, ring->_radii.x, 0.02f);
+    // Evenly spaced: no two stars at one place.
+    Vec2 a = ring->_stars[1]->transform.localPosition().xy(),
+         b = ring->_stars[2]->transform.localPosition().xy();
+    EXPECT_GT(Vec2::Distance(a, b), 0.3f);
 }
 
 }  // namespace drafts
