@@ -41,7 +41,6 @@ using nlohmann::json;
 namespace {
 
 constexpr int kMaxFingers = static_cast<int>(ReplayRunner::kMaxFingers);
-constexpr float kCompleteDelay = 0.5f;  // from a right answer to the level-complete panel
 
 // The step in play, kept ready to print from a signal handler, a sanitizer's last words or the watcher of
 // hangs (which reads it only once the main thread has stopped making frames).
@@ -526,7 +525,7 @@ bool MonkeyPlayer::CheckWayOn() {
         if (level >= 0 && level < levelCount_) figures_.levels.insert(level);
         std::string where = "level " + std::to_string(level + 1);
         bool next = ShownButton(e, "Btn_Next");
-        if (rightAt_ && e.time() >= *rightAt_ + kCompleteDelay + 1e-3 && !next)
+        if (rightAt_ && e.time() >= *rightAt_ + gc->completeDelay() + 1e-3 && !next)
             return Fail("no active Btn_Next " + std::to_string(e.time() - *rightAt_) +
                         " s after the right answer on " + where + " (shown:" + ShownPanels(e) + ")");
         if (!next && !ShownButton(e, "BtnHome"))

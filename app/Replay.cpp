@@ -71,8 +71,12 @@ int ReplayRunner::WrongVerdicts() const {
     return GameControllers::Instance ? GameControllers::Instance->wrongVerdicts : 0;
 }
 
+// `seconds` for the right answer; once it is given, the card comes after the level's payoff has played,
+// however long that is.
 bool ReplayRunner::WaitForComplete(float seconds) {
-    for (int i = FramesFor(seconds); i > 0 && !LevelComplete(); --i) Frames(1);
+    auto won = [] { return GameControllers::Instance && GameControllers::Instance->_checkComplete; };
+    for (int i = FramesFor(seconds); i > 0 && !LevelComplete() && !won(); --i) Frames(1);
+    for (int i = FramesFor(kMaxStepSeconds); i > 0 && won() && !LevelComplete(); --i) Frames(1);
     return LevelComplete();
 }
 

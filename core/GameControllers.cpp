@@ -42,6 +42,8 @@ void GameControllers::Update() {
 
 void GameControllers::InitLevel(int Lv) {
     _stopDrag = false;
+    LetPayoffGo();
+    levelPayoff_ = -1;  // the new level's payoff sets its own as it is made
     if (UiControllers* ui = UiControllers::Instance.get()) {
         // The level after the last is never played: the game is complete there.
         if (Lv >= static_cast<int>(_ArrLevel.size()))
@@ -71,7 +73,11 @@ void GameControllers::EffectCheck(bool check, st::Vec2 Pos, bool toWorld) {
         KeepWin();
         SpawnEffect(_effectRight, Pos);
         MarkTouched(_markRight);
-        Invoke<&GameControllers::ProcessCompleteLv>(0.5f);
+        Invoke<&GameControllers::ProcessCompleteLv>(completeDelay());
+        // A level's own payoff plays out before the card covers it, fingers held: a tap then would only
+        // be lost under the card, or undo what is being shown.
+        if (levelPayoff_ >= 0 && !payoffHeld_) engine().input().Hold();
+        payoffHeld_ = payoffHeld_ || levelPayoff_ >= 0;
     } else {
         _checkFalse = true;
         ++wrongVerdicts;
@@ -151,7 +157,17 @@ void GameControllers::KeepWin() {
     winKept_ = true;
 }
 
+void GameControllers::LetPayoffGo() {
+    if (payoffHeld_) engine().input().Release();
+    payoffHeld_ = false;
+}
+
+void GameControllers::OnDestroy() {
+    LetPayoffGo();
+}
+
 void GameControllers::ProcessCompleteLv() {
+    LetPayoffGo();
     CloseOffers();
     if (UiControllers::Instance) UiControllers::Instance->UI_OnCompleteLv();
 }
@@ -413,7 +429,7 @@ float GameControllers::GetSpeedMouseDrag() {
 void GameControllers::Register() {
     ST_REGISTER(GameControllers, txtKey, _effectTouch, _effectRight, _effectWrong, _markRight, _markWrong,
                 panelVideos, panelskip, btShowPanelADS, btClosePanelADS, btShowPanelskip, btClosePanelskip,
-                panelsaltarsin, btClosesaltarsin, tipCost, _ArrLevel)
+                panelsaltarsin, btClosesaltarsin, tipCost, _ArrLevel, _payoffSeconds)
         .Order(kExecutionOrder)
         .Method("InitLevel", &GameControllers::InitLevel)
         .Method("ProcessCompleteLv", &GameControllers::ProcessCompleteLv)

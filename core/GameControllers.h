@@ -36,6 +36,8 @@ public:
     st::Ref<st::UiButton> btClosesaltarsin;
     st::Ref<st::Object> tipCost;  // the hint button's price, hidden once this level's tip is bought
     std::vector<st::Ref<st::Object>> _ArrLevel;
+    // From a right answer to the complete card when the level has no payoff of its own.
+    float _payoffSeconds = 0.5f;
 
     // Level state.
     bool _checkComplete = false;
@@ -52,6 +54,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     void InitLevel(int Lv);
     // `Lv` is the index of a level of the list; past the last one the game is complete.
@@ -60,6 +63,10 @@ public:
     bool TipBought() const;
     void EffectCheck(bool check, st::Vec2 Pos, bool toWorld);
     void ProcessCompleteLv();
+    // The level's own wait before the complete card, for its consequence to play out (negative: the default).
+    void SetPayoffSeconds(float seconds) { levelPayoff_ = seconds; }
+    // From a right answer to the complete card on this level.
+    float completeDelay() const { return levelPayoff_ >= 0 ? levelPayoff_ : _payoffSeconds; }
     void Btn_OnPlay();
     void Btn_Reload();
     void Btn_BackHome();
@@ -96,6 +103,7 @@ private:
     void Btn_Tips_Process();
     void Btn_Tips_Process1();
     void KeepWin();
+    void LetPayoffGo();
     bool ShopClosed() const;
     void CloseOffers();
     void ShowTipPrice();
@@ -117,5 +125,7 @@ private:
     st::Ref<st::Object> touched_;
     st::Ref<VerdictMark> mark_;  // the latest; a new verdict's mark replaces it, so two never shake one object
     double releasedAt_ = -1;
+    float levelPayoff_ = -1;
+    bool payoffHeld_ = false;  // fingers are held while the payoff plays
     st::Vec2 lastTouch_;  // where the primary pointer was last down, in screen pixels
 };

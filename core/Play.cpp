@@ -110,6 +110,10 @@ void ButtonAnim() {
     if (GameControllers* c = Controller()) c->ButtonAnim();
 }
 
+void SetPayoffSeconds(float seconds) {
+    if (GameControllers* c = Controller()) c->SetPayoffSeconds(seconds);
+}
+
 st::Object* RightEffect() {
     GameControllers* c = Controller();
     return c ? c->_effectRight.get() : nullptr;

@@ -57,6 +57,9 @@ void Scale(st::Object& object, float minSize, float maxSize);
 
 // The press animation and click of the play screen's buttons (keypads).
 void ButtonAnim();
+// How long a right answer's consequence plays before the complete card, fingers held (a level's payoff
+// sets it as the level is made; a short default otherwise).
+void SetPayoffSeconds(float seconds);
 // The right verdict's effect template, for a level that shows it elsewhere too (null when none).
 st::Object* RightEffect();
 

@@ -16,6 +16,7 @@
 
 using namespace st;
 using testing_support::PlayScene;
+using testing_support::WorldFinger;
 
 namespace {
 
@@ -241,6 +242,64 @@ TEST_F(DesktopTest, TheBadgeOfLevel14ShowsOnTheQuestionThatWasTapped) {
     Shoot("l14-badge.png");
     EXPECT_GT(green(question), atQuestion + 60);
     EXPECT_LE(green(middle), atMiddle + 5);
+}
+
+// Before the complete card, the payoff is seen: level 22's lamp glows once the wire ends are held, and
+// level 35's family boards the toy boat and sails off, the card still to come.
+TEST_F(DesktopTest, ThePayoffIsSeenBeforeTheCard) {
+    struct Case {
+        const char* level;
+        std::function<void(PlayScene&)> solve;
+        Vec2 where;  // world point the payoff changes
+        float seconds;
+    } cases[] = {
+        {"Level_022",
+         [](PlayScene& p) {
+             WorldFinger{p, 0}.Down({-0.755f, -2.65f});
+             WorldFinger{p, 1}.Down({0.755f, -2.65f});
+         },
+         {-0.87f, 0.02f},
+         0.8f},
+        {"Level_035",
+         [](PlayScene& p) {
+             WorldFinger f{p, 0};
+             f.Down({0.3f, -0.8f});
+             for (int i = 0; i < 30 && !p.controller->_checkComplete; ++i) {
+                 p.engine->input().AddScroll(-0.2f);
+                 p.Frames(1);
+             }
+         },
+         {-0.9f, -2.5f},
+         1.0f},  // the bank where the family stood
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        play.LoadTemplates({c.level});
+        play.Frames(30);
+        Shoot("payoff-before.png");
+        std::vector<uint8_t> before = pixels;
+        c.solve(play);
+        ASSERT_TRUE(play.controller->_checkComplete);
+        play.Frames(static_cast<int>(c.seconds * 60));
+        ASSERT_FALSE(play.Shown(play.ui->_panelCompleteLv));
+        Shoot((std::string("payoff-") + c.level + ".png").c_str());
+        // Pixels that changed around the point: the glow, or the family gone from the bank.
+        Vec3 s = play.engine->camera().WorldToScreenPoint({c.where.x, c.where.y, 0});
+        int changed = 0;
+        for (int dy = -30; dy <= 30; dy += 3)
+            for (int dx = -30; dx <= 30; dx += 3) {
+                int x = int(s.x) + dx, y = int(s.y) + dy;
+                size_t i = (size_t(H - 1 - y) * W + size_t(x)) * 4;
+                int d = 0;
+                for (size_t k = 0; k < 3; ++k) d += std::abs(int(pixels[i + k]) - int(before[i + k]));
+                changed += d > 40;
+            }
+        EXPECT_GT(changed, 21 * 21 / 3);
+        play.engine->input().FingerUp(0);
+        play.engine->input().FingerUp(1);
+        play.Frames(90);
+        EXPECT_TRUE(play.Shown(play.ui->_panelCompleteLv));
+    }
 }
 
 // Half way through its entrance the card is smaller than at rest: it moves in.

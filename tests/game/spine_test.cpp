@@ -404,14 +404,26 @@ TEST_F(SpineTest, TheQuestionTextAnswersOnlyWhenMadeATarget) {
     in.FingerDown(0, {at.x, at.y});
     play.Frames(1);
     EXPECT_TRUE(gc->_checkComplete);  // the press wins at once, before any drag
-    in.FingerMove(0, {at.x + 80, at.y - 80});
+    in.FingerUp(0);
+    play.Frames(1);
+    // Dragging, on a level not yet won (a win holds the fingers while its payoff plays).
+    play.Reset();
+    Load();
+    play.Frames(1);
+    Input& again = play.engine->input();
+    at = ui->txt_Question->transform().position();
+    ui->CanDrag_TxtQuestion(true);
+    gc->_stopDrag = true;
+    again.FingerDown(0, {at.x, at.y});
+    play.Frames(1);
+    again.FingerMove(0, {at.x + 80, at.y - 80});
     play.Frames(1);
     EXPECT_EQ(ui->txt_Question->transform().position(), at);  // drags are held while _stopDrag is set
     gc->_stopDrag = false;
-    in.FingerMove(0, {at.x + 100, at.y - 50});
+    again.FingerMove(0, {at.x + 100, at.y - 50});
     play.Frames(1);
     EXPECT_EQ(ui->txt_Question->transform().position(), (Vec3{at.x + 100, at.y - 50, 0}));  // keeps the grab point
-    in.FingerUp(0);
+    again.FingerUp(0);
     play.Frames(1);
 }
 
@@ -482,7 +494,17 @@ TEST_F(SpineTest, AHintOnlyBeforeTheRightAnswerCostsAKeyAndNeverHidesTheNextButt
         gc->EffectCheck(true, {0, 0}, true);
         if (c.hintAfter >= 0) {
             play.Frames(static_cast<int>(c.hintAfter * 60));
-            hint();
+            // Fingers are held until the card: a tap on the button reaches nothing, and the button's
+            // own guard sells nothing either.
+            Object* button = play.engine->Find("BtnHint");
+            ASSERT_NE(button, nullptr);
+            Vec2 lo, hi;
+            button->GetComponent<UiRect>()->ScreenRect(lo, hi);
+            play.engine->input().FingerDown(0, (lo + hi) * 0.5f);
+            play.Frames(1);
+            play.engine->input().FingerUp(0);
+            play.Frames(1);
+            gc->Btn_Tips();
         }
         play.Frames(60);
         EXPECT_TRUE(play.Shown(ui->_panelCompleteLv)) << c.hintAfter;
