@@ -4,6 +4,7 @@
 
 #include "core/Play.h"
 #include "engine/core/RegisterClass.h"
+#include "shell/SoundManager.h"
 
 void TapWobble::Update() {
     st::Vec3 e = transform().localEulerAngles();
@@ -11,6 +12,12 @@ void TapWobble::Update() {
         // A tap during a wobble starts it again from where the picture rests.
         if (t_ < 0) baseZ_ = e.z;
         t_ = 0;
+        if (SoundManager* sound = SoundManager::Instance.get()) {
+            if (clip)
+                sound->PlayAud(clip);
+            else
+                sound->PlayClick();
+        }
     }
     if (t_ < 0) return;
     t_ += engine().deltaTime();
@@ -24,5 +31,5 @@ void TapWobble::Update() {
 }
 
 void TapWobble::Register() {
-    ST_REGISTER(TapWobble, degrees, seconds, hz);
+    ST_REGISTER(TapWobble, degrees, seconds, hz, clip);
 }

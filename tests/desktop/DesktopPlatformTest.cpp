@@ -302,6 +302,37 @@ TEST_F(DesktopTest, ThePayoffIsSeenBeforeTheCard) {
     }
 }
 
+// A tapped decoy (level 41's tree) rocks where it stands: its picture moves, and no wrong badge comes.
+TEST_F(DesktopTest, ATappedDecoyRocksWithNoWrongBadge) {
+    play.LoadTemplates({"Level_041"});
+    play.Frames(30);
+    Object* tree = play.engine->Find("Tree");
+    ASSERT_NE(tree, nullptr);
+    Vec2 c = tree->GetComponent<SpriteRenderer>()->bounds().center();
+    Vec3 s = play.engine->camera().WorldToScreenPoint({c.x, c.y, 0});
+    Shoot("decoy-before.png");
+    std::vector<uint8_t> before = pixels;
+    WorldFinger{play}.Tap(c);
+    play.Frames(3);
+    Shoot("decoy-rocks.png");
+    int changed = 0, red = 0;
+    for (int dy = -40; dy <= 40; dy += 2)
+        for (int dx = -40; dx <= 40; dx += 2) {
+            int x = int(s.x) + dx, y = int(s.y) + dy;
+            if (x < 0 || y < 0 || x >= W || y >= H) continue;
+            size_t i = (size_t(H - 1 - y) * W + size_t(x)) * 4;
+            int d = 0;
+            for (size_t k = 0; k < 3; ++k) d += std::abs(int(pixels[i + k]) - int(before[i + k]));
+            changed += d > 40;
+            Rgb p = At(float(x), float(y));
+            red += p.r > p.g + 80 && p.r > p.b + 80;
+        }
+    EXPECT_GT(changed, 40);
+    EXPECT_EQ(red, 0);
+    EXPECT_EQ(play.controller->wrongVerdicts, 0);
+    EXPECT_EQ(play.Count("EffectWrong(Clone)"), 0);
+}
+
 // Half way through its entrance the card is smaller than at rest: it moves in.
 TEST_F(DesktopTest, TheCompletePanelComesInWithMotion) {
     LoadPlay();
