@@ -19,6 +19,8 @@ class LevelScript_42 : public st::Component {
     static void Register();
 
   private:
+    void Judge();
+
     struct Sample {
         double time;
         st::Vec2 at;  // in screen sizes

@@ -245,6 +245,35 @@ TEST_F(Levels41To45, TheFlickIsTimedOverATenthOfASecondWhateverTheFrameAndTouchR
     }
 }
 
+TEST_F(Levels41To45, AFlickWhoseLastMoveComesWithTheLiftStillCounts) {
+    // On a slow phone a quick flick's moves and its lift reach the game in one frame.
+    struct Case {
+        const char* name;
+        float screens;  // how far the finger went, upwards, in screen heights
+        int fps;
+        bool won;
+    } cases[] = {
+        {"half a screen at 12 fps", 0.5f, 12, true},
+        {"half a screen at 60 fps", 0.5f, 60, true},
+        {"a twentieth of a screen at 12 fps", 0.05f, 12, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("Level_042");
+        Input& in = play.engine->input();
+        Vec2 p = Screen(At(Named("FlatStone")));
+        float dt = 1.f / static_cast<float>(c.fps);
+        in.FingerDown(0, p);
+        play.engine->Frame(dt);
+        in.FingerMove(0, p - Vec2{0, c.screens * play.engine->screenSize().y});
+        in.FingerUp(0);
+        play.engine->Frame(dt);
+        EXPECT_EQ(won(), c.won);
+        play.Frames(40);
+        EXPECT_EQ(wrong(), c.won ? 0 : 1) << "a lift that is no flick sinks the stone";
+    }
+}
+
 TEST_F(Levels41To45, AStoneLetGoOverTheWaterSplashesAndComesBack) {
     struct Case {
         const char* stone;

@@ -230,7 +230,8 @@ describe('web build', () => {
       await settled(page);
       const s = await where(page, 'FlatStone');
       await touch(cdp, 'touchStart', [s]);
-      await page.waitForTimeout(50);
+      // The game sees the finger down where it went down before it moves, however slow its frames are.
+      await until(page, 'the finger on the stone', (x) => x.touches >= 1, 3);
       for (let k = 1; k <= 6; ++k) {
         await touch(cdp, 'touchMove', [{ x: s.x, y: s.y - k * 70 }]);
         await page.waitForTimeout(16);
