@@ -213,6 +213,7 @@ int Engine::objectCount() const {
 // ---- scenes ----
 
 void Engine::LoadScene(std::string name) {
+    pendingReady_ = !sceneReady || sceneReady(name);
     pendingScene_ = std::move(name);
     pendingFrame_ = frameCount_;
 }
@@ -235,9 +236,14 @@ bool Engine::LoadSceneNow(const std::string& name) {
 
 void Engine::ChangeScene() {
     if (!pendingScene_) return;
+    if (!pendingReady_) {
+        if (sceneReady && !sceneReady(*pendingScene_)) return;
+        // Asked for now, as far as a watcher knows: it gets its frame to see the change coming.
+        pendingReady_ = true;
+        pendingFrame_ = frameCount_;
+    }
     if (sceneWatchers_ > 0 && pendingFrame_ == frameCount_) return;
     if (sceneHolds_ > 0) return;
-    if (sceneReady && !sceneReady(*pendingScene_)) return;
     std::string name = std::move(*pendingScene_);
     pendingScene_.reset();
     LoadSceneNow(name);

@@ -82,8 +82,17 @@ public:
     // Loads at once (start-up, tests). Returns false and logs when the scene cannot be loaded.
     bool LoadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
-    // The scene asked for and not loaded yet, or nullptr.
-    const std::string* sceneAsked() const { return pendingScene_ ? &*pendingScene_ : nullptr; }
+    // The scene asked for, ready to load and not loaded yet, or nullptr.
+    const std::string* sceneAsked() const {
+        return pendingScene_ && pendingReady_ ? &*pendingScene_ : nullptr;
+    }
+    // The scene asked for that `sceneReady` still keeps waiting, or nullptr. The old scene plays on
+    // untouched meanwhile: a screen's way out starts only once the next one can come.
+    const std::string* sceneWaiting() const {
+        return pendingScene_ && !pendingReady_ ? &*pendingScene_ : nullptr;
+    }
+    // Forgets the scene asked for (a player who stops waiting for it).
+    void CancelScene() { pendingScene_.reset(); }
     // A screen that plays its way out before the next one loads. While any watcher lives, a scene asked
     // for waits one frame, so a watcher sees it even when it was asked late in a frame; while any hold
     // is on, it waits on and the old scene keeps playing.
@@ -183,6 +192,7 @@ private:
     std::vector<DelayedCall> calls_;
     std::vector<Sequence> sequences_;
     std::optional<std::string> pendingScene_;
+    bool pendingReady_ = false;
     long pendingFrame_ = 0;  // the frame the scene was asked for in
     int sceneWatchers_ = 0, sceneHolds_ = 0;
     std::string sceneName_;

@@ -309,9 +309,61 @@ TEST_F(FrameTest, AWaitingSceneStaysAskedForUntilItIsReady) {
     ready = true;
     Frame();
     EXPECT_EQ(engine.sceneName(), "GamePlay");
-    EXPECT_EQ(asked, (std::vector<std::string>{"GamePlay", "GamePlay", "GamePlay"}));
+    // Asked at once, then after each frame until ready.
+    EXPECT_EQ(asked, (std::vector<std::string>{"GamePlay", "GamePlay", "GamePlay", "GamePlay"}));
     Frame();
-    EXPECT_EQ(asked.size(), 3u);  // nothing asked for, nothing asked
+    EXPECT_EQ(asked.size(), 4u);  // nothing asked for, nothing asked
+}
+
+// A scene that cannot come yet leaves the old one whole: its way out (cover, held fingers) starts only
+// once the next scene is ready, and a player who stops waiting gets nothing of it.
+TEST_F(FrameTest, AWaitingSceneLeavesTheOldScreenPlayableUntilItIsReadyOrForgotten) {
+    ASSERT_TRUE(engine.LoadSceneNow("Menu"));
+    Object* cover = nullptr;  // hidden, so Find does not see it
+    engine.ForEachObject([&](Object& o) {
+        if (o.name == "Cover") cover = &o;
+    });
+    ASSERT_NE(cover, nullptr);
+    for (int i = 0; i < 60; ++i) Frame();  // the way in is over
+    ASSERT_FALSE(engine.input().held());
+    bool ready = false;
+    int asked = 0;
+    engine.sceneReady = [&](const std::string&) {
+        ++asked;
+        return ready;
+    };
+    auto waitsWithTheMenuLive = [&] {
+        for (int i = 0; i < 30; ++i) Frame();
+        EXPECT_EQ(engine.sceneName(), "Menu");
+        EXPECT_EQ(engine.sceneAsked(), nullptr);
+        ASSERT_NE(engine.sceneWaiting(), nullptr);
+        EXPECT_EQ(*engine.sceneWaiting(), "GamePlay");
+        EXPECT_FALSE(cover->activeInHierarchy()) << "the cover came up over a screen that stays";
+        EXPECT_FALSE(engine.input().held()) << "fingers held off a screen that stays";
+    };
+    engine.LoadScene("GamePlay");
+    waitsWithTheMenuLive();
+    engine.CancelScene();
+    int before = asked;
+    Frame();
+    EXPECT_EQ(asked, before) << "a forgotten scene is asked about again";
+    EXPECT_EQ(engine.sceneWaiting(), nullptr);
+
+    engine.LoadScene("GamePlay");
+    waitsWithTheMenuLive();
+    ready = true;
+    Frame();
+    EXPECT_EQ(engine.sceneWaiting(), nullptr);
+    int frames = 0;
+    for (; frames < 60 && engine.sceneName() == "Menu"; ++frames) {
+        Frame();
+        if (engine.sceneName() == "Menu") {
+            EXPECT_TRUE(cover->activeInHierarchy());
+            EXPECT_TRUE(engine.input().held());
+        }
+    }
+    EXPECT_EQ(engine.sceneName(), "GamePlay");
+    EXPECT_GT(frames, 3) << "the way out was skipped";
 }
 
 // A screen on its way out: a watcher gets one frame to see a scene asked for after its frame tick, and
