@@ -47,27 +47,11 @@ constexpr int kMaxFingers = static_cast<int>(ReplayRunner::kMaxFingers);
 char g_current[1536] = "";
 std::atomic<long> g_progress{0};
 
-bool ShownButton(st::Engine& e, const char* name) {
-    st::Object* o = e.Find(name);
-    if (!o || o->isDestroyed()) return false;
-    auto* b = o->GetComponent<st::UiButton>();
-    return b && b->enabled && b->interactable;
-}
-
 // What a step does: its one key that is not a detail of it.
 std::string Kind(const json& step) {
     for (auto& [key, value] : step.items())
         if (key != "seconds" && key != "to") return key;
     return "?";
-}
-
-// The panels on the screen, for a report.
-std::string ShownPanels(st::Engine& e) {
-    std::string names;
-    e.ForEachObject([&](st::Object& o) {
-        if (o.name.rfind("Panel", 0) == 0 && o.activeInHierarchy() && !o.isDestroyed()) names += " " + o.name;
-    });
-    return names;
 }
 
 }  // namespace
@@ -83,8 +67,7 @@ MonkeyPlayer::MonkeyPlayer(MonkeyOptions options)
         engine_->settings().DeleteAll();
         engine_->settings().Save();
     }
-    maxWin_ = engine_->settings().GetInt(KeySave::levelWin, 0);
-    maxFileWin_ = maxWin_;
+    rules_.Start(engine_->settings().GetInt(KeySave::levelWin, 0));
     if (const auto* play = engine_->content().Scene("GamePlay"))
         for (st::Object* o : *play)
             if (auto* g = o->GetComponent<GameControllers>())
@@ -132,20 +115,7 @@ void MonkeyPlayer::AfterFrame() {
     if (AdsManager::Instance)
         if (auto* orvane = dynamic_cast<st::LocalOrvane*>(AdsManager::Instance->orvane()))
             orvane->JoinWorker();
-    if (frameError_.empty()) frameError_ = StoreRule();
-}
-
-// Keys never below 0, a won level never taken back.
-std::string MonkeyPlayer::StoreRule() {
-    st::SettingsStore& store = engine_->settings();
-    int keys = store.GetInt(KeySave::KeyHelp, 3);
-    int win = store.GetInt(KeySave::levelWin, 0);
-    std::string frame = " in frame " + std::to_string(engine_->frameCount());
-    if (keys < 0) return "the key count is " + std::to_string(keys) + frame;
-    if (win < maxWin_)
-        return "levelWin went down from " + std::to_string(maxWin_) + " to " + std::to_string(win) + frame;
-    maxWin_ = win;
-    return {};
+    if (frameError_.empty()) frameError_ = rules_.Store(*engine_);
 }
 
 // ---- random numbers ----
@@ -488,66 +458,22 @@ bool MonkeyPlayer::CheckSettingsFile() {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    json doc = json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
-        return Fail("the settings file " + path + " is not a JSON object");
-    for (auto& [key, value] : doc.items()) {
-        bool fits = value.is_number_integer() &&
-                    value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                    value.get<int64_t>() <= std::numeric_limits<int32_t>::max() &&
-                    !(value.is_number_unsigned() && value.get<uint64_t>() > INT32_MAX);
-        if (!fits) return Fail("the settings file " + path + " holds " + key + ": " + value.dump());
-    }
-    int win = doc.value(KeySave::levelWin, 0);
-    if (win < maxFileWin_)
-        return Fail("the settings file's levelWin went down from " + std::to_string(maxFileWin_) + " to " +
-                    std::to_string(win));
-    maxFileWin_ = win;
-    return true;
+    std::string rule = rules_.Saved(text.str(), "settings file", path);
+    return rule.empty() || Fail(rule);
 }
 
-// After a right answer the way on (the next-level button) must come within its delay and stay; the home
-// button is there in play, and the menu has a level to start.
 bool MonkeyPlayer::CheckWayOn() {
-    st::Engine& e = *engine_;
-    if (e.sceneName() == "GamePlay" && GameControllers::Instance) {
-        GameControllers* gc = GameControllers::Instance.get();
-        if (controller_.get() != gc) {
-            controller_ = gc;
-            rightAt_.reset();
-        }
-        if (gc->_checkComplete && !rightAt_) {
-            rightAt_ = e.time();
-            ++figures_.rightAnswers;
-        }
-        if (!gc->started()) return true;  // its screen is set up on its first frame
-        int level = gc->_level;
-        if (level >= 0 && level < levelCount_) figures_.levels.insert(level);
-        std::string where = "level " + std::to_string(level + 1);
-        bool next = ShownButton(e, "Btn_Next");
-        if (rightAt_ && e.time() >= *rightAt_ + gc->completeDelay() + 1e-3 && !next)
-            return Fail("no active Btn_Next " + std::to_string(e.time() - *rightAt_) +
-                        " s after the right answer on " + where + " (shown:" + ShownPanels(e) + ")");
-        if (!next && !ShownButton(e, "BtnHome"))
-            return Fail("neither BtnHome nor Btn_Next is active on " + where);
-    } else if (e.sceneName() == "Menu" && MenuControl::Instance) {
-        figures_.menu = true;
-        if (!MenuControl::Instance->started()) return true;  // it makes the level buttons on its first frame
-        bool open = false;
-        e.ForEachObject([&](st::Object& o) {
-            if (auto* b = o.GetComponent<btLevel>();
-                b && b->isUnlock && o.activeInHierarchy() && !o.isDestroyed())
-                open = true;
-        });
-        if (!open && MenuControl::Instance->MaxLevel > 0)
-            return Fail("the menu has no unlocked level to start");
-    }
-    return true;
+    std::string rule = rules_.WayOn(*engine_);
+    figures_.rightAnswers = rules_.rightAnswers();
+    figures_.menu = rules_.menu();
+    for (int level : rules_.levels())
+        if (level < levelCount_) figures_.levels.insert(level);
+    return rule.empty() || Fail(rule);
 }
 
 bool MonkeyPlayer::Check() {
     if (!error_.empty()) return false;
-    if (frameError_.empty()) frameError_ = StoreRule();
+    if (frameError_.empty()) frameError_ = rules_.Store(*engine_);
     if (!frameError_.empty()) return Fail(frameError_);
     if (st::AdCard* card = st::AdCard::Current(); card && card_.get() != card) {
         card_ = card;
@@ -562,7 +488,7 @@ std::string MonkeyPlayer::Summary() const {
     double game = figures_.gameSeconds + (engine_ ? engine_->time() : 0);
     s << figures_.steps << " steps, " << figures_.frames << " frames, " << static_cast<long>(game)
       << " s of game time, " << figures_.launches << " launches, " << figures_.rightAnswers
-      << " right answers, " << figures_.adverts << " adverts, levelWin " << maxWin_ << "; visited "
+      << " right answers, " << figures_.adverts << " adverts, levelWin " << rules_.maxWin() << "; visited "
       << (figures_.menu ? "the menu and " : "") << figures_.levels.size() << " of " << levelCount_
       << " levels; " << figures_.logErrors << " error lines in the log";
     return s.str();

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/GameRules.h"
 #include "app/Replay.h"
 #include "engine/core/Engine.h"
 
@@ -86,7 +87,6 @@ class MonkeyPlayer {
     float Seconds();
     float FrameTime();
     bool Fail(const std::string& why);
-    std::string StoreRule();
     bool CheckSettingsFile();
     bool CheckWayOn();
     const json* Solve(int level);
@@ -113,11 +113,8 @@ class MonkeyPlayer {
     bool pinned_ = false;
     st::Vec2 finger_;
     std::map<int, std::optional<json>> solves_;
-    // What the rules remember.
-    int maxWin_ = 0, maxFileWin_ = 0;
+    GameRules rules_;
     bool corruptBefore_ = false;
-    st::Ref<GameControllers> controller_;
-    std::optional<double> rightAt_;
     st::Ref<st::Component> card_;
     std::unique_ptr<st::LogCapture> log_;  // keeps the game's lines off the terminal, counts its errors
     std::set<std::string> logErrors_;
