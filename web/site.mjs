@@ -63,8 +63,8 @@ for (const name of kLoaded) {
   sizes[name] = statSync(join(site, name)).size;
 }
 const page = readFileSync(shell, 'utf8');
-if (!page.includes('/*SIZES*/{}') || !page.includes('/*LEVELS*/[]') || !page.includes('{{version}}')) {
-  console.error(`site.mjs: ${shell} has no /*SIZES*/{}, /*LEVELS*/[] or {{version}} to fill in`);
+if (!['/*SIZES*/{}', '/*LEVELS*/[]', '/*LEVELBYTES*/{}', '{{version}}'].every((m) => page.includes(m))) {
+  console.error(`site.mjs: ${shell} has no /*SIZES*/{}, /*LEVELS*/[], /*LEVELBYTES*/{} or {{version}} to fill in`);
   process.exit(1);
 }
 const worker = readFileSync(join(dirname(shell), 'sw.js'), 'utf8');
@@ -74,12 +74,19 @@ const levelDir = join(site, 'levels');
 const levels = existsSync(levelDir)
   ? readdirSync(levelDir).map((n) => /^level_(\d+)\.js$/.exec(n)).filter(Boolean).map((m) => Number(m[1])).sort((a, b) => a - b)
   : [];
+// Each package's bytes as the page reads them (decoded), for the wait's progress.
+const levelBytes = {};
+for (const n of levels) {
+  const name = `level_${String(n).padStart(3, '0')}`;
+  levelBytes[n] = ['.js', '.data'].reduce((sum, ext) => sum + (existsSync(join(levelDir, name + ext)) ? statSync(join(levelDir, name + ext)).size : 0), 0);
+}
 // The stamp: the same build gives the same one, any changed byte another.
 const hash = createHash('sha256');
 for (const text of [page, worker]) hash.update(text);
 for (const file of builtFiles(site)) hash.update(relative(site, file)).update('\0').update(readFileSync(file));
 const version = hash.digest('hex').slice(0, 16);
 writeIfChanged(join(site, 'index.html'), Buffer.from(page.replace('/*SIZES*/{}', JSON.stringify(sizes))
-  .replace('/*LEVELS*/[]', JSON.stringify(levels)).replaceAll('{{version}}', version)));
+  .replace('/*LEVELS*/[]', JSON.stringify(levels)).replace('/*LEVELBYTES*/{}', JSON.stringify(levelBytes))
+  .replaceAll('{{version}}', version)));
 writeIfChanged(join(site, 'sw.js'), Buffer.from(worker.replaceAll('{{version}}', version)));
 compress(site);

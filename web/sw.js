@@ -1,6 +1,7 @@
 // Offline play. The worker of one build keeps that build's files in a cache of its own: the page and
-// what the menu needs at install, each level package as the page fetches it. A new build's worker
-// replaces this one at once and deletes the caches of every other build.
+// what the menu needs at install, each level package as the page fetches it, and, when the page has
+// them all, whatever it fetched before this worker took it. A new build's worker replaces this one at
+// once and deletes the caches of every other build.
 'use strict';
 const kVersion = '{{version}}';
 const kCache = 'sidethink-' + kVersion;
@@ -45,4 +46,38 @@ self.addEventListener('fetch', (event) => {
       }
       return response;
     })));
+});
+
+// The page, once every level package has arrived, names this build's files for the worker to keep:
+// those it fetched before the worker controlled it went past the cache. Each is fetched again (the
+// browser's own cache answers, after a quick check with the server) unless kept already. The reply
+// lists those that could not be kept.
+const keepAll = async (urls) => {
+  if (!(await caches.has(kCache))) return urls;  // a newer build has taken over
+  const cache = await caches.open(kCache);
+  const missing = [];
+  for (const url of urls) {
+    if (await cache.match(url, { ignoreVary: true })) continue;
+    try {
+      const response = await fetch(url);
+      if (!response.ok) throw new Error(String(response.status));
+      await cache.put(url, response);
+    } catch {
+      missing.push(url);
+    }
+  }
+  return missing;
+};
+
+self.addEventListener('message', (event) => {
+  const keep = event.data && event.data.keep;
+  if (!Array.isArray(keep)) return;
+  // Only this build's own files, from this origin: another build's (a page newer than this worker) are
+  // left for that build's worker, and reported as not kept.
+  const asked = keep.map((u) => new URL(String(u), self.location.href));
+  const mine = (u) => u.origin === self.location.origin && u.searchParams.get('v') === kVersion;
+  const others = asked.filter((u) => !mine(u)).map((u) => u.href);
+  const reply = event.ports && event.ports[0];
+  event.waitUntil(keepAll(asked.filter(mine).map((u) => u.href))
+    .then((missing) => reply && reply.postMessage({ missing: others.concat(missing) })));
 });

@@ -138,10 +138,13 @@ int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const 
 
 void SettingsStore::SetInt(std::string_view key, int32_t value) {
     auto it = values_.find(key);
-    if (it == values_.end())
+    if (it == values_.end()) {
         values_.emplace(std::string(key), value);
-    else
+        ++changes_;
+    } else if (it->second != value) {
         it->second = value;
+        ++changes_;
+    }
     dirty_ = true;
 }
 
@@ -150,11 +153,13 @@ bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key
 void SettingsStore::DeleteKey(std::string_view key) {
     if (auto it = values_.find(key); it != values_.end()) {
         values_.erase(it);
+        ++changes_;
         dirty_ = true;
     }
 }
 
 void SettingsStore::DeleteAll() {
+    if (!values_.empty()) ++changes_;
     values_.clear();
     dirty_ = true;
 }

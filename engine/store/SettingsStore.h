@@ -26,6 +26,8 @@ public:
     // not be written, or when a damaged file could not be kept aside and would be lost.
     bool Save();
     bool dirty() const { return dirty_; }
+    // Counts the changes of values, so that a caller can tell a change since some moment.
+    uint64_t changes() const { return changes_; }
     const std::string& path() const { return path_; }
     // Progress lasts for this run only: there is no place to keep it, or keeping it failed. Why, in the
     // log's words; empty while what is saved lasts (a store kept in memory on purpose, a demo's, too).
@@ -58,6 +60,7 @@ private:
     std::string path_;
     std::map<std::string, int32_t, std::less<>> values_;
     bool dirty_ = false;
+    uint64_t changes_ = 0;
     std::string unkept_;
     bool unkeptTold_ = false;
     std::string blocked_;  // why saving is refused, when it would destroy the only copy of a damaged file

@@ -82,6 +82,31 @@ TEST(SettingsBackendTest, AFailedSaveIsReportedAndStaysDirty) {
     EXPECT_NE(backend.entries["k"].find("\"KeyHelp\": 1"), std::string::npos);
 }
 
+// A caller that saves again at the next change after a refused save needs to tell a change from a repeat.
+TEST(SettingsBackendTest, OnlyRealChangesAreCounted) {
+    struct Case {
+        const char* what;
+        void (*op)(SettingsStore&);
+        bool counts;
+    } cases[] = {
+        {"a new key", [](SettingsStore& s) { s.SetInt("KeyHelp", 5); }, true},
+        {"another value", [](SettingsStore& s) { s.SetInt("levelWin", 4); }, true},
+        {"the same value again", [](SettingsStore& s) { s.SetInt("levelWin", 3); }, false},
+        {"a key deleted", [](SettingsStore& s) { s.DeleteKey("levelWin"); }, true},
+        {"a missing key deleted", [](SettingsStore& s) { s.DeleteKey("nothing"); }, false},
+        {"all deleted", [](SettingsStore& s) { s.DeleteAll(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapBackend backend;
+        backend.entries["k"] = "{\"levelWin\": 3}";
+        SettingsStore s("k");
+        uint64_t before = s.changes();
+        c.op(s);
+        EXPECT_EQ(s.changes() != before, c.counts);
+    }
+}
+
 TEST(SettingsBackendTest, TextThatCouldNotBeKeptAsideIsNeverSavedOver) {
     for (const char* text : {"{not json", "{\"levelWin\": 2, \"KeyHelp\": \"4\"}"}) {
         SCOPED_TRACE(text);

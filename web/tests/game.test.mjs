@@ -481,8 +481,10 @@ describe('web build: download, a hidden page and the console', () => {
       // time allowed grows with the levels.
       await page.waitForFunction((n) => Module.sidethinkLevelsArrived().length === n, packs.length,
         { timeout: Math.max(30000, 2000 * packs.length) });
+      // Several are on their way at once: the order is that of their start.
       const order = await page.evaluate(() => performance.getEntriesByType('resource')
-        .filter((e) => /levels\/level_\d+\.js(\?|$)/.test(e.name)).map((e) => parseInt(e.name.match(/level_(\d+)/)[1], 10)));
+        .filter((e) => /levels\/level_\d+\.js(\?|$)/.test(e.name)).sort((a, b) => a.startTime - b.startTime)
+        .map((e) => parseInt(e.name.match(/level_(\d+)/)[1], 10)));
       assert.deepEqual(order, [...packs].sort((a, b) => a - b));
       const menuAt = await page.evaluate(() => performance.getEntriesByType('resource')
         .find((e) => /sidethink\.data(\?|$)/.test(e.name)).responseEnd);

@@ -2,13 +2,14 @@
 // screen, playing offline, and level packages that do not arrive at first.
 import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { createServer, request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { serve } from '../serve.mjs';
 import {
-  checkConsole, kExpectedWarnings, onLevel, openPhone, phoneContext, play, repo, setUp, site, status, tap,
-  tearDown, touch, until, waitReady,
+  checkConsole, kExpectedWarnings, locate, onLevel, openPhone, phone, phoneContext, play, repo, setUp, site,
+  startLevel, status, tap, tearDown, touch, until, waitReady, watchConsole,
 } from './harness.mjs';
 
 let url;
@@ -263,6 +264,321 @@ describe('a level package that does not arrive', () => {
         /Failed to load resource: net::ERR_/, ...kExpectedWarnings];
       assert.deepEqual(said.filter(([, text]) => !expected.some((e) => e.test(text))), []);
       assert.equal(said.filter(([, text]) => /trying again/.test(text)).length, 3, 'three pauses before giving up');
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+// A phone on a slow line from the first byte (about Fast 3G: 1.6 Mbit/s down, 150 ms each way), with
+// progress saved before when given. Only the page's own requests are slowed, not its worker's.
+const kSlowLine = { latency: 150, downloadThroughput: 200000, uploadThroughput: 90000 };
+// `expected`: console lines that are no fault here (the rest is checked by the test itself).
+async function openOn(at, { line = null, settings = null, route = null, expected = null } = {}) {
+  const context = await phoneContext();
+  if (settings) await context.addInitScript((v) => localStorage.setItem('sidethink-settings', v), JSON.stringify(settings));
+  if (route) await route(context);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  if (expected) {
+    const allowed = [...expected, ...kExpectedWarnings];
+    page.on('console', (m) => {
+      if (['error', 'warning'].includes(m.type()) && !allowed.some((r) => r.test(m.text()))) errors.push(m.text());
+    });
+  } else {
+    watchConsole(page, errors);
+  }
+  const cdp = await context.newCDPSession(page);
+  if (line) {
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, ...line });
+  }
+  await page.goto(at);
+  await waitReady(page);
+  return { context, page, cdp, errors };
+}
+
+// The menu's grid scrolls to the player's progress as it comes in: a tap waits for it to stand still.
+async function menuStill(page) {
+  let last = null;
+  for (let i = 0; i < 50; ++i) {
+    const p = await locate(page, 'Level0');
+    if (p && last && Math.abs(p.y - last.y) < 0.5) return;
+    last = p;
+    await page.waitForTimeout(100);
+  }
+}
+
+// A server in front of the site that sends one file a little at a time, as a slow line would, once go()
+// is called.
+async function trickle(target, slowPath, chunk = 1024, everyMs = 100) {
+  let go;
+  const started = new Promise((ok) => (go = ok));
+  const server = createServer(async (req, res) => {
+    if (new URL(req.url, target).pathname === slowPath) {
+      const body = readFileSync(join(site, slowPath));
+      res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': body.length, 'Cache-Control': 'no-cache' });
+      await started;
+      let at = 0;
+      const timer = setInterval(() => {
+        res.write(body.subarray(at, (at += chunk)));
+        if (at >= body.length) {
+          clearInterval(timer);
+          res.end();
+        }
+      }, everyMs);
+      req.on('close', () => clearInterval(timer));
+      return;
+    }
+    const up = request(new URL(req.url, target), { method: req.method, headers: req.headers }, (r) => {
+      res.writeHead(r.statusCode, r.headers);
+      r.pipe(res);
+    });
+    req.pipe(up);
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  return { server, go, at: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// The advert that Next asks for covers the screen: closed as a player would.
+async function closeAdvert(page, cdp) {
+  await page.waitForFunction(() => Module.sidethinkLocate('AdClose') !== null, null, { timeout: 5000 }).catch(() => {});
+  if (await locate(page, 'AdClose')) await tap(page, cdp, 'AdClose');
+}
+
+const noteText = (page) => page.locator('#what').textContent();
+const noteShown = (page) => page.locator('#loading').isVisible();
+// The last level the menu offers that has a package (packages may be drawn before their level is listed).
+const menuLevels = () => JSON.parse(readFileSync(join(repo, 'data', 'scenes', 'Menu.json'), 'utf8')).objects
+  .flatMap((o) => o.components || []).find((c) => c.type === 'MenuControl').MaxLevel;
+const lastLevel = () => Math.max(...packages().filter((n) => n <= menuLevels()));
+
+describe('every level offline after one visit', () => {
+  test('a first visit on a slow line with level 1 tapped at once, then offline: every level plays', async () => {
+    const own = await ownSite();
+    const all = packages();
+    const { context, page, cdp, errors } = await openOn(own.at, { line: kSlowLine });
+    try {
+      // At once: the worker cannot have taken the page yet, so level 1 comes past it.
+      await tap(page, cdp, 'Level0');
+      await until(page, 'level 1', (s) => s.scene === 'GamePlay' && s.level === 1, 30);
+      await allArrived(page, all.length);
+      await page.waitForFunction(() => document.body.dataset.offline === '1', null, { timeout: 60000 });
+      await context.setOffline(true);
+      await own.stop();
+      await page.reload();
+      await waitReady(page);
+      await allArrived(page, all.length);
+      assert.deepEqual(await page.evaluate(() => Module.sidethinkLevelsFailed()), []);
+      await tap(page, cdp, 'Level0');
+      await until(page, 'level 1 offline', (s) => s.scene === 'GamePlay' && s.level === 1, 10);
+      await page.waitForTimeout(300);
+      await play(page, cdp, replay(1).solve);
+      await until(page, 'the level-complete panel', (s) => s.complete, 5);
+      await tap(page, cdp, 'Btn_Next');
+      await until(page, 'level 2 offline', (s) => s.scene === 'GamePlay' && s.level === 2, 10);
+      // Progress that reaches the last level, and the page opened again offline.
+      await page.evaluate((v) => localStorage.setItem('sidethink-settings', v), JSON.stringify({ levelWin: lastLevel() }));
+      await page.reload();
+      await waitReady(page);
+      assert.ok(await startLevel(page, cdp, lastLevel()), 'the last level starts offline');
+      assert.equal(await noteShown(page), false);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+      await own.stop().catch(() => {});
+      own.remove();
+    }
+  });
+});
+
+describe('waiting for a level', () => {
+  // The lines a refused package leaves on the console, which are no fault of the page.
+  const kRefusalLines = [/did not arrive .*trying again in \d+ ms/, /level \d+ could not be downloaded/,
+    /Failed to load resource/];
+
+  test('a package the server refuses says why, and the menu, home, the back key and the phone\'s back button all work', async () => {
+    const refuse = (context) => context.route(/levels\/level_002\.data(\?|$)/, (r) => r.fulfill({ status: 503, body: 'busy' }));
+    const { context, page, cdp, errors } = await openOn(url, { settings: { levelWin: 2, levelPlay: 0 }, route: refuse, expected: kRefusalLines });
+    try {
+      await page.waitForFunction(() => Module.sidethinkLevelsFailed().includes(2), null, { timeout: 20000 });
+      const waitsFor2 = async () => {
+        await tap(page, cdp, 'Level1');
+        await page.waitForFunction(() => /Level 2 could not be downloaded\. Tap here to try again\./.test(document.getElementById('what').textContent),
+          null, { timeout: 5000 });
+        const s = await status(page);
+        assert.equal(s.scene, 'Menu');
+        assert.equal(s.waiting, 'GamePlay');
+        assert.equal(s.held, false, 'fingers reach the menu under the note');
+      };
+      // The menu plays on under the note.
+      await waitsFor2();
+      await tap(page, cdp, 'BtnSettings');
+      await page.waitForFunction(() => Module.sidethinkLocate('BtnLanguage2') !== null, null, { timeout: 5000 });
+      // The back key: the wait ends, the menu stays.
+      await page.keyboard.press('Escape');
+      await until(page, 'no wait', (s) => s.waiting === null && s.scene === 'Menu');
+      assert.equal(await noteShown(page), false);
+      await tap(page, cdp, 'BtnClose');
+      // The phone's back button: the same, and the page stays.
+      await waitsFor2();
+      await page.goBack();
+      await until(page, 'no wait', (s) => s.waiting === null && s.scene === 'Menu');
+      assert.equal(page.url(), url);
+      assert.equal(await noteShown(page), false);
+      // From the play screen: Next waits for level 2 over the complete panel; home leads home.
+      await tap(page, cdp, 'Level0');
+      await until(page, 'level 1', (s) => s.scene === 'GamePlay' && s.level === 1, 10);
+      await page.waitForTimeout(300);
+      await play(page, cdp, replay(1).solve);
+      await until(page, 'the level-complete panel', (s) => s.complete, 5);
+      await tap(page, cdp, 'Btn_Next');
+      await closeAdvert(page, cdp);
+      await until(page, 'the wait for level 2', (s) => s.waiting === 'GamePlay' && s.scene === 'GamePlay');
+      assert.match(await noteText(page), /Level 2 could not be downloaded/);
+      await page.keyboard.press('Escape');
+      await until(page, 'home', (s) => s.scene === 'Menu' && s.waiting === null, 10);
+      await menuStill(page);
+      // Offline, the note says what it takes.
+      await waitsFor2();
+      await context.setOffline(true);
+      await page.waitForFunction(() => /Level 2 needs the network once/.test(document.getElementById('what').textContent), null, { timeout: 5000 });
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the note is in the player\'s language', async () => {
+    const refuse = (context) => context.route(/levels\/level_002\.data(\?|$)/, (r) => r.fulfill({ status: 503, body: 'busy' }));
+    const { context, page, cdp, errors } = await openOn(url, { settings: { levelWin: 2, levelPlay: 0, Language: 2 }, route: refuse, expected: kRefusalLines });
+    try {
+      await page.waitForFunction(() => Module.sidethinkLevelsFailed().includes(2), null, { timeout: 20000 });
+      await tap(page, cdp, 'Level1');
+      await page.waitForFunction(() => /Bölüm 2 indirilemedi/.test(document.getElementById('what').textContent), null, { timeout: 5000 });
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the wait shows the package\'s progress over the menu, which stays usable, then the level starts', async () => {
+    // Of the levels whose buttons show as the menu opens, the biggest package comes a little at a time;
+    // the rest of the site as it is.
+    const settings = { levelWin: Math.min(12, lastLevel()), levelPlay: 0 };
+    const first = await openOn(url, { settings });
+    const shown = [];
+    for (const k of packages()) {
+      const b = await locate(first.page, `Level${k - 1}`);
+      if (b && b.y > 150 && b.y < phone.height - 150) shown.push(k);
+    }
+    await first.context.close();
+    const size = (k) => statSync(join(site, 'levels', `level_${String(k).padStart(3, '0')}.data`)).size;
+    const n = shown.sort((a, b) => size(b) - size(a))[0];
+    const slow = await trickle(url, `/levels/level_${String(n).padStart(3, '0')}.data`);
+    const { context, page, cdp, errors } = await openOn(slow.at, { settings });
+    try {
+      await tap(page, cdp, `Level${n - 1}`);
+      slow.go();
+      const seen = [];
+      let usable = false;
+      for (let i = 0; i < 600; ++i) {
+        const s = await status(page);
+        if (s.waiting === null || !(await noteShown(page))) break;
+        const text = await noteText(page);
+        const width = await page.evaluate(() => parseFloat(document.getElementById('fill').style.width) || 0);
+        const pct = /^Loading level (\d+)… (\d+)%$/.exec(text);
+        assert.ok(pct, `the note tells the progress: ${text}`);
+        assert.equal(Number(pct[1]), n);
+        seen.push([Number(pct[2]), width]);
+        // Midway, the menu under the note takes a tap.
+        if (!usable && seen.length >= 4) {
+          await tap(page, cdp, 'BtnSettings');
+          await page.waitForFunction(() => Module.sidethinkLocate('BtnLanguage2') !== null, null, { timeout: 5000 });
+          usable = true;
+        }
+        await page.waitForTimeout(50);
+      }
+      await until(page, `level ${n}`, (s) => s.scene === 'GamePlay' && s.level === n, 20);
+      assert.ok(usable, `the menu was tapped during the wait (seen ${JSON.stringify(seen)})`);
+      const pcts = seen.map(([p]) => p);
+      assert.deepEqual(pcts, [...pcts].sort((a, b) => a - b), 'the progress never goes back');
+      assert.ok(new Set(pcts.filter((p) => p > 0 && p < 100)).size >= 3, `the progress moves: ${pcts.join(' ')}`);
+      // The bar is read just after the words: a piece may have come in between.
+      assert.ok(seen.every(([p, w]) => w >= p && w < p + 8), `the bar shows what the words say: ${JSON.stringify(seen)}`);
+      assert.equal(await noteShown(page), false);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+      slow.server.close();
+    }
+  });
+
+  test('while one package is held up, the others come', async () => {
+    let release;
+    const gate = new Promise((ok) => (release = ok));
+    const hold = (context) => context.route(/levels\/level_001\.data(\?|$)/, async (r) => { await gate; await r.continue(); });
+    const { context, page, errors } = await openOn(url, { route: hold });
+    try {
+      await allArrived(page, packages().length - 1);
+      assert.ok(!(await page.evaluate(() => Module.sidethinkLevelsArrived())).includes(1));
+      release();
+      await allArrived(page, packages().length);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('storage that refuses to keep the progress', () => {
+  // localStorage that throws as a full quota does, until the page lets it take writes again.
+  const fullStorage = (context) => context.addInitScript(() => {
+    // The player chose Turkish on an earlier visit, when there was still room.
+    if (!sessionStorage.getItem('seen')) localStorage.setItem('sidethink-settings', JSON.stringify({ Language: 2 }));
+    sessionStorage.setItem('seen', '1');
+    window.storageFull = true;
+    const set = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (k, v) {
+      if (window.storageFull) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      return set.call(this, k, v);
+    };
+  });
+  const kRefusedLines = [/could not save settings/];
+
+  test('is told once in the player\'s language, the game plays on, and a freed store takes the next change', async () => {
+    const { context, page, cdp, errors } = await openOn(url, { route: fullStorage, expected: kRefusedLines });
+    try {
+      // The menu saves as it opens: refused.
+      const told = await until(page, 'the note', (s) => s.notice && s.unkept);
+      assert.match(told.notice, /^İlerlemen burada kaydedilemiyor/, 'in the player\'s language');
+      // The game plays on under it; it goes by itself and is not told again however often saves fail.
+      await tap(page, cdp, 'Level0');
+      await until(page, 'level 1', (s) => s.scene === 'GamePlay' && s.level === 1, 10);
+      await page.waitForTimeout(300);
+      await play(page, cdp, replay(1).solve);
+      await until(page, 'the level-complete panel', (s) => s.complete, 5);
+      await tap(page, cdp, 'Btn_Next');  // a save, refused
+      await closeAdvert(page, cdp);
+      await until(page, 'level 2', (s) => s.scene === 'GamePlay' && s.level === 2, 10);
+      await until(page, 'the note gone', (s) => s.notice === null, 10);
+      for (let i = 0; i < 10; ++i) {
+        assert.equal((await status(page)).notice, null, 'told a second time');
+        await page.waitForTimeout(100);
+      }
+      assert.deepEqual(JSON.parse(await page.evaluate(() => localStorage.getItem('sidethink-settings'))), { Language: 2 }, 'nothing written');
+      // Room again: the next change is kept at once, with all that was not kept before.
+      await page.evaluate(() => { window.storageFull = false; });
+      await tap(page, cdp, 'BtnHome');
+      await until(page, 'the menu', (s) => s.scene === 'Menu', 10);
+      await tap(page, cdp, 'BtnSettings');
+      await tap(page, cdp, 'BtnLanguage1');
+      await page.waitForFunction(() => JSON.parse(localStorage.getItem('sidethink-settings')).Language === 1, null, { timeout: 3000 });
+      const kept = JSON.parse(await page.evaluate(() => localStorage.getItem('sidethink-settings')));
+      assert.equal(kept.Language, 1);
+      assert.ok(kept.levelWin >= 1, 'level 1 won while nothing was kept is kept now');
+      assert.deepEqual(errors, []);
     } finally {
       await context.close();
     }

@@ -178,14 +178,16 @@ const char* OnUnload(int, const void*, void* user) {
 
 }  // namespace
 
+std::optional<std::string> WebPlatform::Stored(const std::string& key) {
+    char* p = nullptr;
+    if (!st_web_storage_load(key.c_str(), &p)) return std::nullopt;
+    std::string text = p;
+    std::free(p);
+    return text;
+}
+
 void WebPlatform::UseLocalStorage() {
-    SettingsStore::SetBackend({[](const std::string& key) -> std::optional<std::string> {
-                                   char* p = nullptr;
-                                   if (!st_web_storage_load(key.c_str(), &p)) return std::nullopt;
-                                   std::string text = p;
-                                   std::free(p);
-                                   return text;
-                               },
+    SettingsStore::SetBackend({[](const std::string& key) { return Stored(key); },
                                [](const std::string& key, const std::string& text) {
                                    return st_web_storage_save(key.c_str(), text.c_str()) != 0;
                                }});
@@ -398,6 +400,19 @@ void WebPlatform::SaveNow() {
     if (engine_ && engine_->settings().dirty()) engine_->settings().Save();
 }
 
+void WebPlatform::SaveAfterRefusal() {
+    SettingsStore& store = engine_->settings();
+    if (store.unkept().empty()) return;
+    if (!refused_) {  // the save that failed has just been seen: its values are the ones tried
+        refused_ = true;
+        triedAt_ = store.changes();
+        return;
+    }
+    if (!store.dirty() || store.changes() == triedAt_) return;
+    triedAt_ = store.changes();
+    store.Save();
+}
+
 bool WebPlatform::PumpEvents() {
     Relayout();
     sensors_.Step(engine_->input());
@@ -411,6 +426,7 @@ void WebPlatform::Step(double now) {
     PumpEvents();
     engine_->Frame(dt);
     KeyboardFollow();
+    SaveAfterRefusal();
     Present();
 }
 

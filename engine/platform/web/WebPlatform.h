@@ -3,6 +3,7 @@
 // engine's touch, mouse, key and motion input, Web Audio pulling from the mixer, and the settings kept in
 // localStorage. The page (web/shell.html) lays the canvas out; the browser's animation frame drives Step.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Handle.h"
@@ -21,6 +22,8 @@ public:
 
     // Keeps the settings in localStorage; call before the engine is made.
     static void UseLocalStorage();
+    // The text stored under `key`, as saved; nullopt when there is none (or no storage at all).
+    static std::optional<std::string> Stored(const std::string& key);
 
     // Makes the WebGL context on #canvas, loads the atlases and the font from `assetDir`, hooks input,
     // drawing and sound. False with a log line when WebGL is missing.
@@ -56,6 +59,9 @@ private:
     // After each frame: the keyboard goes once its field has lost the focus (or never got it).
     void KeyboardFollow();
     void CloseKeyboard();
+    // Storage that refused a save (full, private mode) may take a later one: once a save has failed,
+    // each change is saved at once instead of waiting for the page to be hidden.
+    void SaveAfterRefusal();
 
     WebLayout layout_;
     double last_ = -1;
@@ -63,6 +69,8 @@ private:
     Ref<UiInputField> keyboardField_;
     bool keyboardOpen_ = false;
     int keyboardWait_ = 0;  // frames left for the field to take the focus of the tap that opened it
+    bool refused_ = false;  // a save has failed in this run
+    uint64_t triedAt_ = 0;  // the store's change count when a save was last tried
 };
 
 }  // namespace st
