@@ -2,6 +2,7 @@
 // A fixture for the tests of whole levels: opens a level template or a fixture level in the real play
 // scene, finds its objects by name, taps, drags and swipes as a finger does, and plays inline replay steps.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "app/Replay.h"
+#include "engine/physics/Collider2D.h"
 
 namespace level_support {
 
@@ -86,6 +88,48 @@ struct LevelFixture : ::testing::Test {
         bool ok = run.Run(nlohmann::json::parse(steps));
         EXPECT_TRUE(ok) << run.error();
         return ok;
+    }
+    // Plays the named list of the level's replay in data/replays/, as --demo does, and checks its outcome:
+    // "solve" reaches the complete panel with no wrong verdict; any other list gives one and does not win.
+    void CheckReplay(const std::string& level, const std::string& list) {
+        ReplayRunner run(*play.engine);
+        ASSERT_TRUE(run.RunFile(std::string(SIDETHINK_DATA_DIR) + "/replays/" + level + ".json", list))
+            << run.error();
+        if (list == "solve") {
+            EXPECT_TRUE(run.WaitForComplete(2.f));
+            EXPECT_EQ(run.WrongVerdicts(), 0);
+        } else {
+            EXPECT_GE(run.WrongVerdicts(), 1);
+            EXPECT_FALSE(run.LevelComplete());
+        }
+    }
+    // The objects of the open level a finger can tap: those with a collider, in the template's order.
+    std::vector<st::Ref<st::Object>> Tappable() {
+        std::vector<st::Collider2D*> colliders;
+        play.controller->_objectLevel->GetComponentsInChildren(colliders);
+        std::vector<st::Ref<st::Object>> targets;
+        for (auto* c : colliders) targets.push_back(&c->gameObject());
+        return targets;
+    }
+    // The middle of an object's collider, wherever the object stands now.
+    static st::Vec2 ColliderMiddle(const st::Object& o) {
+        const st::Collider2D* c = o.GetComponent<st::Collider2D>();
+        st::Vec2 off = c ? c->offset : st::Vec2{0, 0};
+        return o.transform.TransformPoint({off.x, off.y, 0}).xy();
+    }
+    // Taps every tappable object of the level in turn, `each` times running, twice through, with 14 frames
+    // after each tap (keypads judge a moment later); `second` runs after each tap of the second pass.
+    void TapEachInTurn(int each, const std::function<void(st::Vec2)>& second = {}) {
+        std::vector<st::Ref<st::Object>> targets = Tappable();
+        ASSERT_GE(targets.size(), 3u);
+        for (int pass = 0; pass < 2; ++pass)
+            for (auto& t : targets)
+                for (int k = 0; k < each && t && t->activeInHierarchy(); ++k) {
+                    st::Vec2 at = ColliderMiddle(*t);
+                    Tap(at);
+                    play.Frames(14);
+                    if (pass == 1 && second) second(at);
+                }
     }
     int wrong() const { return play.controller->wrongVerdicts; }
     bool won() const { return play.controller->_checkComplete; }

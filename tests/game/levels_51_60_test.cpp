@@ -1234,16 +1234,7 @@ TEST_F(DraftLevels, EachReplaySolvesItsLevelAndItsWrongAttemptIsWrong) {
         for (const char* list : {"solve", "wrong"}) {
             SCOPED_TRACE(testing::Message() << level << " " << list);
             Open(level);
-            ReplayRunner run(*play.engine);
-            std::string file = std::string(SIDETHINK_DATA_DIR) + "/replays/" + level + ".json";
-            ASSERT_TRUE(run.RunFile(file, list)) << run.error();
-            if (std::string(list) == "solve") {
-                EXPECT_TRUE(run.WaitForComplete(2.f));
-                EXPECT_EQ(run.WrongVerdicts(), 0);
-            } else {
-                EXPECT_GE(run.WrongVerdicts(), 1);
-                EXPECT_FALSE(run.LevelComplete());
-            }
+            CheckReplay(level, list);
         }
     }
 }
@@ -1256,19 +1247,7 @@ TEST_F(DraftLevels, TappingEverythingInTurnWinsNone) {
         for (int each : {1, 2}) {
             SCOPED_TRACE(testing::Message() << level << ", each tapped " << each << " times running");
             Open(level);
-            std::vector<Collider2D*> colliders;
-            play.controller->_objectLevel->GetComponentsInChildren(colliders);
-            std::vector<Ref<Object>> targets;
-            for (auto* c : colliders) targets.push_back(&c->gameObject());
-            ASSERT_GE(targets.size(), 3u);
-            testing_support::WorldFinger f{play};
-            for (int pass = 0; pass < 2; ++pass)
-                for (auto& t : targets)
-                    for (int k = 0; k < each && t && t->activeInHierarchy(); ++k) {
-                        Collider2D* c = t->GetComponent<Collider2D>();
-                        f.Tap(t->transform.TransformPoint({c->offset.x, c->offset.y, 0}).xy());
-                        play.Frames(14);
-                    }
+            TapEachInTurn(each);
             play.Frames(60);
             EXPECT_FALSE(won());
             if (TapsCanBeWrong(level)) {

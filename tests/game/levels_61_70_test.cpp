@@ -460,30 +460,14 @@ namespace drafts {
 
 const char* const kDrafts[] = {"Level_061", "Level_062", "Level_068"};
 
-struct Drafts61To70 : level_support::LevelFixture {
-    // Plays the named list of the level's replay, as --demo does.
-    bool Replay(const char* level, const char* list, ReplayRunner& run) {
-        std::string file = std::string(SIDETHINK_DATA_DIR) + "/replays/" + level + ".json";
-        bool ok = run.RunFile(file, list);
-        EXPECT_TRUE(ok) << run.error();
-        return ok;
-    }
-};
+struct Drafts61To70 : level_support::LevelFixture {};
 
 TEST_F(Drafts61To70, EachReplaySolvesItsLevelAndItsWrongAttemptIsWrong) {
     for (const char* level : kDrafts) {
         for (const char* list : {"solve", "wrong"}) {
             SCOPED_TRACE(testing::Message() << level << " " << list);
             Open(level);
-            ReplayRunner run(*play.engine);
-            if (!Replay(level, list, run)) continue;
-            if (std::string(list) == "solve") {
-                EXPECT_TRUE(run.WaitForComplete(2.f));
-                EXPECT_EQ(run.WrongVerdicts(), 0);
-            } else {
-                EXPECT_GE(run.WrongVerdicts(), 1);
-                EXPECT_FALSE(run.LevelComplete());
-            }
+            CheckReplay(level, list);
         }
     }
 }
@@ -495,21 +479,7 @@ TEST_F(Drafts61To70, TouchingEverythingInTurnWinsNone) {
         for (int each : {1, 2}) {
             SCOPED_TRACE(testing::Message() << level << ", each tapped " << each << " times running");
             Open(level);
-            std::vector<Collider2D*> colliders;
-            play.controller->_objectLevel->GetComponentsInChildren(colliders);
-            std::vector<Ref<Object>> targets;
-            for (auto* c : colliders) targets.push_back(&c->gameObject());
-            ASSERT_GE(targets.size(), 3u);
-            testing_support::WorldFinger f{play};
-            for (int pass = 0; pass < 2; ++pass)
-                for (auto& t : targets)
-                    for (int k = 0; k < each && t && t->activeInHierarchy(); ++k) {
-                        Collider2D* c = t->GetComponent<Collider2D>();
-                        Vec2 at = t->transform.TransformPoint({c->offset.x, c->offset.y, 0}).xy();
-                        f.Tap(at);
-                        play.Frames(14);
-                        if (pass == 1) Drag(at, {-at.x, at.y + 2});
-                    }
+            TapEachInTurn(each, [&](Vec2 at) { Drag(at, {-at.x, at.y + 2}); });
             play.Frames(60);
             EXPECT_FALSE(won());
         }
