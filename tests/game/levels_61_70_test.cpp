@@ -13,6 +13,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/SensorKeys.h"
 #include "engine/render/SpriteRenderer.h"
+#include "levels/FanSail.h"
 #include "levels/LevelScript_68.h"
 #include "levels/LooseBulb.h"
 #include "levels/StarRing.h"
@@ -284,6 +285,96 @@ TEST_F(Bulb, WithTheSwitchOnALooseBulbFlickersNowAndThenAndOffItStaysDark) {
     EXPECT_FALSE(won());
 }
 
+// ---- level 63: a sailboat that needs wind, and a fan that needs its plug in the wall ----
+
+struct Sail : level_support::LevelFixture {
+    static constexpr Vec2 kSocket{-1.2f, 2.3f};
+    static constexpr Vec2 kPlugHome{-1.9f, -2.0f};
+    FanSail* fan = nullptr;
+    void SetUp() override { Open63(); }
+    void Open63() {
+        Open("Level_063");
+        fan = play.engine->FindObjectOfType<FanSail>();
+        ASSERT_NE(fan, nullptr);
+    }
+    void PlugTo(Vec2 to) { Drag(kPlugHome, to); }
+    float BoatX() { return Named("Boat")->transform.position().x; }
+    // Found shown or hidden.
+    bool Shown(const char* name) {
+        Transform* t = play.controller->_objectLevel->transform.Find(name);
+        EXPECT_NE(t, nullptr) << name;
+        return t && t->gameObject().activeSelf();
+    }
+};
+
+TEST_F(Sail, WhereThePlugIsLetGoDecidesWhetherTheFanBlowsAndADropInTheWaterIsWrong) {
+    struct Case {
+        const char* what;
+        Vec2 to;
+        bool plugged;
+        int wrong;
+    } cases[] = {
+        {"on the socket", kSocket, true, 0},
+        {"just within reach", kSocket + Vec2{0.5f, 0.2f}, true, 0},
+        {"just beyond reach", kSocket + Vec2{0, -0.7f}, false, 0},
+        {"in the middle of the pool", {0.5f, -0.5f}, false, 1},
+        {"on the boat in the water", {-1.0f, -0.1f}, false, 1},
+        {"on the lawn", {0.5f, -3.0f}, false, 0},
+        {"on the window", {1.0f, 2.2f}, false, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open63();
+        PlugTo(c.to);
+        play.Frames(2);
+        EXPECT_EQ(fan->plugged(), c.plugged);
+        EXPECT_EQ(wrong(), c.wrong);
+        EXPECT_EQ(Shown("Wind"), c.plugged);
+        play.Frames(180);
+        EXPECT_EQ(won(), c.plugged);
+        if (!c.plugged) {  // back on the grass once the wrong try's shake is over
+            Vec2 back = Named("Plug")->transform.position().xy();
+            EXPECT_NEAR(back.x, kPlugHome.x, 1e-3f);
+            EXPECT_NEAR(back.y, kPlugHome.y, 1e-3f);
+        }
+    }
+}
+
+TEST_F(Sail, UnpluggedTheBoatStaysPutAndPluggedItSailsAndWinsOnlyOnReachingTheDuck) {
+    float start = BoatX();
+    Tap(At(Named("Boat")));
+    Tap(At(Named("Fan")));
+    Drag(At(Named("Boat")), {1.5f, -0.3f});
+    play.Frames(180);
+    EXPECT_NEAR(BoatX(), start, 0.05f);  // a wobble at most: no finger pushes it across
+    EXPECT_FALSE(won());
+
+    PlugTo(kSocket);
+    play.Frames(10);
+    EXPECT_GT(BoatX(), start + 0.1f);
+    EXPECT_FALSE(won());
+    play.Frames(180);
+    EXPECT_TRUE(won());
+    EXPECT_NEAR(BoatX(), Named("Goal")->transform.position().x, 1e-3f);
+    EXPECT_EQ(wrong(), 0);
+}
+
+TEST_F(Sail, AfterAPlugDroppedInTheWaterItCanStillBePluggedInAndOnceInItNoLongerDrags) {
+    PlugTo({0.5f, -0.5f});
+    play.Frames(2);
+    ASSERT_EQ(wrong(), 1);
+    PlugTo(kSocket);
+    play.Frames(2);
+    ASSERT_TRUE(fan->plugged());
+    EXPECT_FALSE(Shown("Plug"));
+    EXPECT_FALSE(Shown("CordLoose"));
+    EXPECT_TRUE(Shown("CordIn"));
+    PlugTo({0.5f, -0.5f});  // where the plug lay: nothing there to drag any more
+    play.Frames(180);
+    EXPECT_TRUE(won());
+    EXPECT_EQ(wrong(), 1);
+}
+
 // ---- level 68: shake the phone and the stars show; the verdict half a second later ----
 
 struct ShakeStars : level_support::LevelFixture {
@@ -458,7 +549,7 @@ TEST_F(ShakeStars, ATemplateWithoutStarsIsStillWonByTheShake) {
 
 namespace drafts {
 
-const char* const kDrafts[] = {"Level_061", "Level_062", "Level_068"};
+const char* const kDrafts[] = {"Level_061", "Level_062", "Level_063", "Level_068"};
 
 struct Drafts61To70 : level_support::LevelFixture {};
 
