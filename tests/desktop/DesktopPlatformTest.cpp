@@ -3,10 +3,11 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <cstring>
+#include <functional>
 
 #include "Offscreen.h"
 #include "TestSupport.h"
@@ -61,6 +62,21 @@ struct DesktopTest : ::testing::Test {
             for (int x = int(lo.x); x < int(hi.x); ++x) {
                 Rgb c = At(float(x), float(y));
                 n += c.r > 200 && c.g > 200 && c.b > 200;
+            }
+        return n;
+    }
+    // Pixels on a grid every `step` within `reach` of a screen point that differ from `before`, a shot of
+    // the same size, by more than a faint shade.
+    int ChangedAround(const std::vector<uint8_t>& before, Vec2 at, int reach, int step) const {
+        int n = 0;
+        for (int dy = -reach; dy <= reach; dy += step)
+            for (int dx = -reach; dx <= reach; dx += step) {
+                int x = int(at.x) + dx, y = int(at.y) + dy;
+                if (x < 0 || y < 0 || x >= W || y >= H) continue;
+                size_t i = (size_t(H - 1 - y) * W + size_t(x)) * 4;
+                int d = 0;
+                for (size_t k = 0; k < 3; ++k) d += std::abs(int(pixels[i + k]) - int(before[i + k]));
+                n += d > 40;
             }
         return n;
     }
@@ -285,15 +301,7 @@ TEST_F(DesktopTest, ThePayoffIsSeenBeforeTheCard) {
         Shoot((std::string("payoff-") + c.level + ".png").c_str());
         // Pixels that changed around the point: the glow, or the family gone from the bank.
         Vec3 s = play.engine->camera().WorldToScreenPoint({c.where.x, c.where.y, 0});
-        int changed = 0;
-        for (int dy = -30; dy <= 30; dy += 3)
-            for (int dx = -30; dx <= 30; dx += 3) {
-                int x = int(s.x) + dx, y = int(s.y) + dy;
-                size_t i = (size_t(H - 1 - y) * W + size_t(x)) * 4;
-                int d = 0;
-                for (size_t k = 0; k < 3; ++k) d += std::abs(int(pixels[i + k]) - int(before[i + k]));
-                changed += d > 40;
-            }
+        int changed = ChangedAround(before, {s.x, s.y}, 30, 3);
         EXPECT_GT(changed, 21 * 21 / 3);
         play.engine->input().FingerUp(0);
         play.engine->input().FingerUp(1);
@@ -315,16 +323,10 @@ TEST_F(DesktopTest, ATappedDecoyRocksWithNoWrongBadge) {
     WorldFinger{play}.Tap(c);
     play.Frames(3);
     Shoot("decoy-rocks.png");
-    int changed = 0, red = 0;
+    int changed = ChangedAround(before, {s.x, s.y}, 40, 2), red = 0;
     for (int dy = -40; dy <= 40; dy += 2)
         for (int dx = -40; dx <= 40; dx += 2) {
-            int x = int(s.x) + dx, y = int(s.y) + dy;
-            if (x < 0 || y < 0 || x >= W || y >= H) continue;
-            size_t i = (size_t(H - 1 - y) * W + size_t(x)) * 4;
-            int d = 0;
-            for (size_t k = 0; k < 3; ++k) d += std::abs(int(pixels[i + k]) - int(before[i + k]));
-            changed += d > 40;
-            Rgb p = At(float(x), float(y));
+            Rgb p = At(std::clamp(s.x + float(dx), 0.f, W - 1.f), std::clamp(s.y + float(dy), 0.f, H - 1.f));
             red += p.r > p.g + 80 && p.r > p.b + 80;
         }
     EXPECT_GT(changed, 40);
