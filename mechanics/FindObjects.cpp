@@ -1,8 +1,11 @@
 #include "mechanics/FindObjects.h"
 
+#include <algorithm>
+
 #include "core/Play.h"
 #include "core/UiControllers.h"
 #include "engine/core/RegisterClass.h"
+#include "engine/render/SpriteRenderer.h"
 
 void FindObjects::Start() {
     _numObject = static_cast<int>(_arrObject.size());
@@ -32,9 +35,23 @@ void FindObjects::CheckChooseDone() {
             st::Object* panel = UiControllers::Instance ? UiControllers::Instance->_panelGamePlay.get() : nullptr;
             if (panel) fx->transform.SetParent(&panel->transform, true);
         }
+        if (i < _arrObjectShowTop.size()) FillSlot(i, picked);
         if (st::Transform* mark = picked.transform.GetChild(0)) mark->gameObject().SetActive(true);
         if (_numObject == 0) play::Verdict(true);
     }
+}
+
+void FindObjects::FillSlot(size_t i, const st::Object& found) {
+    st::Object* slot = _arrObjectShowTop[i].get();
+    auto* to = slot ? slot->GetComponent<st::SpriteRenderer>() : nullptr;
+    auto* from = found.GetComponent<st::SpriteRenderer>();
+    if (!to || !to->sprite || !from || !from->sprite) return;
+    st::Vec2 room = to->sprite->size, size = from->sprite->size;
+    float fit = std::min(room.x / size.x, room.y / size.y);
+    st::Vec3 s = slot->transform.localScale();
+    to->sprite = from->sprite;
+    to->color = from->color;
+    slot->transform.SetLocalScale({s.x * fit, s.y * fit, s.z});
 }
 
 void FindObjects::Register() {

@@ -1,6 +1,7 @@
 #pragma once
 // Find-the-objects levels: each object of the list, tapped, shows its mark (its first child), flashes the
-// right effect over its picture in the top row and is renamed "DoneOB" so it cannot be found twice. The
+// right effect over its picture in the top row, fills that picture with its own for good, and is renamed
+// "DoneOB" so it cannot be found twice. The
 // last find wins the level. A variant that first hides the objects builds on it through CheckChooseDone.
 #include <vector>
 
@@ -20,6 +21,8 @@ class FindObjects : public st::Component {
     static void Register();
 
   protected:
+    // The top row's picture `i` shows what was found, fitted to the slot's size.
+    void FillSlot(size_t i, const st::Object& found);
     // A release this frame on what the last press picked, while the level is still open.
     bool ReleasedOnPick() const;
 };

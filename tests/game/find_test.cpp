@@ -107,3 +107,33 @@ TEST_F(FindTest, AReleaseAfterTheWinIsIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+// In level 13 a found bird fills its grey slot at the top with its own picture, fitted to the slot, and
+// it stays filled; the slots not yet found stay grey.
+TEST(FindSlotsTest, AFoundObjectFillsItsSlotAndItStaysFilled) {
+    testing_support::PlayScene play;
+    play.LoadTemplates({"Level_013"});
+    play.Frames(40);
+    auto* find = play.engine->FindObjectOfType<FindObjects>();
+    ASSERT_NE(find, nullptr);
+    ASSERT_GE(find->_arrObject.size(), 2u);
+    Object* bird = find->_arrObject[0].get();
+    Object* slot = find->_arrObjectShowTop[0].get();
+    Object* other = find->_arrObjectShowTop[1].get();
+    auto* slotSprite = slot->GetComponent<SpriteRenderer>();
+    const Sprite* grey = slotSprite->sprite;
+    Vec2 room = slotSprite->bounds().size();
+    testing_support::WorldFinger{play}.On(bird->name);
+    ASSERT_EQ(bird->name, FindObjects::kFound);
+    play.Frames(120);  // long after the flash
+    EXPECT_EQ(slotSprite->sprite, bird->GetComponent<SpriteRenderer>()->sprite);
+    Vec2 size = slotSprite->bounds().size();
+    EXPECT_LE(size.x, room.x + 1e-3f);
+    EXPECT_LE(size.y, room.y + 1e-3f);
+    EXPECT_TRUE(std::abs(size.x - room.x) < 1e-3f || std::abs(size.y - room.y) < 1e-3f) << "fills one side";
+    EXPECT_EQ(other->GetComponent<SpriteRenderer>()->sprite, grey);
+}
+
+}  // namespace
