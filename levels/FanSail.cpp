@@ -1,6 +1,7 @@
 #include "levels/FanSail.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Play.h"
 #include "engine/core/RegisterClass.h"
@@ -18,16 +19,33 @@ bool Is(const st::Object* o, const st::Ref<st::Object>& r) {
 void FanSail::Start() {
     if (_plug) plugHome_ = _plug->transform.position();
     st::SetShown(_cordIn, false);
-    st::SetShown(_wind, false);
+    facingBoat_ = true;
+    Turn();  // it starts turned away from the boat
+}
+
+void FanSail::Turn() {
+    facingBoat_ = !facingBoat_;
+    if (_fan) {
+        st::Vec3 s = _fan->transform.localScale();
+        s.x = facingBoat_ ? std::fabs(s.x) : -std::fabs(s.x);
+        _fan->transform.SetLocalScale(s);
+    }
+    ShowWind();
+}
+
+void FanSail::ShowWind() {
+    st::SetShown(_wind, plugged_ && facingBoat_);
+    st::SetShown(_windAway, plugged_ && !facingBoat_);
 }
 
 void FanSail::Update() {
     if (!play::InPlay() || !_plug || !_boat) return;
+    if (play::Playing() && play::TappedOn(_fan.get())) Turn();
     if (plugged_) {
         // The fan keeps turning through the payoff, and the boat sails until it reaches the goal.
         spin_ += kSpinDegreesPerSecond * engine().deltaTime();
         if (_blades) _blades->transform.SetLocalEulerAngles({0, 0, -spin_});
-        if (!play::Playing()) return;
+        if (!play::Playing() || !facingBoat_) return;
         st::Vec3 p = _boat->transform.position();
         float goal = _goal ? _goal->transform.position().x : p.x;
         p.x = std::min(goal, p.x + _sailSpeed * engine().deltaTime());
@@ -50,7 +68,7 @@ void FanSail::LetGo() {
         st::SetShown(_plug, false);
         st::SetShown(_cordLoose, false);
         st::SetShown(_cordIn, true);
-        st::SetShown(_wind, true);
+        ShowWind();
         return;
     }
     bool inWater = at.x >= _waterMin.x && at.x <= _waterMax.x && at.y >= _waterMin.y && at.y <= _waterMax.y;
@@ -59,6 +77,6 @@ void FanSail::LetGo() {
 }
 
 void FanSail::Register() {
-    ST_REGISTER(FanSail, _plug, _socket, _cordLoose, _cordIn, _blades, _wind, _boat, _goal, _waterMin,
-                _waterMax, _reach, _sailSpeed);
+    ST_REGISTER(FanSail, _plug, _socket, _cordLoose, _cordIn, _blades, _fan, _wind, _windAway, _boat, _goal,
+                _waterMin, _waterMax, _reach, _sailSpeed);
 }

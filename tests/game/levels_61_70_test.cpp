@@ -298,6 +298,10 @@ struct Sail : level_support::LevelFixture {
         ASSERT_NE(fan, nullptr);
     }
     void PlugTo(Vec2 to) { Drag(kPlugHome, to); }
+    void TurnFan() {
+        Tap({-2.15f, 0.7f});  // the fan's head and stand
+        play.Frames(2);
+    }
     float BoatX() { return Named("Boat")->transform.position().x; }
     // Found shown or hidden.
     bool Shown(const char* name) {
@@ -325,6 +329,7 @@ TEST_F(Sail, WhereThePlugIsLetGoDecidesWhetherTheFanBlowsAndADropInTheWaterIsWro
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         Open63();
+        TurnFan();
         PlugTo(c.to);
         play.Frames(2);
         EXPECT_EQ(fan->plugged(), c.plugged);
@@ -349,6 +354,7 @@ TEST_F(Sail, UnpluggedTheBoatStaysPutAndPluggedItSailsAndWinsOnlyOnReachingTheDu
     EXPECT_NEAR(BoatX(), start, 0.05f);  // a wobble at most: no finger pushes it across
     EXPECT_FALSE(won());
 
+    TurnFan();
     PlugTo(kSocket);
     play.Frames(10);
     EXPECT_GT(BoatX(), start + 0.1f);
@@ -359,7 +365,41 @@ TEST_F(Sail, UnpluggedTheBoatStaysPutAndPluggedItSailsAndWinsOnlyOnReachingTheDu
     EXPECT_EQ(wrong(), 0);
 }
 
+TEST_F(Sail, TheFanBlowsTheWayItFacesAndEachTapTurnsItRound) {
+    struct Case {
+        const char* what;
+        int taps;
+        bool plugFirst;
+        bool sails;
+    } cases[] = {
+        {"left facing away", 0, true, false},         {"turned once, then plugged", 1, false, true},
+        {"plugged, then turned once", 1, true, true}, {"turned there and back", 2, true, false},
+        {"turned three times", 3, false, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open63();
+        float start = BoatX();
+        if (c.plugFirst) PlugTo(kSocket);
+        for (int i = 0; i < c.taps; ++i) TurnFan();
+        if (!c.plugFirst) PlugTo(kSocket);
+        play.Frames(2);
+        ASSERT_TRUE(fan->plugged());
+        EXPECT_EQ(fan->facingBoat(), c.sails);
+        EXPECT_EQ(Shown("Wind"), c.sails);
+        EXPECT_EQ(Shown("WindAway"), !c.sails);
+        EXPECT_EQ(Named("Fan")->transform.localScale().x > 0, c.sails);  // its head points the way it blows
+        play.Frames(180);
+        EXPECT_EQ(won(), c.sails);
+        if (c.taps == 0) {  // turned there and back, it sailed a little while it faced the boat
+            EXPECT_NEAR(BoatX(), start, 0.05f);
+        }
+        EXPECT_EQ(wrong(), 0);
+    }
+}
+
 TEST_F(Sail, AfterAPlugDroppedInTheWaterItCanStillBePluggedInAndOnceInItNoLongerDrags) {
+    TurnFan();
     PlugTo({0.5f, -0.5f});
     play.Frames(2);
     ASSERT_EQ(wrong(), 1);
