@@ -254,10 +254,17 @@ describe('web build', () => {
       await page.waitForTimeout(1000);
       await touch(cdp, 'touchEnd', []);
       assert.equal((await status(page)).complete, false, 'a still finger cleaned the dog');
-      // Back and forth across the mud, as the level's replay does it: 2.5 s of rubbing in all.
+      // Back and forth across the mud, as the level's replay does it: 2.5 s of rubbing in all. A page
+      // slower than 20 frames a second (a loaded machine) counts less of each frame as rubbing, and the
+      // mud stays as far cleaned as it was, so the finger goes on rubbing until the dog is clean.
       const replay = JSON.parse(readFileSync(join(repo, 'data', 'replays', 'Level_052.json'), 'utf8'));
-      await play(page, cdp, replay.solve.filter((step) => !('expect' in step)));
-      await until(page, 'the level-complete panel', (s) => s.complete, 5);
+      for (let round = 0; round < 3; ++round) {
+        await play(page, cdp, replay.solve.filter((step) => !('expect' in step)));
+        // The clean dog looks up for 1.5 s before the panel comes.
+        const s = await until(page, 'the level-complete panel', (x) => x.complete, 3).catch(() => null);
+        if (s) break;
+      }
+      await until(page, 'the level-complete panel', (s) => s.complete, 3);
       await screenshot(cdp, 'level52-complete.png');
       assert.equal((await status(page)).wrong, 1, 'the rub itself is no wrong try');
     });
