@@ -33,6 +33,14 @@ struct Levels41To45 : level_support::LevelFixture {
         float z = Named(name)->transform.localEulerAngles().z;
         return z > 180 ? z - 360 : z;
     }
+    // Level 42 opened and a finger put on the flat stone, one frame of `dt` run; gives the finger's point.
+    Vec2 PressFlatStone(float dt) {
+        Open("Level_042");
+        Vec2 p = Screen(At(Named("FlatStone")));
+        play.engine->input().FingerDown(0, p);
+        play.engine->Frame(dt);
+        return p;
+    }
 };
 
 // ---- level 41: the crossing's walker turns green a while after its button ----
@@ -224,13 +232,10 @@ TEST_F(Levels41To45, TheFlickIsTimedOverATenthOfASecondWhateverTheFrameAndTouchR
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Open("Level_042");
-        Input& in = play.engine->input();
-        Vec2 p = Screen(At(Named("FlatStone")));
         float dt = 1.f / static_cast<float>(c.fps);
+        Vec2 p = PressFlatStone(dt);
+        Input& in = play.engine->input();
         float step = c.perSecond * play.engine->screenSize().y * dt;
-        in.FingerDown(0, p);
-        play.engine->Frame(dt);
         int frames = static_cast<int>(c.seconds * c.fps);
         for (int i = 1; i <= frames && !won(); ++i) {
             if (i % c.reportEvery == 0) {
@@ -259,12 +264,9 @@ TEST_F(Levels41To45, AFlickWhoseLastMoveComesWithTheLiftStillCounts) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Open("Level_042");
-        Input& in = play.engine->input();
-        Vec2 p = Screen(At(Named("FlatStone")));
         float dt = 1.f / static_cast<float>(c.fps);
-        in.FingerDown(0, p);
-        play.engine->Frame(dt);
+        Vec2 p = PressFlatStone(dt);
+        Input& in = play.engine->input();
         in.FingerMove(0, p - Vec2{0, c.screens * play.engine->screenSize().y});
         in.FingerUp(0);
         play.engine->Frame(dt);
