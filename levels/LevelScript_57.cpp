@@ -13,6 +13,7 @@ void LevelScript_57::Start() {
         return;
     }
     _startLoose = _objectCanDrag->transform.position().xy();
+    _waitForFinger = Held(st::DeviceOrientation::LandscapeLeft);
 }
 
 bool LevelScript_57::Holding() const {
@@ -29,7 +30,14 @@ st::Vec2 LevelScript_57::StartOfLoose() const {
 
 void LevelScript_57::Update() {
     if (!Playing() || !_objectCanDrag || !_objectDone) return;
-    if (!Held(st::DeviceOrientation::LandscapeLeft)) return;
+    if (!Held(st::DeviceOrientation::LandscapeLeft)) {
+        _waitForFinger = false;
+        return;
+    }
+    if (_waitForFinger) {
+        if (!engine().input().pointerPressed()) return;
+        _waitForFinger = false;
+    }
     if (Holding()) {
         if (!_objectDone->activeSelf()) {
             _objectDone->SetActive(true);

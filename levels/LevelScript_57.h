@@ -27,4 +27,7 @@ class LevelScript_57 : public TiltLevel {
     st::Vec2 StartOfLoose() const;
 
     st::Vec2 _startLoose;  // where the loose object stood, for a template without a saved position
+    // Opened with the phone already turned, nothing slides before the player's first touch or a turn away:
+    // the loose object would otherwise get there before the question is read.
+    bool _waitForFinger = false;
 };

@@ -1090,6 +1090,41 @@ TEST_F(Slide, TurnedAwayMidSlideItStopsAndGoesOnFromThereWhenTurnedBack) {
     EXPECT_NEAR(ToTarget(sled), Vec2::Distance(at, {-2, 0}) * 0.8f, 1e-4);
 }
 
+// Opened with the phone already in landscape-left, the player first gets to read the scene: nothing
+// slides until a finger comes down (the win when it holds the sled, a miss otherwise) or the phone is
+// turned away and back.
+TEST_F(Slide, OpenedAlreadyTurnedNothingSlidesBeforeAFingerOrATurn) {
+    struct Case {
+        const char* what;
+        const char* press;  // where the first finger comes down, or nothing
+        bool turnAway;
+        bool wins;
+        int misses;
+    } cases[] = {
+        {"the first finger holds the sled", "Sled", false, true, 0},
+        {"the first finger on the rock", "Rock", false, false, 1},
+        {"turned away and back, untouched", "", true, false, 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open57([&](Object&) { Turn(DeviceOrientation::LandscapeLeft); });  // before the level starts
+        ASSERT_TRUE(play.engine->input().orientation() == DeviceOrientation::LandscapeLeft);
+        Wait(2);
+        EXPECT_EQ(At(sled), (Vec2{2, 0})) << "waiting for the player";
+        EXPECT_EQ(wrong(), 0);
+        if (c.turnAway) {
+            Turn(DeviceOrientation::Portrait);
+            Frame();
+            Turn(DeviceOrientation::LandscapeLeft);
+        }
+        if (*c.press) Down(At(Named(c.press)));
+        Frames(12);
+        if (*c.press) Up();
+        EXPECT_EQ(won(), c.wins);
+        EXPECT_EQ(wrong(), c.misses);
+    }
+}
+
 TEST_F(Slide, AMissPutsTheObjectBackAtItsSavedStartOrElseWhereItStood) {
     struct Case {
         const char* what;
