@@ -335,6 +335,66 @@ TEST_F(DesktopTest, ATappedDecoyRocksWithNoWrongBadge) {
     EXPECT_EQ(play.Count("EffectWrong(Clone)"), 0);
 }
 
+// The screen's own words read on the palest scenes: the key count on level 50's snow and level 34's
+// pavement, the level number and the question over level 63's pale sky and wall, and the question over
+// a white cloud of level 33 dragged up under it. The brightest pixels of a label (its white glyphs) stand
+// out from its middle one (what lies behind them) by at least the contrast large text needs.
+TEST_F(DesktopTest, TheScreensOwnWordsStandOutOnThePalestScenes) {
+    struct Case {
+        const char* level;
+        const char* label;
+        std::function<void(DesktopTest&)> before;  // what the player did first, if anything
+    } cases[] = {
+        {"Level_050", "TxtKey", nullptr},
+        {"Level_034", "TxtKey", nullptr},
+        {"Level_063", "TxtLevel", nullptr},
+        {"Level_063", "TxtQuestion", nullptr},
+        {"Level_033", "TxtQuestion",
+         [](DesktopTest& t) {
+             // A finger drags the left cloud up until it lies under the middle of the question.
+             Vec2 q = t.Center("TxtQuestion");
+             Vec3 to = t.play.engine->camera().ScreenToWorldPoint({q.x, q.y, 10});
+             Object* cloud = t.play.engine->Find("CloudLeft");
+             ASSERT_NE(cloud, nullptr);
+             Vec2 from = cloud->transform.position().xy();
+             WorldFinger f{t.play};
+             f.Down(from);
+             for (int i = 1; i <= 20; ++i) f.Move(from + (to.xy() - from) * (float(i) / 20));
+             f.Up();
+             ASSERT_LT(std::abs(cloud->transform.position().y - to.y), 0.3f);
+         }},
+    };
+    auto luminance = [](Rgb c) {
+        auto lin = [](int v) {
+            float f = float(v) / 255;
+            return f <= 0.03928f ? f / 12.92f : std::pow((f + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " " + c.label);
+        play.LoadTemplates({c.level});
+        play.Frames(30);  // in behind the cover
+        if (c.before) c.before(*this);
+        play.Frames(2);
+        Shoot((std::string("words-") + c.level + "-" + c.label + ".png").c_str());
+        Object* label = play.engine->Find(c.label);
+        ASSERT_NE(label, nullptr);
+        ASSERT_FALSE(label->GetComponent<UiText>()->text.empty());
+        Vec2 lo, hi;
+        label->GetComponent<UiRect>()->ScreenRect(lo, hi);
+        std::vector<float> l;
+        for (int y = std::max(0, int(lo.y)); y < std::min(H, int(hi.y)); ++y)
+            for (int x = std::max(0, int(lo.x)); x < std::min(W, int(hi.x)); ++x)
+                l.push_back(luminance(At(float(x), float(y))));
+        ASSERT_GT(l.size(), 100u);
+        std::sort(l.begin(), l.end());
+        float glyphs = l[l.size() * 99 / 100], ground = l[l.size() / 2];
+        EXPECT_GT(glyphs, 0.8f);  // the words are still white
+        EXPECT_GE((glyphs + 0.05f) / (ground + 0.05f), 3.0f) << "glyphs " << glyphs << ", ground " << ground;
+    }
+}
+
 // Half way through its entrance the card is smaller than at rest: it moves in.
 TEST_F(DesktopTest, TheCompletePanelComesInWithMotion) {
     LoadPlay();

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <fstream>
+#include <functional>
 
 #include "TestSupport.h"
 #include "app/Replay.h"
@@ -10,6 +11,7 @@
 #include "core/QuestionManagers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/ui/Ui.h"
 #include "mechanics/AutoDestroy.h"
 
 using namespace st;
@@ -373,6 +375,59 @@ TEST_F(SpineTest, CompleteScreenStraightensTheQuestionButLeavesItWhereItWas) {
     EXPECT_EQ(q.localEulerAngles(), (Vec3{0, 0, 0}));
     EXPECT_TRUE(q.gameObject().activeSelf());
     EXPECT_EQ(q.position(), (Vec3{100, 200, 0}));
+}
+
+// The question's see-through plate goes wherever the question goes, on the frame it moves, and is off
+// while there is no question to read. It never takes a touch meant for what lies under it.
+TEST_F(SpineTest, TheQuestionsBackingFollowsItAndGoesWithIt) {
+    Load();
+    play.Frames(1);
+    Object* back = play.engine->Find("QuestionBack");
+    ASSERT_NE(back, nullptr);
+    auto* plate = back->GetComponent<UiImage>();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_FALSE(plate->raycastTarget);
+    Transform& q = ui->txt_Question->transform();
+    auto same = [&] {
+        EXPECT_EQ(back->transform.position(), q.position());
+        EXPECT_EQ(back->transform.localScale(), q.localScale());
+        EXPECT_EQ(back->transform.localEulerAngles(), q.localEulerAngles());
+    };
+    EXPECT_TRUE(plate->enabled);
+    same();
+
+    // Dragged by a finger: the plate is under it on the same frame.
+    ui->CanDrag_TxtQuestion(true);
+    Vec3 at = q.position();
+    Input& in = play.engine->input();
+    in.FingerDown(0, {at.x, at.y});
+    play.Frames(1);
+    in.FingerMove(0, {at.x + 90, at.y - 160});
+    play.Frames(1);
+    ASSERT_NE(q.position(), at);
+    same();
+    in.FingerUp(0);
+    play.Frames(1);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool shown;
+    } cases[] = {
+        {"turned and enlarged", [&] { q.SetLocalEulerAngles({0, 0, 30}), q.SetLocalScale({1.5f, 1.5f, 1}); }, true},
+        {"hidden", [&] { q.gameObject().SetActive(false); }, false},
+        {"shown again", [&] { q.gameObject().SetActive(true); }, true},
+        {"no question", [&] { ui->txt_Question->text.clear(); }, false},
+        {"a question again", [&] { ui->txt_Question->text = "Q"; }, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        play.Frames(1);
+        EXPECT_EQ(plate->enabled, c.shown);
+        EXPECT_TRUE(back->activeSelf());  // it must go on looking for the question
+        if (c.shown) same();
+    }
 }
 
 TEST_F(SpineTest, CountLabelsAreHiddenAtEveryLevelStart) {
