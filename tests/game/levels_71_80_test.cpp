@@ -1,0 +1,406 @@
+// The components of levels 71 to 80 on fixture levels, and the levels built on them. Each helper keeps
+// its own section below.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "LevelSupport.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "levels/LevelScript_74.h"
+#include "levels/LevelScript_75.h"
+
+using namespace st;
+using level_support::At;
+
+namespace {
+
+// ---- levels 74 and 75: hold to copy, and the running light ----
+
+// A level played at a chosen frame rate, one finger, in play seconds.
+struct Timed : level_support::LevelFixture {
+    float dt = 1.f / 60;
+    void Use(int fps) { dt = 1.f / static_cast<float>(fps); }
+    int FramesIn(double seconds) const { return static_cast<int>(std::lround(seconds / dt)); }
+    void Frame() { play.engine->Frame(dt); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    void Wait(double seconds) { Frames(FramesIn(seconds)); }
+    void Down(Vec2 w) {
+        play.engine->input().FingerDown(0, Screen(w));
+        Frame();
+    }
+    void Up() {
+        play.engine->input().FingerUp(0);
+        Frame();
+    }
+    void Press(const char* name) {
+        Down(At(Named(name)));
+        Up();
+    }
+    // A hold of `seconds` on `w`: the press frame and the frames after it, then the lift.
+    void Hold(Vec2 w, double seconds) {
+        Down(w);
+        Frames(FramesIn(seconds) - 1);
+        Up();
+    }
+    template <class T>
+    T* Script() {
+        T* s = play.engine->FindObjectOfType<T>();
+        EXPECT_NE(s, nullptr);
+        return s;
+    }
+    // Opens a fixture level after changing its template as `edit` says.
+    void OpenEdited(const char* file, const std::function<void(Object& root)>& edit) {
+        play.Reset();
+        play.Load({file});
+        edit(*play.controller->_ArrLevel[0]);
+        play.Frames(2);
+    }
+};
+
+struct HoldToCopy : Timed {
+    LevelScript_74* s = nullptr;
+    void Open74(int fps = 60) {
+        OpenFixture("levels/Copy74.json");
+        s = Script<LevelScript_74>();
+        ASSERT_NE(s, nullptr);
+        Use(fps);
+    }
+    Vec2 Cone() { return At(Named("Cone")); }
+    bool PasteShown() { return play.engine->Find("Paste") != nullptr; }
+};
+
+TEST_F(HoldToCopy, OnlyOneUnbrokenSecondOnTheObjectMakesTheCopyAtAnyFrameRate) {
+    struct Case {
+        const char* what;
+        std::function<void(HoldToCopy&)> play;
+        bool copies;
+    } cases[] = {
+        {"held one second", [](HoldToCopy& f) { f.Hold(f.Cone(), 1); }, true},
+        {"held on after the second", [](HoldToCopy& f) { f.Hold(f.Cone(), 3); }, true},
+        {"one frame short of a second",
+         [](HoldToCopy& f) {
+             f.Down(f.Cone());
+             f.Frames(f.FramesIn(1) - 2);
+             f.Up();
+         },
+         false},
+        {"two holds of 0.6 s",
+         [](HoldToCopy& f) {
+             f.Hold(f.Cone(), 0.6);
+             f.Hold(f.Cone(), 0.6);
+         },
+         false},
+        {"many taps",
+         [](HoldToCopy& f) {
+             for (int i = 0; i < 120; ++i) f.Hold(f.Cone(), 0);
+         },
+         false},
+        {"held on the plate", [](HoldToCopy& f) { f.Hold(At(f.Named("Plate")), 3); }, false},
+        {"pressed on the plate and slid onto the object",
+         [](HoldToCopy& f) {
+             f.Down(At(f.Named("Plate")));
+             f.play.engine->input().FingerMove(0, f.Screen(f.Cone()));
+             f.Wait(3);
+             f.Up();
+         },
+         false},
+    };
+    for (auto& c : cases) {
+        for (int fps : {30, 60, 120}) {
+            SCOPED_TRACE(testing::Message() << c.what << " at " << fps << " fps");
+            Open74(fps);
+            c.play(*this);
+            EXPECT_EQ(s->copied(), c.copies);
+            EXPECT_EQ(s->copy() != nullptr, c.copies);
+            EXPECT_EQ(PasteShown(), c.copies);
+            EXPECT_EQ(play.Count("Cone(Clone)"), c.copies ? 1 : 0) << "one copy, however long the hold";
+            EXPECT_FALSE(won());
+        }
+    }
+}
+
+TEST_F(HoldToCopy, TheCopyComesOnTheFrameTheSecondIsReachedWhileTheFingerIsStillDown) {
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(fps);
+        Open74(fps);
+        Down(Cone());
+        Frames(FramesIn(1) - 2);
+        EXPECT_FALSE(s->copied());
+        Frame();
+        EXPECT_TRUE(s->copied()) << "at one second, included";
+        EXPECT_TRUE(PasteShown());
+    }
+}
+
+TEST_F(HoldToCopy, TheCopyLiesExactlyOnTheObjectTurnedAsItIsUnderTheLevelAndIsNotTheObject) {
+    Open74();
+    Object* cone = Named("Cone");
+    Hold(Cone(), 1);
+    Object* copy = s->copy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, cone);
+    EXPECT_NE(copy->name, cone->name);
+    EXPECT_EQ(copy->transform.position(), (Vec3{0.5f, -1, 0}));
+    EXPECT_NEAR(copy->transform.eulerAngles().z, cone->transform.eulerAngles().z, 1e-3);
+    EXPECT_EQ(copy->transform.parent(), &play.controller->_objectLevel->transform);
+    EXPECT_EQ(copy->GetComponent<SpriteRenderer>()->sprite, cone->GetComponent<SpriteRenderer>()->sprite);
+
+    // Holding them again makes no second copy and moves nothing: only the button pulls them apart.
+    Hold(Cone(), 3);
+    EXPECT_EQ(play.Count("Cone(Clone)"), 1);
+    EXPECT_EQ(cone->transform.position(), (Vec3{0.5f, -1, 0}));
+    EXPECT_EQ(copy->transform.position(), (Vec3{0.5f, -1, 0}));
+}
+
+TEST_F(HoldToCopy, OnePressOnTheButtonPullsThemApartRightAndLeftUntilTheyAreOnePointEightApart) {
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(fps);
+        Open74(fps);
+        Object* cone = Named("Cone");
+        Hold(Cone(), 1);
+        Object* copy = s->copy();
+        ASSERT_NE(copy, nullptr);
+        Press("Paste");
+        int frames = 2;  // the press and the lift pull too
+        float lastGap = 0;
+        while (!won() && frames < FramesIn(5)) {
+            Vec2 a = At(cone), b = At(copy);
+            EXPECT_GT(a.x, 0.5f);
+            EXPECT_LT(b.x, 0.5f);
+            EXPECT_EQ(a.y, -1);
+            EXPECT_EQ(b.y, -1);
+            EXPECT_NEAR(a.x - 0.5f, 0.5f - b.x, 1e-5) << "they part alike";
+            float gap = Vec2::Distance(a, b);
+            EXPECT_GT(gap, lastGap);
+            EXPECT_LT(gap, LevelScript_74::kApart) << "no verdict yet";
+            lastGap = gap;
+            Frame();
+            ++frames;
+        }
+        ASSERT_TRUE(won());
+        EXPECT_GE(Vec2::Distance(At(cone), At(copy)), LevelScript_74::kApart);
+        EXPECT_NEAR(frames * dt, 2.3, 0.1) << "about 2.3 s after the press";
+        EXPECT_EQ(wrong(), 0);
+        Vec2 end = At(cone);
+        Wait(1);
+        EXPECT_EQ(At(cone), end) << "nothing moves after the win";
+    }
+}
+
+TEST_F(HoldToCopy, APressOnSomethingElseStopsThePullAndTheButtonGoesOnFromThere) {
+    Open74();
+    Object* cone = Named("Cone");
+    Hold(Cone(), 1);
+    Press("Paste");
+    Wait(0.5);
+    Press("Plate");
+    Vec2 stopped = At(cone);
+    Wait(3);
+    EXPECT_EQ(At(cone), stopped);
+    EXPECT_FALSE(won());
+    Press("Paste");
+    Wait(2.5);
+    EXPECT_TRUE(won());
+}
+
+TEST_F(HoldToCopy, TheHiddenButtonCannotBePressedBeforeTheCopy) {
+    Open74();
+    Vec2 cone = Cone();
+    Down({0, 2});  // where the button will be
+    Wait(3);
+    Up();
+    EXPECT_FALSE(s->copied());
+    EXPECT_EQ(Cone(), cone);
+}
+
+TEST_F(HoldToCopy, WithoutAButtonItSaysSoAndTheHoldStillCopiesSafely) {
+    LogCapture log;
+    OpenEdited("levels/Copy74.json",
+               [](Object& root) { root.GetComponent<LevelScript_74>()->_buttonShow = nullptr; });
+    EXPECT_TRUE(log.Contains("LevelScript_74 on \"Copy74(Clone)\": needs _objectDone and _buttonShow"));
+    auto* s = Script<LevelScript_74>();
+    ASSERT_NE(s, nullptr);
+    Hold(At(Named("Cone")), 1);
+    EXPECT_TRUE(s->copied());
+    Wait(3);
+    EXPECT_FALSE(won());
+}
+
+struct RunningLight : Timed {
+    LevelScript_75* s = nullptr;
+    void Open75(int fps = 60, int bulbs = 5) {
+        OpenEdited("levels/Light75.json", [bulbs](Object& root) {
+            root.GetComponent<LevelScript_75>()->_arrBulb.resize(static_cast<size_t>(bulbs));
+        });
+        s = Script<LevelScript_75>();
+        ASSERT_NE(s, nullptr);
+        Use(fps);
+    }
+    Object* Glow() {
+        Transform* t = play.controller->_objectLevel->transform.Find("Glow");
+        return t ? &t->gameObject() : nullptr;
+    }
+    // Starts the light and plays until it has just lit bulb `bulb` for the `visit`-th time (1 = first).
+    void RunTo(int bulb, int visit = 1) {
+        Press("Go");
+        int seen = 0, last = -1;
+        for (int i = 0; i < FramesIn(30); ++i) {
+            if (s->lit() != last && s->lit() == bulb && ++seen == visit) return;
+            last = s->lit();
+            Frame();
+        }
+        ADD_FAILURE() << "bulb " << bulb << " never lit";
+    }
+};
+
+TEST_F(RunningLight, TheLightVisitsTheBulbsInOrderHalfASecondEachButATenthOnBulbTwoAtAnyFrameRate) {
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(fps);
+        Open75(fps);
+        Object* glow = Glow();
+        ASSERT_NE(glow, nullptr);
+        EXPECT_FALSE(glow->activeSelf()) << "hidden until it runs";
+        Wait(1);
+        EXPECT_FALSE(glow->activeSelf());
+        Press("Go");  // the press frame starts it; the light comes on with the lift's frame
+        std::vector<int> order;
+        std::vector<int> frames;
+        for (int i = 0; i < FramesIn(4.2); ++i) {
+            if (i > 0) Frame();
+            ASSERT_TRUE(glow->activeSelf());
+            ASSERT_GE(s->lit(), 0);
+            if (order.empty() || order.back() != s->lit()) {
+                order.push_back(s->lit());
+                frames.push_back(0);
+            }
+            ++frames.back();
+            EXPECT_EQ(glow->transform.position(),
+                      s->_arrBulb[static_cast<size_t>(s->lit())]->transform.position());
+        }
+        EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4}));
+        for (size_t i = 0; i + 1 < frames.size(); ++i)
+            EXPECT_EQ(frames[i], FramesIn(order[i] == 2 ? 0.1 : 0.5))
+                << "bulb " << order[i] << ", visit " << i;
+        EXPECT_FALSE(won()) << "running on never wins";
+    }
+}
+
+TEST_F(RunningLight, AStopInTheShortFlashWinsAndAStopAFrameEitherSideOnlyPauses) {
+    struct Case {
+        const char* what;
+        int bulb;      // the bulb just lit
+        int framesOn;  // frames after it lit before the press
+        bool wins;
+    };
+    for (int fps : {30, 60, 120}) {
+        Use(fps);
+        int shortFrames = FramesIn(0.1);
+        Case cases[] = {
+            {"as the short flash comes", 2, 0, true},
+            {"in its last frame", 2, shortFrames - 1, true},
+            {"in the last frame before it", 1, static_cast<int>(std::lround(0.5 * fps)) - 1, false},
+            {"in the first frame after it", 3, 0, false},
+            {"on the first bulb", 0, 3, false},
+        };
+        for (auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << " at " << fps << " fps");
+            Open75(fps);
+            RunTo(c.bulb);
+            Frames(c.framesOn);
+            ASSERT_EQ(s->lit(), c.bulb);
+            Press("Go");
+            EXPECT_EQ(won(), c.wins);
+            EXPECT_EQ(wrong(), 0) << "no stop is wrong";
+            EXPECT_FALSE(s->running());
+        }
+    }
+}
+
+TEST_F(RunningLight, AStopPausesTheLightWhereItStandsAndTheNextPressGoesOnWithTheTimeItHadLeft) {
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(fps);
+        Open75(fps);
+        RunTo(4);
+        Wait(0.2);
+        Press("Go");  // the press frame does not step the light
+        Vec3 at = Glow()->transform.position();
+        Wait(3);
+        EXPECT_EQ(s->lit(), 4);
+        EXPECT_EQ(Glow()->transform.position(), at);
+        EXPECT_TRUE(Glow()->activeSelf()) << "it stays lit where it stopped";
+        Press("Go");  // the lift's frame is the first step again
+        Frames(FramesIn(0.3) - 2);
+        EXPECT_EQ(s->lit(), 4);
+        Frame();
+        EXPECT_EQ(s->lit(), 0) << "on to the next bulb when its half second is used up";
+        EXPECT_FALSE(won());
+    }
+}
+
+TEST_F(RunningLight, OnlyAPressOnTheButtonStartsOrStopsIt) {
+    Open75();
+    RunTo(2);
+    Down(At(Named("Prize")));
+    Up();
+    EXPECT_TRUE(s->running());
+    // A finger put down elsewhere and slid onto the button presses nothing.
+    Open75();
+    Down(At(Named("Prize")));
+    play.engine->input().FingerMove(0, Screen(At(Named("Go"))));
+    Wait(1);
+    Up();
+    EXPECT_FALSE(s->running());
+    EXPECT_FALSE(Glow()->activeSelf());
+}
+
+TEST_F(RunningLight, EveryRowWithAShortBulbCanBeWonAndAShorterOneSaysSoWithoutHarm) {
+    struct Case {
+        int bulbs;
+        std::vector<int> order;  // the first visits
+        bool winnable;
+    } cases[] = {
+        {0, {}, false},
+        {2, {0, 1, 0, 1}, false},
+        // The short bulb is the last: the light comes back to the first from it, and a stop on it wins.
+        {3, {0, 1, 2, 0}, true},
+        {4, {0, 1, 2, 3, 0}, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bulbs << " bulbs");
+        LogCapture log;
+        Open75(60, c.bulbs);
+        EXPECT_EQ(log.Contains("needs at least three bulbs", LogLevel::Error), !c.winnable);
+        Press("Go");
+        std::vector<int> order;
+        for (int i = 0; i < FramesIn(2.5); ++i) {
+            Frame();
+            if (s->lit() >= 0 && (order.empty() || order.back() != s->lit())) order.push_back(s->lit());
+        }
+        order.resize(std::min(order.size(), c.order.size()));
+        EXPECT_EQ(order, c.order);
+        if (c.winnable) {
+            Press("Go");
+            RunTo(2);
+            Press("Go");
+        }
+        EXPECT_EQ(won(), c.winnable);
+    }
+}
+
+TEST_F(RunningLight, AFrameLongerThanTheShortFlashPassesItUnseenAndAStopThenDoesNotWin) {
+    Open75();
+    RunTo(1);
+    Frames(FramesIn(0.5) - 1);  // one frame left on bulb 1
+    play.engine->Frame(0.2f);   // 1/60 s to bulb 2's light, its tenth, then bulb 3
+    EXPECT_EQ(s->lit(), 3);
+    Press("Go");
+    EXPECT_FALSE(won());
+}
+
+}  // namespace
