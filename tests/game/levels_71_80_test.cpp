@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "LevelSupport.h"
+#include "core/Play.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "levels/LevelScript_74.h"
 #include "levels/LevelScript_75.h"
+#include "levels/LevelScript_79.h"
+#include "levels/RoundWorld.h"
 
 using namespace st;
 using level_support::At;
@@ -401,6 +404,264 @@ TEST_F(RunningLight, AFrameLongerThanTheShortFlashPassesItUnseenAndAStopThenDoes
     EXPECT_EQ(s->lit(), 3);
     Press("Go");
     EXPECT_FALSE(won());
+}
+
+// ---- level 79: steered with four arrow buttons; the ship on a map of the round world ----
+
+using Dir = LevelScript_79::Object_State;
+
+struct Steer : level_support::LevelFixture {
+    LevelScript_79* steer = nullptr;
+    float dt = 1.f / 60;
+    void SetUp() override { OpenSteer(); }
+    void OpenSteer() {
+        OpenFixture("levels/Steer79.json");
+        steer = play.engine->FindObjectOfType<LevelScript_79>();
+        ASSERT_NE(steer, nullptr);
+    }
+    Vec2 Boat() const { return steer->transform().position().xy(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) play.engine->Frame(dt);
+    }
+    // Holds a finger on `button` for `seconds` of frames, the press frame included, then lets go.
+    void Hold(const char* button, double seconds, bool release = true) {
+        testing_support::WorldFinger f{play};
+        play.engine->input().FingerDown(0, f.Screen(At(Named(button))));
+        Frames(static_cast<int>(std::lround(seconds / dt)));
+        if (release) Up();
+    }
+    void Up() {
+        play.engine->input().FingerUp(0);
+        Frames(1);
+    }
+};
+
+TEST_F(Steer, AHeldArrowMovesTwoUnitsASecondAlongTheObjectsOwnAxesAtAnyFrameRate) {
+    struct Case {
+        const char* button;
+        double seconds;
+        int fps;
+        float turn;   // the object's own z angle
+        bool mirror;  // turned 180 degrees about y
+        Vec2 moved;
+    } cases[] = {
+        {"Btn_Up", 1.5, 60, 0, false, {0, 3}},
+        {"Btn_Up", 1.5, 30, 0, false, {0, 3}},
+        {"Btn_Up", 1.5, 120, 0, false, {0, 3}},
+        {"Btn_Down", 1, 60, 0, false, {0, -2}},
+        {"Btn_Next", 0.6, 45, 0, false, {1.2f, 0}},
+        {"Btn_Prev", 0.75, 60, 0, false, {-1.5f, 0}},
+        {"Btn_Up, turned a quarter left", 1, 60, 90, false, {-2, 0}},
+        {"Btn_Next, mirrored", 1, 60, 0, true, {-2, 0}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        SCOPED_TRACE(c.fps);
+        OpenSteer();
+        dt = 1.f / static_cast<float>(c.fps);
+        steer->transform().SetLocalEulerAngles({0, c.mirror ? 180.f : 0.f, c.turn});
+        Vec2 from = Boat();
+        std::string button(c.button);
+        Hold(button.substr(0, button.find(',')).c_str(), c.seconds);
+        Vec2 moved = Boat() - from;
+        EXPECT_NEAR(moved.x, c.moved.x, 1e-3);
+        EXPECT_NEAR(moved.y, c.moved.y, 1e-3);
+        EXPECT_EQ(steer->_State, Dir::Idle) << "letting go stops it";
+        Frames(30);
+        EXPECT_EQ(Boat() - from, moved) << "and it stays where it stopped";
+    }
+}
+
+TEST_F(Steer, OnlyANewPressOnAnArrowChangesTheDirection) {
+    struct Case {
+        const char* what;
+        const char* press;
+        const char* slideTo;  // while held; null for none
+        Vec2 moved;           // after a second
+    } cases[] = {
+        {"slid from up onto right, it keeps going up", "Btn_Up", "Btn_Next", {0, 2}},
+        {"slid from left onto down", "Btn_Prev", "Btn_Down", {-2, 0}},
+        {"slid off the arrows into empty space", "Btn_Next", nullptr, {2, 0}},
+        {"a press on a rock", "Rock", nullptr, {0, 0}},
+        {"a press on empty space", nullptr, nullptr, {0, 0}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenSteer();
+        Vec2 from = Boat();
+        testing_support::WorldFinger f{play};
+        Vec2 at = c.press ? At(Named(c.press)) : Vec2{-2, 2};
+        play.engine->input().FingerDown(0, f.Screen(at));
+        Frames(1);
+        Vec2 to = c.slideTo ? At(Named(c.slideTo)) : at + Vec2{0.3f, 1.5f};
+        for (int i = 1; i <= 10; ++i) {
+            play.engine->input().FingerMove(0, f.Screen(at + (to - at) * (static_cast<float>(i) / 10)));
+            Frames(1);
+        }
+        Frames(49);
+        Up();
+        Vec2 moved = Boat() - from;
+        EXPECT_NEAR(moved.x, c.moved.x, 1e-3);
+        EXPECT_NEAR(moved.y, c.moved.y, 1e-3);
+    }
+}
+
+TEST_F(Steer, ASecondFingerOnAnotherArrowNeitherTurnsNorStopsIt) {
+    testing_support::WorldFinger first{play, 0}, second{play, 1};
+    Vec2 from = Boat();
+    play.engine->input().FingerDown(0, first.Screen(At(Named("Btn_Up"))));
+    Frames(30);
+    play.engine->input().FingerDown(1, second.Screen(At(Named("Btn_Next"))));
+    Frames(10);
+    play.engine->input().FingerUp(1);
+    Frames(20);
+    EXPECT_EQ(steer->_State, Dir::Up);
+    Up();
+    EXPECT_NEAR((Boat() - from).x, 0, 1e-3);
+    EXPECT_NEAR((Boat() - from).y, 2, 1e-3);
+}
+
+TEST_F(Steer, LettingGoStopsItEvenWhenThePickWasEmptiedMeanwhile) {
+    // Something took the pick while the arrow was held: the release must still stop the object, or the
+    // next press on anything that is not an arrow would set it off again.
+    Hold("Btn_Up", 0.5, false);
+    play::TakePick();
+    Up();
+    EXPECT_EQ(steer->_State, Dir::Idle);
+    Vec2 from = Boat();
+    Hold("Rock", 1);
+    EXPECT_EQ(Boat(), from);
+}
+
+TEST_F(Steer, OnceDoneItStopsAndTheLevelIsWonOnce) {
+    Hold("Btn_Up", 0.5, false);
+    steer->Done();
+    EXPECT_TRUE(won());
+    Vec2 from = Boat();
+    Frames(20);
+    EXPECT_EQ(Boat(), from) << "a held arrow no longer moves it";
+    Up();
+    steer->Done();
+    EXPECT_EQ(wrong(), 0);
+}
+
+struct Voyage : level_support::LevelFixture {
+    static constexpr Vec2 kPort{1.5f, 1.7f};
+    LevelScript_79* steer = nullptr;
+    RoundWorld* world = nullptr;
+    void SetUp() override { Open79(); }
+    void Open79() {
+        Open("Level_079");
+        steer = play.engine->FindObjectOfType<LevelScript_79>();
+        world = play.engine->FindObjectOfType<RoundWorld>();
+        ASSERT_TRUE(steer && world);
+    }
+    Vec2 Ship() const { return steer->transform().position().xy(); }
+    // Holds a finger on `button` for `seconds`, or until the ship runs aground when `untilAground`.
+    void Hold(const char* button, double seconds, bool untilAground = false) {
+        testing_support::WorldFinger f{play};
+        play.engine->input().FingerDown(0, f.Screen(At(Named(button))));
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) {
+            play.Frames(1);
+            if (untilAground && world->aground()) break;
+        }
+        play.engine->input().FingerUp(0);
+        play.Frames(1);
+    }
+};
+
+TEST_F(Voyage, LandAndPolarIceStopTheShipAndTheSideEdgesDoNot) {
+    struct Case {
+        Vec2 at;
+        bool aground;
+    } cases[] = {
+        {kPort, false},
+        {{2.45f, 1.7f}, false},  // at the right edge: the sea goes on round the
+                                 // world
+        {{-2.45f, 1.7f}, false},
+        {{-1.6f, 0.75f}, false},  // just off the island
+        {{0.65f, 1.7f}, true},    // the coast of the long land
+        {{0.75f, 1.7f}, false},
+        {{0.5f, 0.0f}, true},
+        {{-0.85f, 2.0f}, true},   // its west coast up north
+        {{-0.85f, 0.5f}, false},  // the west coast runs further east down south
+        {{1.5f, 2.5f}, true},     // the ice at the top
+        {{-2.0f, -0.7f}, true},   // and at the bottom
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+        EXPECT_EQ(world->Aground(c.at), c.aground);
+    }
+}
+
+TEST_F(Voyage, SailingOffTheRightEdgeComesBackInAtTheLeftAndReachesTheIsland) {
+    Hold("Btn_Next", 1.05);
+    EXPECT_NEAR(Ship().x, 1.5f + 2.1f - 5.f, 0.02f) << "round the world, in at the left edge";
+    EXPECT_EQ(wrong(), 0);
+    EXPECT_FALSE(won());
+    Hold("Btn_Down", 0.75);
+    EXPECT_TRUE(won());
+    EXPECT_EQ(wrong(), 0);
+    Vec2 at = Ship();
+    Hold("Btn_Up", 0.5);
+    EXPECT_EQ(Ship(), at) << "once in, it sails no more";
+}
+
+TEST_F(Voyage, RunningAgroundIsAWrongTryAndTheShipIsTowedBackToPort) {
+    struct Case {
+        const char* what;
+        const char* button;
+        double seconds;
+    } cases[] = {
+        {"left into the long land", "Btn_Prev", 1.0},
+        {"up into the ice", "Btn_Up", 1.0},
+        {"down into the ice", "Btn_Down", 2.0},
+        {"right round the world and on into the land's west coast", "Btn_Next", 2.5},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open79();
+        Hold(c.button, c.seconds, true);
+        EXPECT_EQ(wrong(), 1);
+        EXPECT_TRUE(world->aground());
+        Vec2 stuck = Ship();
+        Hold("Btn_Next", 0.3);
+        EXPECT_EQ(Ship(), stuck) << "stuck until it is towed home";
+        play.Frames(60);
+        EXPECT_EQ(Ship(), kPort);
+        EXPECT_FALSE(world->aground());
+        EXPECT_EQ(wrong(), 1) << "one wrong try for one grounding";
+        Hold("Btn_Next", 0.2);
+        EXPECT_GT(Ship().x, kPort.x) << "and sails again";
+    }
+}
+
+TEST_F(Voyage, TheShipFacesTheWayItSails) {
+    Object* picture = Named("Picture");
+    ASSERT_NE(picture, nullptr);
+    Hold("Btn_Prev", 0.1);
+    EXPECT_LT(picture->transform.localScale().x, 0);
+    Hold("Btn_Next", 0.1);
+    EXPECT_GT(picture->transform.localScale().x, 0);
+    Hold("Btn_Up", 0.1);
+    EXPECT_GT(picture->transform.localScale().x, 0) << "up and down keep the way it last faced";
+}
+
+TEST_F(Voyage, TheDecoysAnswerATapWithNoWrongVerdict) {
+    for (const char* name : {"Globe", "Compass", "Island", "Picture"}) {
+        SCOPED_TRACE(name);
+        Tap(level_support::LevelFixture::ColliderMiddle(*Named(name)));
+        play.Frames(20);
+    }
+    EXPECT_EQ(wrong(), 0);
+    EXPECT_FALSE(won());
+    EXPECT_EQ(Ship(), kPort);
+}
+
+TEST_F(Voyage, ItsReplaySolvesItAndItsWrongTryIsWrong) {
+    CheckReplay("Level_079", "solve");
+    Open79();
+    CheckReplay("Level_079", "wrong");
 }
 
 }  // namespace
