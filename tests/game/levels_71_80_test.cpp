@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "levels/LevelScript_74.h"
 #include "levels/LevelScript_75.h"
+#include "levels/LevelScript_78.h"
 #include "levels/LevelScript_79.h"
 #include "levels/RoundWorld.h"
 
@@ -662,6 +663,183 @@ TEST_F(Voyage, ItsReplaySolvesItAndItsWrongTryIsWrong) {
     CheckReplay("Level_079", "solve");
     Open79();
     CheckReplay("Level_079", "wrong");
+}
+
+constexpr float kPi = 3.14159265f;
+
+Vec2 OnCircle(Vec2 centre, float degrees, float radius) {
+    float a = degrees * kPi / 180;
+    return centre + Vec2{std::cos(a), std::sin(a)} * radius;
+}
+
+// ---- level 78: an object turned to point at the finger, let go pointing left ----
+
+struct Turn78 : level_support::LevelFixture {
+    Object* arrow = nullptr;
+    void SetUp() override { Open78(); }
+    void Open78() {
+        OpenFixture("levels/Turn78.json");
+        arrow = Named("Arrow");
+        ASSERT_NE(arrow, nullptr);
+    }
+    float Angle() const { return arrow->transform.localEulerAngles().z; }
+    // Presses on the arrow's head (it starts pointing up) and goes round its pin at `radius` by `sweep`
+    // degrees, anticlockwise when positive, five degrees a frame; lets go unless told not to.
+    void Round(float sweep, float radius = 1.2f, bool release = true) {
+        testing_support::WorldFinger f{play};
+        f.Down(OnCircle({0, 0}, Angle(), 1.2f));
+        float from = Angle();
+        f.Move(OnCircle({0, 0}, from, radius));
+        int steps = std::max(1, static_cast<int>(std::lround(std::fabs(sweep) / 5)));
+        for (int i = 1; i <= steps; ++i)
+            f.Move(
+                OnCircle({0, 0}, from + sweep * static_cast<float>(i) / static_cast<float>(steps), radius));
+        if (release) f.Up();
+    }
+    int rights() const { return play.Count("EffectRight(Clone)"); }
+};
+
+TEST_F(Turn78, LetGoPointingLeftWithinFiveDegreesWinsAndNowhereElse) {
+    struct Case {
+        const char* what;
+        float sweep;  // from straight up, anticlockwise positive
+        float radius;
+        bool win;
+    } cases[] = {
+        {"straight left", 90, 1.2f, true},
+        {"straight left, the finger far out", 90, 2.6f, true},
+        {"straight left, the finger close to the pin", 90, 0.4f, true},
+        {"straight left the long way round, through right and down", -270, 1.2f, true},
+        {"two degrees above left", 88, 1.2f, true},
+        {"three degrees below left", 93, 1.2f, true},
+        {"eight degrees above left", 82, 1.2f, false},
+        {"eight degrees below left", 98, 1.2f, false},
+        {"left as it was, straight up", 0, 1.2f, false},
+        {"straight right", -90, 1.2f, false},
+        {"straight down", 180, 1.2f, false},
+        {"once round and on to left", 450, 1.2f, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open78();
+        Round(c.sweep, c.radius);
+        play.Frames(40);
+        EXPECT_EQ(won(), c.win) << "pointing at " << Angle();
+        EXPECT_EQ(wrong(), 0) << "no release is a wrong answer";
+    }
+}
+
+// The window is open at both ends: 175 and 185 exactly are outside it.
+TEST_F(Turn78, TheEdgesOfTheWindowAreOutsideIt) {
+    struct Case {
+        float degrees;
+        bool win;
+    } cases[] = {{175, false}, {175.01f, true}, {180, true}, {184.99f, true},
+                 {185, false}, {0, false},      {355, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        Open78();
+        testing_support::WorldFinger f{play};
+        f.Down({0, 1.2f});
+        // Where it points as the finger lifts: the release frame reads the angle and turns nothing.
+        arrow->transform.SetLocalEulerAngles({0, 0, c.degrees});
+        f.Up();
+        play.Frames(40);
+        EXPECT_EQ(won(), c.win);
+    }
+}
+
+TEST_F(Turn78, WhileHeldItFollowsTheFingerRoundAndRoundButOnlyTheLiftWins) {
+    testing_support::WorldFinger f{play};
+    f.Down({0, 1.2f});
+    for (int step = 0; step <= 3 * 72; ++step) {  // three turns, through left each time
+        float deg = 90 + 5.f * static_cast<float>(step);
+        f.Move(OnCircle({0, 0}, deg, 1.5f));
+        float want = std::fmod(deg, 360.f);
+        float off = std::fabs(std::remainder(Angle() - want, 360.f));
+        ASSERT_LT(off, 0.01f) << "at " << deg;
+        ASSERT_FALSE(won()) << "at " << deg;
+    }
+    f.Move(OnCircle({0, 0}, 180, 1.5f));
+    play.Frames(60);
+    EXPECT_FALSE(won()) << "held pointing left";
+    f.Up();
+    play.Frames(40);
+    EXPECT_TRUE(won());
+    EXPECT_EQ(rights(), 1);
+}
+
+TEST_F(Turn78, OnlyAPressOnTheObjectItselfTurnsIt) {
+    struct Case {
+        const char* what;
+        Vec2 press;
+    } cases[] = {
+        {"from the stone", {-1.5f, -2}},
+        {"from the board beside it", {0.45f, -0.3f}},
+        {"from empty space", {2, 3}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open78();
+        DragThrough(c.press, {{-1.5f, 0}});
+        play.Frames(40);
+        EXPECT_NEAR(Angle(), 90, 1e-3f);
+        EXPECT_FALSE(won());
+        // A later press on the object turns it, however many presses picked something else before.
+        Round(90);
+        play.Frames(40);
+        EXPECT_TRUE(won());
+    }
+}
+
+TEST_F(Turn78, AFingerOnThePinLeavesItPointingWhereItWas) {
+    testing_support::WorldFinger f{play};
+    f.Down({0, 1.2f});
+    f.Move(OnCircle({0, 0}, 135, 1.2f));
+    ASSERT_NEAR(Angle(), 135, 0.01f);
+    for (Vec2 p : {Vec2{0, 0.12f}, Vec2{0.05f, 0.05f}, Vec2{0, 0}, Vec2{-0.1f, -0.05f}}) {
+        f.Move(p);
+        EXPECT_NEAR(Angle(), 135, 0.01f) << p.x << ", " << p.y;
+    }
+    f.Move({-1, 0});
+    EXPECT_NEAR(Angle(), 180, 0.01f) << "out from the pin again it follows";
+    f.Move({-0.05f, 0.1f});  // pointing left, the finger lifted off the pin
+    f.Up();
+    play.Frames(40);
+    EXPECT_TRUE(won());
+}
+
+TEST_F(Turn78, OnceTheAnswersAreDoneItNoLongerTurnsOrWins) {
+    struct Case {
+        const char* what;
+        std::function<void(Turn78&)> before;
+    } cases[] = {
+        {"won by the turn itself", [](Turn78& t) { t.Round(90); }},
+        {"done by another component", [](Turn78& t) { t.play.controller->_checkDone = true; }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open78();
+        c.before(*this);
+        float at = Angle();
+        Round(-60);
+        Round(60);
+        play.Frames(40);
+        EXPECT_EQ(Angle(), at);
+        EXPECT_LE(rights(), 1);
+    }
+}
+
+TEST_F(Turn78, WithoutAnObjectToTurnNothingTurnsAndNothingBreaks) {
+    play.Reset();
+    play.Load({"levels/Turn78.json"});
+    play.controller->_ArrLevel[0]->GetComponent<LevelScript_78>()->_objectDone = nullptr;
+    play.Frames(2);
+    arrow = Named("Arrow");
+    Round(90);
+    play.Frames(40);
+    EXPECT_NEAR(Angle(), 90, 1e-3f);
+    EXPECT_FALSE(won());
 }
 
 }  // namespace
