@@ -15,6 +15,7 @@
 #include "levels/LevelScript_75.h"
 #include "levels/LevelScript_78.h"
 #include "levels/LevelScript_79.h"
+#include "levels/RisingSun.h"
 #include "levels/RoundWorld.h"
 
 using namespace st;
@@ -676,6 +677,7 @@ Vec2 OnCircle(Vec2 centre, float degrees, float radius) {
 
 struct Turn78 : level_support::LevelFixture {
     Object* arrow = nullptr;
+    Vec2 pin{0, 0};
     void SetUp() override { Open78(); }
     void Open78() {
         OpenFixture("levels/Turn78.json");
@@ -687,13 +689,12 @@ struct Turn78 : level_support::LevelFixture {
     // degrees, anticlockwise when positive, five degrees a frame; lets go unless told not to.
     void Round(float sweep, float radius = 1.2f, bool release = true) {
         testing_support::WorldFinger f{play};
-        f.Down(OnCircle({0, 0}, Angle(), 1.2f));
+        f.Down(OnCircle(pin, Angle(), 1.2f));
         float from = Angle();
-        f.Move(OnCircle({0, 0}, from, radius));
+        f.Move(OnCircle(pin, from, radius));
         int steps = std::max(1, static_cast<int>(std::lround(std::fabs(sweep) / 5)));
         for (int i = 1; i <= steps; ++i)
-            f.Move(
-                OnCircle({0, 0}, from + sweep * static_cast<float>(i) / static_cast<float>(steps), radius));
+            f.Move(OnCircle(pin, from + sweep * static_cast<float>(i) / static_cast<float>(steps), radius));
         if (release) f.Up();
     }
     int rights() const { return play.Count("EffectRight(Clone)"); }
@@ -840,6 +841,122 @@ TEST_F(Turn78, WithoutAnObjectToTurnNothingTurnsAndNothingBreaks) {
     play.Frames(40);
     EXPECT_NEAR(Angle(), 90, 1e-3f);
     EXPECT_FALSE(won());
+}
+
+// The level: a morning scene whose sun has just risen on the right, and the signpost's pointer.
+struct Sunset78 : Turn78 {
+    RisingSun* sun = nullptr;
+    void SetUp() override { OpenLevel(); }
+    void OpenLevel() {
+        Open("Level_078");
+        arrow = Named("Arrow");
+        ASSERT_NE(arrow, nullptr);
+        pin = At(arrow);
+        sun = play.engine->FindObjectOfType<RisingSun>();
+        ASSERT_NE(sun, nullptr);
+        play.Frames(40);  // past the pointer's first rock
+    }
+};
+
+TEST_F(Sunset78, LetGoLeftItWinsAndPointingWhereTheSunRoseIsAWrongTry) {
+    struct Case {
+        const char* what;
+        float sweep;  // from straight up, anticlockwise positive
+        bool win;
+        int wrong;
+    } cases[] = {
+        {"left, away from the sun", 90, true, 0},
+        // The sun stands 23.7 degrees below straight right, seen from the pin.
+        {"at the sun", -113.7f, false, 1},
+        {"twenty degrees above the sun", -93.7f, false, 1},
+        {"straight right, where it rose", -90, false, 1},
+        {"twenty degrees below the sun", -133.7f, false, 1},
+        {"well above the sun", -50, false, 0},
+        {"down at the barn", -150, false, 0},
+        {"at the rooster", 129, false, 0},
+        {"straight up, as it was", 0, false, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenLevel();
+        Round(c.sweep, 1.6f);
+        play.Frames(10);
+        EXPECT_EQ(won(), c.win) << "pointing at " << Angle();
+        EXPECT_EQ(wrong(), c.wrong) << "pointing at " << Angle();
+    }
+}
+
+TEST_F(Sunset78, AfterAWrongTryItCanStillBeTurnedLeftAndWon) {
+    Round(-90, 1.6f);
+    play.Frames(30);
+    ASSERT_EQ(wrong(), 1);
+    Round(180, 1.6f);
+    play.Frames(10);
+    EXPECT_TRUE(won());
+    EXPECT_EQ(wrong(), 1);
+}
+
+TEST_F(Sunset78, UntouchedThePointerRocksNowAndThenAboutWhereItPointsAndOnceTakenNoMore) {
+    OpenLevel();
+    float lo = 1e9f, hi = -1e9f;
+    int still = 0;
+    for (int i = 0; i < 300; ++i) {  // five seconds: two rocks
+        play.Frames(1);
+        float a = Angle();
+        lo = std::min(lo, a), hi = std::max(hi, a);
+        still += std::fabs(a - 90) < 1e-3f;
+    }
+    EXPECT_GT(hi - lo, 6.f) << "it shows it turns";
+    EXPECT_LT(hi - lo, 16.f);
+    EXPECT_GT(still, 150) << "and rests at its angle between rocks";
+    EXPECT_FALSE(won());
+    EXPECT_EQ(wrong(), 0);
+    Round(-30, 1.6f);
+    float at = Angle();
+    for (int i = 0; i < 300; ++i) {
+        play.Frames(1);
+        ASSERT_EQ(Angle(), at) << "frame " << i;
+    }
+}
+
+TEST_F(Sunset78, WonTheSunGoesOverTheSkyAndSetsBehindTheFarHillsAsTheSkyReddensBeforeTheCard) {
+    Object* s = Named("Sun");
+    Vec2 from = At(s);
+    Round(90, 1.6f);
+    ASSERT_TRUE(won());
+    float top = from.y;
+    bool cardEarly = false;
+    for (int i = 0; i < 60 * 2; ++i) {
+        play.Frames(1);
+        top = std::max(top, At(s).y);
+        cardEarly |= play.Shown(play.ui->_panelCompleteLv);
+    }
+    EXPECT_FALSE(cardEarly) << "the card waits for the sunset";
+    EXPECT_GT(top, from.y + 1.5f) << "over the sky, not through the hills";
+    play.Frames(60);
+    Vec2 set = At(Named("Sunset"));
+    EXPECT_LT(Vec2::Distance(At(s), set), 1e-3f);
+    EXPECT_LT(set.x, 0) << "on the far side, to the left";
+    auto* sky = Named("Sky")->GetComponent<SpriteRenderer>();
+    EXPECT_LT(sky->color.b, 0.8f) << "the sky has reddened";
+}
+
+TEST_F(Sunset78, EachReplaySolvesTheLevelAndItsWrongAttemptIsWrong) {
+    for (const char* list : {"solve", "wrong"}) {
+        SCOPED_TRACE(list);
+        OpenLevel();
+        CheckReplay("Level_078", list);
+    }
+}
+
+TEST_F(Sunset78, TouchingEverythingInTurnDoesNotWin) {
+    for (int each : {1, 2}) {
+        SCOPED_TRACE(each);
+        OpenLevel();
+        TapEachInTurn(each, [&](Vec2 at) { Drag(at, {-at.x, at.y + 2}); });
+        play.Frames(60);
+        EXPECT_FALSE(won());
+    }
 }
 
 }  // namespace
