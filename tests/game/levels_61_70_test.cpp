@@ -14,6 +14,7 @@
 #include "engine/platform/SensorKeys.h"
 #include "engine/render/SpriteRenderer.h"
 #include "levels/FanSail.h"
+#include "levels/HoseJet.h"
 #include "levels/LevelScript_68.h"
 #include "levels/LooseBulb.h"
 #include "levels/StarRing.h"
@@ -585,11 +586,153 @@ TEST_F(ShakeStars, ATemplateWithoutStarsIsStillWonByTheShake) {
     EXPECT_TRUE(won());
 }
 
+// ---- level 64: a hose with no nozzle, whose water reaches the fire only with a finger over its end ----
+
+struct Hose : level_support::LevelFixture {
+    static constexpr Vec2 kMouth{-0.5f, -1.25f};
+    static constexpr Vec2 kFaucet{-2.25f, 0.55f};
+    static constexpr Vec2 kFire{1.75f, -0.9f};
+    HoseJet* hose = nullptr;
+    void SetUp() override { Open64(); }
+    void Open64() {
+        Open("Level_064");
+        hose = play.engine->FindObjectOfType<HoseJet>();
+        ASSERT_NE(hose, nullptr);
+    }
+    void Run(float seconds, float dt) {
+        int n = static_cast<int>(std::lround(seconds / dt));
+        for (int i = 0; i < n; ++i) play.engine->Frame(dt);
+    }
+    // A finger pressed at `at` and kept there `seconds` at `fps`, then lifted.
+    void Hold(Vec2 at, float seconds, int fps = 60) {
+        testing_support::WorldFinger f{play};
+        f.Down(at);
+        Run(seconds, 1.f / static_cast<float>(fps));
+        f.Up();
+    }
+    bool Shown(const char* name) {
+        Transform* t = play.controller->_objectLevel->transform.Find(name);
+        EXPECT_NE(t, nullptr) << name;
+        return t && t->gameObject().activeSelf();
+    }
+};
+
+TEST_F(Hose, AFingerHeldOverTheRunningHosesEndPutsTheFireOutAfterTwoSecondsInAllAtAnyFrameRate) {
+    struct Case {
+        const char* what;
+        bool tapOn;
+        std::vector<float> holds;  // seconds, each a press of its own on the mouth
+        Vec2 at;
+        int fps;
+        bool won;
+    } cases[] = {
+        {"held 2.1 s", true, {2.1f}, kMouth, 60, true},
+        {"held 2.1 s at 30 fps", true, {2.1f}, kMouth, 30, true},
+        {"held 2.1 s at 120 fps", true, {2.1f}, kMouth, 120, true},
+        {"held 2.1 s at the edge of the mouth", true, {2.1f}, kMouth + Vec2{0.25f, 0.2f}, 60, true},
+        {"in three presses", true, {0.8f, 0.7f, 0.7f}, kMouth, 45, true},
+        {"held 1.8 s", true, {1.8f}, kMouth, 60, false},
+        {"held 5 s with the tap shut", false, {5}, kMouth, 60, false},
+        {"held 5 s on the hose by the tap", true, {5}, {-2.13f, -0.5f}, 60, false},
+        {"held 5 s on the fire", true, {5}, kFire, 60, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open64();
+        if (c.tapOn) Tap(kFaucet);
+        ASSERT_EQ(hose->running(), c.tapOn);
+        for (float s : c.holds) Hold(c.at, s, c.fps);
+        play.Frames(2);
+        EXPECT_EQ(won(), c.won);
+        if (!c.won) {
+            EXPECT_LT(hose->doused(), 1.f);
+        }
+    }
+}
+
+TEST_F(Hose, TheJetShowsOnlyWhileTheFingerStaysOnTheMouthAndAFingerSlidOntoItMakesNone) {
+    Tap(kFaucet);
+    testing_support::WorldFinger f{play};
+    f.Down(kMouth);
+    EXPECT_TRUE(hose->jetting());
+    EXPECT_TRUE(Shown("Jet"));
+    EXPECT_FALSE(Shown("Dribble"));
+    f.Move(kMouth + Vec2{1.0f, 0});
+    EXPECT_FALSE(hose->jetting()) << "slid off the mouth, it only dribbles";
+    EXPECT_TRUE(Shown("Dribble"));
+    f.Up();
+    float after = hose->doused();
+    f.Down(kMouth + Vec2{0, 1.2f});
+    f.Move(kMouth);
+    play.Frames(150);
+    EXPECT_FALSE(hose->jetting()) << "a drag that began elsewhere does not cover it";
+    EXPECT_EQ(hose->doused(), after);
+    f.Up();
+    EXPECT_FALSE(won());
+}
+
+TEST_F(Hose, TheFlamesShrinkAsTheJetHitsThemAndThePuddleGrowsOnlyWhileItDribbles) {
+    Transform* flames = play.controller->_objectLevel->transform.Find("Bonfire/Flames");
+    Transform* puddle = play.controller->_objectLevel->transform.Find("Puddle");
+    ASSERT_TRUE(flames && puddle);
+    float full = flames->localScale().y;
+    EXPECT_FALSE(Shown("Puddle")) << "no water yet";
+    Tap(kFaucet);
+    play.Frames(90);
+    float pooled = puddle->localScale().x;
+    EXPECT_NEAR(pooled, 0.5f, 0.05f) << "half grown after 1.5 s of dribbling";
+    Hold(kMouth, 1.0f);
+    EXPECT_NEAR(puddle->localScale().x, pooled, 0.02f) << "the jet leaves the puddle as it was";
+    EXPECT_NEAR(flames->localScale().y / full, 1 - 0.8f * 0.5f, 0.03f) << "half put out";
+    Tap(kFaucet);
+    ASSERT_FALSE(hose->running());
+    Hold(kMouth, 3.0f);
+    EXPECT_NEAR(hose->doused(), 0.5f, 0.02f) << "the tap shut, it neither burns back nor goes out";
+    EXPECT_FALSE(won());
+}
+
+TEST_F(Hose, AFingerInTheFireIsWrongAndTheOtherThingsOnlyAnswerATouch) {
+    struct Case {
+        const char* what;
+        Vec2 at;
+        int wrong;
+    } cases[] = {
+        {"the fire", kFire, 1},
+        {"the broken nozzle", {0.45f, -2.25f}, 0},
+        {"the gnome", {-1.85f, -2.2f}, 0},
+        {"the robin", {1.0f, 1.62f}, 0},
+        {"the hose's end", kMouth, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open64();
+        Tap(c.at);
+        play.Frames(30);
+        EXPECT_EQ(wrong(), c.wrong);
+        EXPECT_FALSE(won());
+    }
+}
+
+TEST_F(Hose, OncePutOutTheFireLeavesSmokeAndTakesNoMoreTouches) {
+    Tap(kFaucet);
+    Hold(kMouth, 2.1f);
+    ASSERT_TRUE(won());
+    play.Frames(10);
+    EXPECT_TRUE(Shown("Bonfire/Smoke"));
+    EXPECT_FALSE(Shown("Bonfire/Flames"));
+    EXPECT_FALSE(Shown("Jet"));
+    Tap(kFire);
+    Tap(kFaucet);
+    play.Frames(2);
+    EXPECT_EQ(wrong(), 0);
+    EXPECT_TRUE(hose->running());
+}
+
 // ---- the levels drafted on these components, played from their templates ahead of the level list ----
 
 namespace drafts {
 
-const char* const kDrafts[] = {"Level_061", "Level_062", "Level_063", "Level_068"};
+const char* const kDrafts[] = {"Level_061", "Level_062", "Level_063", "Level_064", "Level_068"};
 
 struct Drafts61To70 : level_support::LevelFixture {};
 
