@@ -17,11 +17,179 @@
 #include "levels/LevelScript_79.h"
 #include "levels/RisingSun.h"
 #include "levels/RoundWorld.h"
+#include "levels/SkyCamera.h"
+#include "mechanics/TapWobble.h"
 
 using namespace st;
 using level_support::At;
 
 namespace {
+
+// ---- level 71: the camera is on the phone's back, and the balloon floats overhead ----
+
+struct Camera71 : level_support::LevelFixture {
+    SkyCamera* cam = nullptr;
+    void SetUp() override { Open71(); }
+    void Open71() {
+        Open("Level_071");
+        cam = play.engine->FindObjectOfType<SkyCamera>();
+        ASSERT_NE(cam, nullptr);
+    }
+    // The platform names the orientation, as a turn key or the system does.
+    void Turn(DeviceOrientation o) {
+        play.engine->input().SetOrientation(o);
+        play.engine->input().SetAcceleration(GravityFor(o));
+        play.Frames(2);
+    }
+    // Only gravity is known, as on the web.
+    void Gravity(Vec3 g) {
+        play.engine->input().SetOrientation(DeviceOrientation::Unknown);
+        play.engine->input().SetAcceleration(g);
+        play.Frames(2);
+    }
+    void Shoot() {
+        Tap(At(Named("Shutter")));
+        play.Frames(2);
+    }
+    Object* Part(const char* name) {
+        Transform* t = play.controller->_objectLevel->transform.Find(name);
+        return t ? &t->gameObject() : nullptr;
+    }
+    // The view on show, checked against the component's own word for it.
+    SkyCamera::View Shown() {
+        Object* ahead = Part("ViewAhead");
+        Object* down = Part("ViewDown");
+        Object* up = Part("ViewUp");
+        EXPECT_TRUE(ahead && down && up);
+        if (!ahead || !down || !up) return SkyCamera::View::Ahead;
+        EXPECT_EQ(ahead->activeSelf() + down->activeSelf() + up->activeSelf(), 1) << "one view at a time";
+        SkyCamera::View v = up->activeSelf()     ? SkyCamera::View::Up
+                            : down->activeSelf() ? SkyCamera::View::Down
+                                                 : SkyCamera::View::Ahead;
+        EXPECT_EQ(v, cam->view());
+        return v;
+    }
+    const char* Photo() {
+        for (const char* name : {"PhotoAhead", "PhotoDown", "PhotoUp"})
+            if (Part(name)->activeSelf()) return name;
+        return "";
+    }
+};
+
+TEST_F(Camera71, TheViewFollowsHowThePhoneIsHeldAndOnlyAPhotoOfTheSkyWins) {
+    using V = SkyCamera::View;
+    struct Case {
+        DeviceOrientation held;
+        V view;
+        const char* photo;
+    } cases[] = {
+        {DeviceOrientation::Portrait, V::Ahead, "PhotoAhead"},
+        {DeviceOrientation::PortraitUpsideDown, V::Ahead, "PhotoAhead"},
+        {DeviceOrientation::LandscapeLeft, V::Ahead, "PhotoAhead"},
+        {DeviceOrientation::LandscapeRight, V::Ahead, "PhotoAhead"},
+        {DeviceOrientation::FaceUp, V::Down, "PhotoDown"},
+        {DeviceOrientation::FaceDown, V::Up, "PhotoUp"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(OrientationName(c.held));
+        Open71();
+        EXPECT_EQ(Shown(), V::Ahead);
+        EXPECT_STREQ(Photo(), "") << "no photo before the first";
+        Turn(c.held);
+        EXPECT_EQ(Shown(), c.view);
+        EXPECT_FALSE(won());
+        Shoot();
+        EXPECT_STREQ(Photo(), c.photo);
+        EXPECT_EQ(cam->photos(), 1);
+        EXPECT_EQ(won(), c.view == V::Up);
+        EXPECT_EQ(wrong(), c.view == V::Up ? 0 : 1);
+    }
+}
+
+TEST_F(Camera71, ReadFromGravityAloneTheSkyShowsOnlyWhileThePhoneIsHeldSteadyScreenDown) {
+    using V = SkyCamera::View;
+    struct Case {
+        const char* what;
+        Vec3 g;
+        V view;
+    } cases[] = {
+        {"flat, screen down", {0, 0, 1}, V::Up},
+        {"overhead, tipped towards the face", {0.1f, 0.45f, 0.85f}, V::Up},
+        {"flat, screen up", {0, 0, -1}, V::Down},
+        {"upright", {0, -1, 0}, V::Ahead},
+        {"shaken while screen down", {0, 0, 2.5f}, V::Ahead},
+        {"falling", {0, 0, 0.15f}, V::Ahead},
+        {"tipped past the edge", {0, -0.8f, 0.55f}, V::Ahead},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open71();
+        Gravity(c.g);
+        EXPECT_EQ(Shown(), c.view);
+        Shoot();
+        EXPECT_EQ(won(), c.view == V::Up);
+    }
+}
+
+TEST_F(Camera71, AWrongPhotoFlashesAndLeavesTheLevelPlayingAndTheSkyStillWins) {
+    Shoot();
+    ASSERT_EQ(wrong(), 1);
+    EXPECT_TRUE(Part("Flash")->activeSelf()) << "the flash of the photo";
+    play.Frames(30);  // past the flash
+    EXPECT_FALSE(Part("Flash")->activeSelf());
+    Turn(DeviceOrientation::FaceUp);
+    Shoot();
+    EXPECT_EQ(wrong(), 2);
+    EXPECT_STREQ(Photo(), "PhotoDown") << "the newest photo shows, only it";
+    Turn(DeviceOrientation::FaceDown);
+    Shoot();
+    EXPECT_TRUE(won());
+    EXPECT_EQ(wrong(), 2);
+    EXPECT_STREQ(Photo(), "PhotoUp");
+}
+
+TEST_F(Camera71, OnlyATapOnTheShutterTakesAPhoto) {
+    Turn(DeviceOrientation::FaceDown);
+    Vec2 shutter = At(Named("Shutter"));
+    Drag({0, 1}, shutter, 10);                     // from the view onto the shutter
+    Drag(shutter, {1.5f, 1.5f}, 10);               // off it again
+    Tap(At(Named("Camera")) + Vec2{2.3f, -3.2f});  // the dark frame beside it
+    play.Frames(5);
+    EXPECT_EQ(cam->photos(), 0);
+    EXPECT_FALSE(won());
+    EXPECT_EQ(wrong(), 0);
+}
+
+TEST_F(Camera71, OnceWonTheSkyStaysInViewAndTheShutterIsDone) {
+    Turn(DeviceOrientation::FaceDown);
+    Shoot();
+    ASSERT_TRUE(won());
+    Turn(DeviceOrientation::Portrait);  // the phone is brought back down to see the photo
+    play.Frames(20);
+    EXPECT_EQ(Shown(), SkyCamera::View::Up);
+    Shoot();
+    EXPECT_EQ(cam->photos(), 1);
+    EXPECT_EQ(wrong(), 0);
+}
+
+TEST_F(Camera71, ThePuddleAndTheSnailAnswerATapWithNoVerdict) {
+    for (const char* name : {"Puddle", "Snail"}) {
+        SCOPED_TRACE(name);
+        Object* o = Named(name);
+        Tap(level_support::LevelFixture::ColliderMiddle(*o));
+        play.Frames(1);
+        EXPECT_TRUE(o->GetComponent<TapWobble>()->wobbling());
+        play.Frames(40);
+    }
+    EXPECT_EQ(wrong(), 0);
+    EXPECT_EQ(cam->photos(), 0);
+}
+
+TEST_F(Camera71, ItsReplaySolvesItAndItsWrongTryIsWrong) {
+    CheckReplay("Level_071", "solve");
+    Open71();
+    CheckReplay("Level_071", "wrong");
+}
 
 // ---- levels 74 and 75: hold to copy, and the running light ----
 
