@@ -1127,4 +1127,102 @@ TEST_F(Sunset78, TouchingEverythingInTurnDoesNotWin) {
     }
 }
 
+// ---- level 74: the twins' one ice cream ----
+
+struct Twins : Timed {
+    void SetUp() override { Open("Level_074"); }
+    Object* Part(const char* path) {
+        Transform* t = play.controller->_objectLevel->transform.Find(path);
+        return t ? &t->gameObject() : nullptr;
+    }
+};
+
+TEST_F(Twins, TheReplaysSolveAndGoWrong) {
+    CheckReplay("Level_074", "solve");
+    Open("Level_074");
+    CheckReplay("Level_074", "wrong");
+}
+
+TEST_F(Twins, TheHeldIceCreamIsCopiedAndPastedOneToEachTwinAndBothSmile) {
+    Object* boy = Named("Boy");
+    Object* girl = Named("Girl");
+    ASSERT_TRUE(boy && girl);
+    Hold(At(Named("Cone")), 1.1);
+    ASSERT_NE(play.engine->Find("Paste"), nullptr);
+    Press("Paste");
+    Wait(2.5);
+    ASSERT_TRUE(won());
+    auto* s = play.engine->FindObjectOfType<LevelScript_74>();
+    ASSERT_TRUE(s && s->copy());
+    EXPECT_LT(std::abs(At(s->copy()).x - At(boy).x), std::abs(At(s->copy()).x - At(girl).x))
+        << "the copy goes to him";
+    EXPECT_LT(std::abs(At(Named("Cone")).x - At(girl).x), std::abs(At(Named("Cone")).x - At(boy).x));
+    Wait(0.2);
+    for (const char* kid : {"Boy", "Girl"}) {
+        SCOPED_TRACE(kid);
+        std::string at = kid;
+        EXPECT_TRUE(Part((at + "/Smile").c_str())->activeSelf());
+        EXPECT_FALSE(Part((at + "/Sad").c_str())->activeSelf());
+    }
+    EXPECT_EQ(play.engine->Find("Paste"), nullptr) << "the bubble goes once pasted";
+}
+
+TEST_F(Twins, TheTwinsAndTheSignOnlyWobbleAndTheKnifeIsAWrongTry) {
+    for (const char* decoy : {"Boy", "Girl", "Sign", "Cone"}) {
+        Press(decoy);
+        Wait(0.5);
+    }
+    EXPECT_EQ(wrong(), 0);
+    EXPECT_FALSE(won());
+    Press("Knife");
+    EXPECT_EQ(wrong(), 1);
+    EXPECT_FALSE(won());
+}
+
+// ---- level 75: the rigged light at the fair ----
+
+struct Fair : Timed {
+    void SetUp() override { Open("Level_075"); }
+};
+
+TEST_F(Fair, TheReplaysSolveAndGoWrong) {
+    CheckReplay("Level_075", "solve");
+    Open("Level_075");
+    CheckReplay("Level_075", "wrong");
+}
+
+TEST_F(Fair, TheLightFlashesOnlyBrieflyOverTheBearAndAStopThereHandsItOver) {
+    auto* s = play.engine->FindObjectOfType<LevelScript_75>();
+    ASSERT_NE(s, nullptr);
+    Object* bear = Named("Bear");
+    ASSERT_NE(bear, nullptr);
+    ASSERT_EQ(s->_arrBulb.size(), 5u);
+    EXPECT_NEAR(s->_arrBulb[LevelScript_75::kShortBulb]->transform.position().x, At(bear).x, 1e-4)
+        << "the short bulb hangs over the bear";
+    Press("Button");
+    while (s->lit() != LevelScript_75::kShortBulb) Frame();
+    Frame();
+    Press("Button");
+    ASSERT_TRUE(won());
+    Vec2 from = At(bear);
+    Wait(1.5);
+    EXPECT_LT(At(bear).y, from.y - 1) << "the bear comes down to the counter";
+    EXPECT_NE(play.engine->Find("Confetti"), nullptr);
+    EXPECT_EQ(wrong(), 0);
+}
+
+TEST_F(Fair, TheSmallPrizesOnlyWobbleAndAStopOnOneOnlyPauses) {
+    for (const char* decoy : {"Lolly", "Ball", "Duck", "Yoyo"}) {
+        Press(decoy);
+        Wait(0.5);
+    }
+    Press("Button");
+    Wait(0.7);
+    Press("Button");
+    EXPECT_FALSE(won());
+    EXPECT_EQ(wrong(), 0);
+    Press("Bear");
+    EXPECT_EQ(wrong(), 1) << "taking the bear without winning it";
+}
+
 }  // namespace
