@@ -18,6 +18,7 @@
 #include "levels/RisingSun.h"
 #include "levels/RoundWorld.h"
 #include "levels/SkyCamera.h"
+#include "levels/StaticBalloon.h"
 #include "mechanics/TapWobble.h"
 
 using namespace st;
@@ -1223,6 +1224,181 @@ TEST_F(Fair, TheSmallPrizesOnlyWobbleAndAStopOnOneOnlyPauses) {
     EXPECT_EQ(wrong(), 0);
     Press("Bear");
     EXPECT_EQ(wrong(), 1) << "taking the bear without winning it";
+}
+
+// ---- level 77: a balloon rubbed on the woollen jumper clings to the wall ----
+
+struct Balloon77 : level_support::LevelFixture {
+    static constexpr Vec2 kHome{-0.6f, -2.35f};
+    static constexpr Vec2 kWool{1.6f, -0.75f};
+    static constexpr Vec2 kWall{-0.3f, 1.4f};
+    StaticBalloon* s = nullptr;
+    Object* balloon = nullptr;
+    float dt = 1.f / 60;
+    void SetUp() override { Open77(); }
+    void Open77() {
+        Open("Level_077");
+        s = play.engine->FindObjectOfType<StaticBalloon>();
+        ASSERT_NE(s, nullptr);
+        balloon = Named("Balloon");
+    }
+    void Frame() { play.engine->Frame(dt); }
+    void Still(double seconds) {
+        for (long i = std::lround(seconds / dt); i > 0; --i) Frame();
+    }
+    void FingerTo(Vec2 w) {
+        play.engine->input().FingerMove(0, Screen(w));
+        Frame();
+    }
+    // Takes the balloon by its middle, puts it on `over` and holds it still a moment, strokes it back and
+    // forth there for `seconds` at `speed` world units a second (half a unit either way), holds it still
+    // again, then puts it on `to` in one move and lets go. A move after a pause counts only its own frame,
+    // so the strokes alone count as rubbing.
+    void Rub(Vec2 over, double seconds, float speed, Vec2 to) {
+        Input& in = play.engine->input();
+        in.FingerDown(0, Screen(At(balloon)));
+        Frame();
+        FingerTo(over);
+        Still(0.2);
+        float x = 0, dir = 1;
+        for (long i = std::lround(seconds / dt); i > 0; --i) {
+            x += dir * speed * dt;
+            if (std::fabs(x) > 0.5f) x = std::copysign(0.5f, x), dir = -dir;
+            FingerTo(over + Vec2{x, 0});
+        }
+        Still(0.2);
+        FingerTo(to);
+        in.FingerUp(0);
+        Frame();
+    }
+    bool Shown(const char* path) {
+        Transform* t = play.controller->_objectLevel->transform.Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t && t->gameObject().activeInHierarchy();
+    }
+};
+
+TEST_F(Balloon77, RubbedASecondOnTheJumperItClingsToTheWallAndUnchargedItDropsAWrongTry) {
+    struct Case {
+        const char* what;
+        Vec2 over;
+        double seconds;
+        float speed;
+        Vec2 to;
+        bool charged;
+        bool win;
+        int wrong;
+    } cases[] = {
+        {"rubbed on the jumper, put on the wall", kWool, 1.2, 6, kWall, true, true, 0},
+        {"rubbed, put high on the wall by the bunting", kWool, 1.2, 6, {2.2f, 2.2f}, true, true, 0},
+        {"rubbed, put low on the wall by the skirting", kWool, 1.2, 6, {0.2f, -1.1f}, true, true, 0},
+        {"rubbed, put on the window", kWool, 1.2, 6, {-1.7f, 1.2f}, true, true, 0},
+        {"rubbed too short", kWool, 0.7, 6, kWall, false, false, 1},
+        {"not rubbed at all", kWool, 0, 6, kWall, false, false, 1},
+        {"held still on the jumper", kWool, 2, 0, kWall, false, false, 1},
+        {"stroked too slowly on the jumper", kWool, 2, 1, kWall, false, false, 1},
+        {"rubbed on the wall, not the jumper", {-0.5f, 0.8f}, 2, 6, kWall, false, false, 1},
+        {"rubbed, but let go on the jumper", kWool, 1.2, 6, kWool, true, false, 0},
+        {"rubbed, but let go over the table", kWool, 1.2, 6, {-1.7f, -1.6f}, true, false, 0},
+        {"rubbed, but let go on the floor", kWool, 1.2, 6, {0, -3.0f}, true, false, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open77();
+        Rub(c.over, c.seconds, c.speed, c.to);
+        EXPECT_EQ(s->charged(), c.charged) << s->rubbed();
+        EXPECT_EQ(Shown("Balloon/Sparks"), c.charged) << "a charged balloon crackles";
+        Still(2);
+        EXPECT_EQ(won(), c.win);
+        EXPECT_EQ(wrong(), c.wrong);
+        Vec2 at = At(balloon);
+        if (c.win) {
+            EXPECT_LT(Vec2::Distance(at, c.to), 1e-3f) << "it stays where it was put";
+        } else {
+            // A wrong try's shake may leave it a little aside as it falls.
+            EXPECT_NEAR(at.x, c.to.x, 0.1f) << "it drops straight down";
+            EXPECT_NEAR(at.y, std::min(c.to.y, kHome.y), 1e-3f) << "to the floor";
+        }
+    }
+}
+
+TEST_F(Balloon77, ASecondOfRubbingChargesItAtAnyFrameRateAndRubbingAddsUpOverStrokes) {
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps");
+        dt = 1.f / static_cast<float>(fps);
+        Open77();
+        Rub(kWool, 0.9, 6, kWool);
+        EXPECT_FALSE(s->charged()) << s->rubbed();
+        Open77();
+        Rub(kWool, 1.0, 6, kWool);
+        EXPECT_TRUE(s->charged()) << s->rubbed();
+        Open77();
+        Rub(kWool, 0.5, 6, kWool);  // let go on the jumper: it drops to the floor, and keeps its charge
+        Still(1);
+        Rub(kWool, 0.5, 6, kWall);
+        Still(1);
+        EXPECT_TRUE(won());
+        EXPECT_EQ(wrong(), 0);
+    }
+}
+
+TEST_F(Balloon77, AWrongTryLeavesItOnTheFloorToBeRubbedAndPutUpAgain) {
+    Rub(kWool, 0, 6, kWall);
+    Still(2);
+    ASSERT_EQ(wrong(), 1);
+    EXPECT_NEAR(At(balloon).y, kHome.y, 1e-3f);
+    Rub(kWool, 1.2, 6, kWall);
+    Still(2);
+    EXPECT_TRUE(won());
+    EXPECT_EQ(wrong(), 1);
+}
+
+TEST_F(Balloon77, ATapOnTheJumperCracklesAMomentAndTheDecoysGiveNoWrongVerdict) {
+    ASSERT_FALSE(Shown("Jumper/Crackle"));
+    Tap(At(Named("Jumper")));
+    EXPECT_TRUE(Shown("Jumper/Crackle"));
+    Still(0.6);
+    EXPECT_FALSE(Shown("Jumper/Crackle"));
+    for (const char* name : {"Tape", "Gift", "Cat", "Table", "Jumper"}) {
+        Tap(level_support::LevelFixture::ColliderMiddle(*Named(name)));
+        Drag(level_support::LevelFixture::ColliderMiddle(*Named(name)), kWall);
+    }
+    Still(2);
+    EXPECT_FALSE(won());
+    EXPECT_EQ(wrong(), 0);
+    EXPECT_FALSE(s->charged());
+}
+
+TEST_F(Balloon77, OnceItClingsItStaysPutTheCatWakesAndTheCardWaitsForIt) {
+    auto* cat = Named("Cat")->GetComponent<SpriteRenderer>();
+    const Sprite* asleep = cat->sprite;
+    Rub(kWool, 1.2, 6, kWall);
+    ASSERT_TRUE(won());
+    Frame();
+    EXPECT_NE(cat->sprite, asleep) << "the cat looks up at it";
+    EXPECT_FALSE(play.Shown(play.ui->_panelCompleteLv));
+    Drag(kWall, kHome);
+    Still(3);
+    EXPECT_LT(Vec2::Distance(At(balloon), kWall), 1e-3f);
+    EXPECT_TRUE(play.Shown(play.ui->_panelCompleteLv));
+}
+
+TEST_F(Balloon77, EachReplaySolvesTheLevelAndItsWrongAttemptIsWrong) {
+    for (const char* list : {"solve", "wrong"}) {
+        SCOPED_TRACE(list);
+        Open77();
+        CheckReplay("Level_077", list);
+    }
+}
+
+TEST_F(Balloon77, TouchingEverythingInTurnDoesNotWin) {
+    for (int each : {1, 2}) {
+        SCOPED_TRACE(each);
+        Open77();
+        TapEachInTurn(each, [&](Vec2 at) { Drag(at, {-at.x, at.y + 2}); });
+        Still(2);
+        EXPECT_FALSE(won());
+    }
 }
 
 }  // namespace
