@@ -17,6 +17,7 @@
 #include "levels/HoseJet.h"
 #include "levels/LevelScript_68.h"
 #include "levels/LooseBulb.h"
+#include "levels/SnowTrails.h"
 #include "levels/StarRing.h"
 #include "levels/TreasureMap.h"
 #include "mechanics/ShakeControl.h"
@@ -416,6 +417,78 @@ TEST_F(Sail, AfterAPlugDroppedInTheWaterItCanStillBePluggedInAndOnceInItNoLonger
     EXPECT_EQ(wrong(), 1);
 }
 
+// ---- level 67: the animals tapped in the order their trails crossed the snow ----
+
+struct Trails : level_support::LevelFixture {
+    SnowTrails* trails = nullptr;
+    void SetUp() override { Open67(); }
+    void Open67() {
+        Open("Level_067");
+        trails = play.engine->FindObjectOfType<SnowTrails>();
+        ASSERT_NE(trails, nullptr);
+    }
+    void TapOn(const char* name) {
+        Tap(ColliderMiddle(*Named(name)));
+        play.Frames(2);
+    }
+    int marksShown() {
+        int n = 0;
+        for (auto& m : trails->_marks) n += m && m->activeSelf();
+        return n;
+    }
+};
+
+TEST_F(Trails, OnlyTheOrderOfTheTrailsWinsAndATapOutOfTurnStartsTheCountOver) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> taps;
+        bool won;
+        int wrong;
+        int counted;
+    } cases[] = {
+        {"oldest trail to freshest", {"Cat", "Rabbit", "Dog", "Bird"}, true, 0, 4},
+        {"with the snowman and repeats between",
+         {"Cat", "Snowman", "Cat", "Rabbit", "Rabbit", "Snowman", "Dog", "Bird"},
+         true,
+         0,
+         4},
+        {"the freshest first", {"Bird"}, false, 1, 0},
+        {"one skipped", {"Cat", "Rabbit", "Bird"}, false, 1, 0},
+        {"left to right along the bottom", {"Cat", "Dog", "Snowman"}, false, 1, 0},
+        {"freshest to oldest", {"Bird", "Dog", "Rabbit", "Cat"}, false, 3, 1},
+        {"a wrong start, then the right order", {"Dog", "Cat", "Rabbit", "Dog", "Bird"}, true, 1, 4},
+        {"three right, then the first again", {"Cat", "Rabbit", "Dog", "Cat"}, false, 0, 3},
+        {"only the snowman", {"Snowman", "Snowman"}, false, 0, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open67();
+        for (const char* name : c.taps) TapOn(name);
+        EXPECT_EQ(won(), c.won);
+        EXPECT_EQ(wrong(), c.wrong);
+        EXPECT_EQ(trails->counted(), c.counted);
+        EXPECT_EQ(marksShown(), c.counted) << "each animal counted shows its place, and only those";
+    }
+}
+
+TEST_F(Trails, ADragOntoOrOffAnAnimalCountsNothing) {
+    Drag(ColliderMiddle(*Named("Cat")), {0, 0});
+    Drag({-1.0f, -1.0f}, ColliderMiddle(*Named("Cat")));
+    play.Frames(2);
+    EXPECT_EQ(trails->counted(), 0);
+    Drag(ColliderMiddle(*Named("Bird")), {0, 0});
+    play.Frames(2);
+    EXPECT_EQ(wrong(), 0);
+}
+
+TEST_F(Trails, OnceWonFurtherTapsAreNoWrongTries) {
+    for (const char* name : {"Cat", "Rabbit", "Dog", "Bird"}) TapOn(name);
+    ASSERT_TRUE(won());
+    for (const char* name : {"Bird", "Cat", "Dog"}) TapOn(name);
+    EXPECT_EQ(wrong(), 0);
+    EXPECT_EQ(marksShown(), 4);
+}
+
 // ---- level 68: shake the phone and the stars show; the verdict half a second later ----
 
 struct ShakeStars : level_support::LevelFixture {
@@ -732,7 +805,7 @@ TEST_F(Hose, OncePutOutTheFireLeavesSmokeAndTakesNoMoreTouches) {
 
 namespace drafts {
 
-const char* const kDrafts[] = {"Level_061", "Level_062", "Level_063", "Level_064", "Level_068"};
+const char* const kDrafts[] = {"Level_061", "Level_062", "Level_063", "Level_064", "Level_067", "Level_068"};
 
 struct Drafts61To70 : level_support::LevelFixture {};
 
