@@ -310,29 +310,56 @@ TEST_F(DesktopTest, ThePayoffIsSeenBeforeTheCard) {
     }
 }
 
-// A tapped decoy (level 41's tree) rocks where it stands: its picture moves, and no wrong badge comes.
+// A tapped decoy rocks where it stands: its picture moves, and no wrong badge comes. Level 41's tree has a
+// wobble of its own; level 11's hen gets the one every quiet picture gets; level 17's cat also says a word,
+// in white on a dark plate above it.
 TEST_F(DesktopTest, ATappedDecoyRocksWithNoWrongBadge) {
-    play.LoadTemplates({"Level_041"});
-    play.Frames(30);
-    Object* tree = play.engine->Find("Tree");
-    ASSERT_NE(tree, nullptr);
-    Vec2 c = tree->GetComponent<SpriteRenderer>()->bounds().center();
-    Vec3 s = play.engine->camera().WorldToScreenPoint({c.x, c.y, 0});
-    Shoot("decoy-before.png");
-    std::vector<uint8_t> before = pixels;
-    WorldFinger{play}.Tap(c);
-    play.Frames(3);
-    Shoot("decoy-rocks.png");
-    int changed = ChangedAround(before, {s.x, s.y}, 40, 2), red = 0;
-    for (int dy = -40; dy <= 40; dy += 2)
-        for (int dx = -40; dx <= 40; dx += 2) {
-            Rgb p = At(std::clamp(s.x + float(dx), 0.f, W - 1.f), std::clamp(s.y + float(dy), 0.f, H - 1.f));
-            red += p.r > p.g + 80 && p.r > p.b + 80;
-        }
-    EXPECT_GT(changed, 40);
-    EXPECT_EQ(red, 0);
-    EXPECT_EQ(play.controller->wrongVerdicts, 0);
-    EXPECT_EQ(play.Count("EffectWrong(Clone)"), 0);
+    struct Case {
+        const char* level;
+        const char* decoy;
+        bool says;
+    } cases[] = {{"Level_041", "Tree", false}, {"Level_011", "HenLeft", false}, {"Level_017", "Cat", true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        play.LoadTemplates({c.level});
+        play.Frames(30);
+        Object* decoy = play.engine->Find(c.decoy);
+        ASSERT_NE(decoy, nullptr);
+        Bounds b = decoy->GetComponent<SpriteRenderer>()->bounds();
+        Vec3 s = play.engine->camera().WorldToScreenPoint({b.center().x, b.center().y, 0});
+        Vec3 top = play.engine->camera().WorldToScreenPoint({b.center().x, b.max.y, 0});
+        Shoot("decoy-before.png");
+        std::vector<uint8_t> before = pixels;
+        Vec2 above{s.x, top.y + 60};
+        int whiteBefore = WhiteIn(above - Vec2{100, 25}, above + Vec2{100, 25});
+        // The wrong badge's red about the picture (a hen's comb is red too: only more of it counts).
+        auto red = [&] {
+            int n = 0;
+            for (int dy = -40; dy <= 40; dy += 2)
+                for (int dx = -40; dx <= 40; dx += 2) {
+                    Rgb p = At(std::clamp(s.x + float(dx), 0.f, W - 1.f),
+                               std::clamp(s.y + float(dy), 0.f, H - 1.f));
+                    n += p.r > p.g + 80 && p.r > p.b + 80;
+                }
+            return n;
+        };
+        int redBefore = red();
+        WorldFinger{play}.Tap(b.center());
+        play.Frames(3);
+        Shoot((std::string("decoy-") + c.level + ".png").c_str());
+        int changed = ChangedAround(before, {s.x, s.y}, 40, 2);
+        EXPECT_GT(changed, 40);
+        EXPECT_LE(red(), redBefore + 20);
+        EXPECT_EQ(play.controller->wrongVerdicts, 0);
+        EXPECT_EQ(play.Count("EffectWrong(Clone)"), 0);
+        play.Frames(12);  // the line has popped up
+        Shoot((std::string("decoy-says-") + c.level + ".png").c_str());
+        int white = WhiteIn(above - Vec2{100, 25}, above + Vec2{100, 25});
+        if (c.says)
+            EXPECT_GT(white, whiteBefore + 60);
+        else
+            EXPECT_LT(white, whiteBefore + 10);
+    }
 }
 
 // The screen's own words read on the palest scenes: the key count on level 50's snow and level 34's

@@ -225,8 +225,9 @@ TEST_F(LevelTest, Level17_TheCheeseWillNotMoveButTheMouseBroughtToItWins) {
     ASSERT_TRUE(Run(R"([{"press": "Cheese"}, {"drag": [-1.5, 0.5]}, {"release": true}])"));
     EXPECT_EQ(At(cheese), cheeseAt);
     EXPECT_EQ(wrong(), 0);
+    // Offering the cheese is a wrong try; the cat only answers with a word of its own.
     ASSERT_TRUE(Run(R"([{"tap": "Cheese"}, {"tap": "Cat"}])"));
-    EXPECT_EQ(wrong(), 2);
+    EXPECT_EQ(wrong(), 1);
     // The mouse let go short of the cheese stays there.
     ASSERT_TRUE(Run(R"([{"press": "Mouse"}, {"drag": [0, -1.7]}, {"release": true}, {"wait": 0.5}])"));
     EXPECT_FALSE(won());
@@ -234,7 +235,7 @@ TEST_F(LevelTest, Level17_TheCheeseWillNotMoveButTheMouseBroughtToItWins) {
     ASSERT_TRUE(Run(R"([{"press": "Mouse"}, {"drag": "Cheese"}, {"release": true}, {"wait": 2}])"));
     EXPECT_TRUE(won());
     EXPECT_LE(drop::Distance(*cheese, *mouse), 0.001f);
-    EXPECT_EQ(wrong(), 2);
+    EXPECT_EQ(wrong(), 1);
 }
 
 TEST_F(LevelTest, Level18_FiveTapsPutTheFlameOutAndAWrongTapLightsItAgain) {

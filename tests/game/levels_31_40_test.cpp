@@ -1,10 +1,12 @@
 // Levels 31 to 40 as they are built: each is won by its trick, and the obvious tries are no win.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "LevelSupport.h"
+#include "engine/audio/Audio.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "levels/FridgeDoor.h"
@@ -847,16 +849,22 @@ TEST_F(Levels38To40, AKeyDraggedOutOfReachWaitsThereAndSlidesInOnceBroughtBack) 
     EXPECT_TRUE(won());
 }
 
-TEST_F(Levels38To40, ThePotHidesNothingUnderItAndTheLockWantsAKey) {
+// The pot is too heavy to carry off and only rattles when tapped; the chest says it is locked; the lock
+// wants a key, and a tap on it is the wrong try. None of it shows the key.
+TEST_F(Levels38To40, ThePotStaysPutAndTheLockWantsAKey) {
     Open("Level_039");
     Object* pot = Named("Pot");
     Vec2 start = At(pot);
     Drag(start + Vec2{0, 0.4f}, start + Vec2{1.5f, 1.0f});
+    EXPECT_EQ(At(pot), start);
+    play.engine->audio().ClearPlayed();
+    Tap(start + Vec2{0, 0.4f});
+    const auto& played = play.engine->audio().played();
+    EXPECT_TRUE(std::find(played.begin(), played.end(), "lock") != played.end()) << "it rattles";
+    Tap(At(Named("Chest")) + Vec2{1.0f, 0.5f});
+    EXPECT_EQ(wrong(), 0);
+    ASSERT_TRUE(Run(R"([{"tap": "Lock"}])"));
     EXPECT_EQ(wrong(), 1);
-    play.Frames(30);  // past the wrong mark's shake
-    EXPECT_EQ(At(pot), start) << "the pot goes back";
-    ASSERT_TRUE(Run(R"([{"tap": "Lock"}, {"tap": "Chest"}])"));
-    EXPECT_EQ(wrong(), 3);
     EXPECT_FALSE(Parts(*this).key->activeInHierarchy());
 }
 
