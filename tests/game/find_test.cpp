@@ -1,6 +1,7 @@
 // Finding objects: marks, the top row's flashes, the last find and the names that stop a second find.
 #include <gtest/gtest.h>
 
+#include "LevelSupport.h"
 #include "TestSupport.h"
 #include "mechanics/FindObjects.h"
 
@@ -110,30 +111,49 @@ TEST_F(FindTest, AReleaseAfterTheWinIsIgnored) {
 
 namespace {
 
-// In level 13 a found bird fills its grey slot at the top with its own picture, fitted to the slot, and
-// it stays filled; the slots not yet found stay grey.
-TEST(FindSlotsTest, AFoundObjectFillsItsSlotAndItStaysFilled) {
-    testing_support::PlayScene play;
-    play.LoadTemplates({"Level_013"});
-    play.Frames(40);
-    auto* find = play.engine->FindObjectOfType<FindObjects>();
-    ASSERT_NE(find, nullptr);
-    ASSERT_GE(find->_arrObject.size(), 2u);
-    Object* bird = find->_arrObject[0].get();
-    Object* slot = find->_arrObjectShowTop[0].get();
-    Object* other = find->_arrObjectShowTop[1].get();
-    auto* slotSprite = slot->GetComponent<SpriteRenderer>();
-    const Sprite* grey = slotSprite->sprite;
-    Vec2 room = slotSprite->bounds().size();
-    testing_support::WorldFinger{play}.On(bird->name);
-    ASSERT_EQ(bird->name, FindObjects::kFound);
-    play.Frames(120);  // long after the flash
-    EXPECT_EQ(slotSprite->sprite, bird->GetComponent<SpriteRenderer>()->sprite);
-    Vec2 size = slotSprite->bounds().size();
-    EXPECT_LE(size.x, room.x + 1e-3f);
-    EXPECT_LE(size.y, room.y + 1e-3f);
-    EXPECT_TRUE(std::abs(size.x - room.x) < 1e-3f || std::abs(size.y - room.y) < 1e-3f) << "fills one side";
-    EXPECT_EQ(other->GetComponent<SpriteRenderer>()->sprite, grey);
+// A found object fills its grey slot at the top with its own picture, fitted to the slot, and it stays
+// filled, through later finds too; the slots not yet found stay grey. Level 13's birds, and level 30's
+// apples once a shake has brought them down.
+struct FindSlotsTest : level_support::LevelFixture {};
+
+TEST_F(FindSlotsTest, AFoundObjectFillsItsSlotAndItStaysFilled) {
+    struct Case {
+        const char* level;
+        const char* first;  // steps before the finding
+    } cases[] = {{"Level_013", "[]"}, {"Level_030", R"([{"shake": true}, {"wait": 0.5}])"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Open(c.level);
+        play.Frames(40);
+        ASSERT_TRUE(Run(c.first));
+        auto* find = play.engine->FindObjectOfType<FindObjects>();
+        ASSERT_NE(find, nullptr);
+        ASSERT_GE(find->_arrObject.size(), 3u);
+        ASSERT_EQ(find->_arrObjectShowTop.size(), find->_arrObject.size());
+        Object* found = find->_arrObject[0].get();
+        auto* slotSprite = find->_arrObjectShowTop[0]->GetComponent<SpriteRenderer>();
+        auto* nextSprite = find->_arrObjectShowTop[1]->GetComponent<SpriteRenderer>();
+        const Sprite* grey = slotSprite->sprite;
+        Vec2 room = slotSprite->bounds().size();
+        ASSERT_TRUE(found->activeInHierarchy());
+        testing_support::WorldFinger{play}.On(found->name);
+        ASSERT_EQ(found->name, FindObjects::kFound);
+        play.Frames(120);  // long after the flash
+        EXPECT_EQ(slotSprite->sprite, found->GetComponent<SpriteRenderer>()->sprite);
+        Vec2 size = slotSprite->bounds().size();
+        EXPECT_LE(size.x, room.x + 1e-3f);
+        EXPECT_LE(size.y, room.y + 1e-3f);
+        EXPECT_TRUE(std::abs(size.x - room.x) < 1e-3f || std::abs(size.y - room.y) < 1e-3f) << "fills one side";
+        EXPECT_EQ(nextSprite->sprite, grey);
+        // The next find fills its own slot and leaves the first one as it is.
+        Object* second = find->_arrObject[1].get();
+        testing_support::WorldFinger{play}.On(second->name);
+        play.Frames(120);
+        EXPECT_EQ(nextSprite->sprite, second->GetComponent<SpriteRenderer>()->sprite);
+        EXPECT_EQ(slotSprite->sprite, found->GetComponent<SpriteRenderer>()->sprite);
+        EXPECT_EQ(slotSprite->bounds().size(), size);
+        EXPECT_FALSE(won());
+    }
 }
 
 }  // namespace
