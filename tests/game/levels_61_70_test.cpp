@@ -19,6 +19,7 @@
 #include "levels/LooseBulb.h"
 #include "levels/SnowTrails.h"
 #include "levels/StarRing.h"
+#include "levels/ThunderStorm.h"
 #include "levels/TreasureMap.h"
 #include "mechanics/ShakeControl.h"
 
@@ -801,11 +802,136 @@ TEST_F(Hose, OncePutOutTheFireLeavesSmokeAndTakesNoMoreTouches) {
     EXPECT_TRUE(hose->running());
 }
 
+// ---- level 65: the storm's distance from the seconds between a flash and its thunder ----
+
+struct Storm : level_support::LevelFixture {
+    ThunderStorm* storm = nullptr;
+    void SetUp() override { Open65(); }
+    void Open65() {
+        Open("Level_065");
+        storm = play.engine->FindObjectOfType<ThunderStorm>();
+        ASSERT_NE(storm, nullptr);
+    }
+    void Wait(double seconds, float dt = 1.f / 60) {
+        int n = static_cast<int>(std::lround(seconds / dt));
+        for (int i = 0; i < n; ++i) play.engine->Frame(dt);
+    }
+    // Types `number` on the slate and presses OK, then waits for the verdict.
+    void Answer(int number) {
+        std::string steps = "[";
+        for (char d : std::to_string(number))
+            steps += R"({"click": ")" + std::string(1, d) + R"("}, {"wait": 0.15}, )";
+        Run(steps + R"({"click": "Btn_Ok"}, {"wait": 0.4}])");
+    }
+    // Seconds from the start of the storm to its first boom.
+    double FirstBoom() const { return storm->_firstFlash + storm->km() * double{storm->_secondsPerKm}; }
+};
+
+TEST_F(Storm, EachFlashIsSeenAtOnceAndItsThunderComesThreeSecondsAKilometreLaterAtAnyFrameRate) {
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps");
+        Open65();
+        float dt = 1.f / static_cast<float>(fps);
+        EXPECT_EQ(storm->km(), 0) << "not struck yet";
+        Wait(1.6 - 2.0 / 60, dt);
+        int km = storm->km();
+        ASSERT_GE(km, 1);
+        ASSERT_LE(km, 6);
+        // (time since the storm began, flash on, boom on, heard)
+        struct Moment {
+            double at;
+            bool flash, boom, heard;
+        };
+        double boom = FirstBoom(), next = boom + storm->_calm;
+        std::vector<Moment> moments = {
+            {1.7, true, false, false},         {1.9, false, false, false},
+            {boom - 0.1, false, false, false}, {boom + 0.1, false, true, true},
+            {boom + 0.9, false, false, true},  {next - 0.1, false, false, true},
+            {next + 0.1, true, false, true},   {next + km * 3.0 + 0.1, false, true, true},
+        };
+        double t = 1.6;
+        for (auto& m : moments) {
+            Wait(m.at - t, dt);
+            t = m.at;
+            SCOPED_TRACE(testing::Message() << "at " << m.at << " s, " << km << " km");
+            EXPECT_EQ(storm->flashing(), m.flash);
+            EXPECT_EQ(storm->booming(), m.boom);
+            EXPECT_EQ(storm->heard(), m.heard);
+        }
+        EXPECT_EQ(storm->km(), km) << "the same storm flashes again";
+    }
+}
+
+TEST_F(Storm, OnlyTheRightDistanceTypedAfterAThunderWinsAndAnythingElseBringsAnotherStorm) {
+    struct Case {
+        const char* what;
+        bool afterBoom;
+        int offset;  // from the storm's distance
+        bool won;
+    } cases[] = {
+        {"the distance, after the thunder", true, 0, true},
+        {"one more, after the thunder", true, 1, false},
+        {"one less, after the thunder", true, -1, false},
+        {"the seconds instead of the kilometres", true, 100, false},
+        {"the distance, before any thunder", false, 0, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open65();
+        Wait(1.6);
+        int km = storm->km();
+        Wait(c.afterBoom ? FirstBoom() - 1.4 : FirstBoom() - 2.4);
+        Answer(c.offset == 100 ? km * 3 : km + c.offset);
+        EXPECT_EQ(won(), c.won);
+        EXPECT_EQ(wrong(), c.won ? 0 : 1);
+        if (!c.won) {
+            EXPECT_FALSE(storm->heard());
+            Wait(storm->_firstFlash);
+            EXPECT_TRUE(storm->flashing()) << "a new storm strikes";
+            EXPECT_NE(storm->km(), km) << "at another distance";
+        }
+    }
+}
+
+TEST_F(Storm, CountingUpWithoutWaitingForTheThunderNeverWins) {
+    for (int k = 0; k <= 30; ++k) Answer(k);
+    EXPECT_FALSE(won());
+    EXPECT_EQ(wrong(), 31);
+}
+
+TEST_F(Storm, ANewStormIsAlwaysAtAnotherDistanceWithinItsRange) {
+    std::vector<int> seen(7, 0);
+    int last = 0;
+    for (int i = 0; i < 60; ++i) {
+        storm->NewStorm();
+        EXPECT_EQ(storm->km(), 0);
+        Wait(storm->_firstFlash);
+        int km = storm->km();
+        ASSERT_GE(km, 1);
+        ASSERT_LE(km, 6);
+        EXPECT_NE(km, last);
+        ++seen[static_cast<size_t>(km)];
+        last = km;
+    }
+    for (int km = 1; km <= 6; ++km) EXPECT_GT(seen[static_cast<size_t>(km)], 0) << km << " km";
+}
+
+TEST_F(Storm, TheClockTicksWholeSecondsAndTheClockChartAndCatAreNoAnswers) {
+    Transform* hand = play.controller->_objectLevel->transform.Find("Clock/Hand");
+    ASSERT_NE(hand, nullptr);
+    Wait(2.5);
+    EXPECT_NEAR(std::fmod(hand->localEulerAngles().z + 360, 360.f), 348, 0.01f) << "two ticks after 2.5 s";
+    for (Vec2 at : {Vec2{-2.05f, 2.0f}, Vec2{-2.05f, 0.7f}, Vec2{1.45f, 0.55f}}) Tap(at);
+    Wait(1);
+    EXPECT_EQ(wrong(), 0);
+    EXPECT_FALSE(won());
+}
+
 // ---- the levels drafted on these components, played from their templates ahead of the level list ----
 
 namespace drafts {
 
-const char* const kDrafts[] = {"Level_061", "Level_062", "Level_063", "Level_064", "Level_067", "Level_068"};
+const char* const kDrafts[] = {"Level_061", "Level_062", "Level_063", "Level_064", "Level_065", "Level_067", "Level_068"};
 
 struct Drafts61To70 : level_support::LevelFixture {};
 
