@@ -197,7 +197,8 @@ void FramePlanner::NewDraw(DrawKind kind, int texture, const ClipRect& clip, boo
     fresh.boxes.clear();
 }
 
-void FramePlanner::NoteCover(const DrawItem& d, size_t draw, bool opaque, float screenArea, DrawBackend& backend) {
+void FramePlanner::NoteCover(const DrawItem& d, size_t draw, bool opaque, float screenArea,
+                             const ClipRect& clip, DrawBackend& backend) {
     if (draw == 0 || d.kind != DrawKind::Quad || d.texture < 0 || Byte(d.color.a) != 255) return;
     const Vec2* c = d.corners;
     // Turned, a picture is still a parallelogram; anything else is left alone.
@@ -235,6 +236,10 @@ void FramePlanner::NoteCover(const DrawItem& d, size_t draw, bool opaque, float 
         }
         box = {mid.x - half.x * lo, mid.y - half.y * lo, mid.x + half.x * lo, mid.y + half.y * lo};
     }
+    // Clipped, it hides only what lies inside its clip.
+    if (clip.on)
+        box = {std::max(box.x0, clip.min.x), std::max(box.y0, clip.min.y), std::min(box.x1, clip.max.x),
+               std::min(box.y1, clip.max.y)};
     // Whole pixels only.
     FrameDamage::Rect r{static_cast<int>(std::ceil(box.x0)), static_cast<int>(std::ceil(box.y0)),
                         static_cast<int>(std::floor(box.x1)), static_cast<int>(std::floor(box.y1))};
@@ -314,13 +319,13 @@ void FramePlanner::Merge(DrawList& list, DrawBackend& backend) {
             draws_[target].box.Add(box);
             draws_[target].boxes.push_back(box);
             draws_[target].items.push_back(i);
-            if (!clip.on && screenArea > 0) NoteCover(d, target, opaque, screenArea, backend);
+            if (screenArea > 0) NoteCover(d, target, opaque, screenArea, clip, backend);
         }
     }
 }
 
 double FramePlanner::ItemFill(const DrawList& list, int item, const PixelBox& cut) const {
-    const DrawItem& d = list.items()[static_cast<size_t>(item)];
+    const DrawItem& d = ItemOf(list, item);
     if (d.kind == DrawKind::Quad) return AreaWithin(d.corners, 4, cut);
     if (d.kind == DrawKind::Line) {
         Vec2 c[4];
@@ -334,6 +339,81 @@ double FramePlanner::ItemFill(const DrawList& list, int item, const PixelBox& cu
         area += AreaWithin(c, 4, cut);
     }
     return area;
+}
+
+bool FramePlanner::Punch(const DrawItem& d, size_t m, std::vector<int>& out) {
+    if (d.kind != DrawKind::Quad || !Upright(d.corners)) return false;
+    const PixelBox q = Spanned(d.corners);
+    // The holes in it, whole pixels of the screen. A small one spares less than its pieces cost.
+    constexpr int kLeast = 16;
+    cut_.clear();
+    for (const Cover& c : covers_) {
+        if (c.draw <= m) continue;
+        FrameDamage::Rect h{std::max(c.rect.x0, static_cast<int>(std::ceil(q.x0))),
+                            std::max(c.rect.y0, static_cast<int>(std::ceil(q.y0))),
+                            std::min(c.rect.x1, static_cast<int>(std::floor(q.x1))),
+                            std::min(c.rect.y1, static_cast<int>(std::floor(q.y1)))};
+        if (h.x1 - h.x0 >= kLeast && h.y1 - h.y0 >= kLeast) cut_.push_back(h);
+    }
+    if (cut_.empty()) return false;
+    // Bands between the holes' top and bottom edges; in each, what the holes across it leave.
+    std::vector<float> ys{q.y0, q.y1};
+    for (const FrameDamage::Rect& h : cut_)
+        ys.push_back(static_cast<float>(h.y0)), ys.push_back(static_cast<float>(h.y1));
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::sort(cut_.begin(), cut_.end(),
+              [](const FrameDamage::Rect& a, const FrameDamage::Rect& b) { return a.x0 < b.x0; });
+    // Where on the picture a point of the screen falls: its sides run along the screen's axes, corner 0
+    // shows (u0, v0), corner 1 (u1, v0) and corner 3 (u0, v1).
+    const Vec2* c = d.corners;
+    const bool across = c[0].y == c[1].y;  // u runs along x
+    auto along = [](float p, float p0, float p1, float t0, float t1) {
+        return p1 != p0 ? t0 + (t1 - t0) * (p - p0) / (p1 - p0) : t0;
+    };
+    const size_t firstPiece = pieces_.size();
+    auto piece = [&](float x0, float y0, float x1, float y1) {
+        // A piece that goes on from the one just below it, as wide, grows instead.
+        for (size_t i = firstPiece; i < pieces_.size(); ++i) {
+            PixelBox b = Spanned(pieces_[i].corners);
+            if (b.x0 == x0 && b.x1 == x1 && b.y1 == y0) {
+                DrawItem& p = pieces_[i];
+                if (across) {
+                    p.corners[2].y = p.corners[3].y = y1;
+                    p.v1 = along(y1, c[0].y, c[3].y, d.v0, d.v1);
+                } else {
+                    p.corners[1].y = p.corners[2].y = y1;
+                    p.u1 = along(y1, c[0].y, c[1].y, d.u0, d.u1);
+                }
+                return;
+            }
+        }
+        DrawItem& p = pieces_.emplace_back(d);
+        if (across) {
+            p.corners[0] = {x0, y0}, p.corners[1] = {x1, y0}, p.corners[2] = {x1, y1},
+            p.corners[3] = {x0, y1};
+            p.u0 = along(x0, c[0].x, c[1].x, d.u0, d.u1), p.u1 = along(x1, c[0].x, c[1].x, d.u0, d.u1);
+            p.v0 = along(y0, c[0].y, c[3].y, d.v0, d.v1), p.v1 = along(y1, c[0].y, c[3].y, d.v0, d.v1);
+        } else {
+            p.corners[0] = {x0, y0}, p.corners[1] = {x0, y1}, p.corners[2] = {x1, y1},
+            p.corners[3] = {x1, y0};
+            p.u0 = along(y0, c[0].y, c[1].y, d.u0, d.u1), p.u1 = along(y1, c[0].y, c[1].y, d.u0, d.u1);
+            p.v0 = along(x0, c[0].x, c[3].x, d.v0, d.v1), p.v1 = along(x1, c[0].x, c[3].x, d.v0, d.v1);
+        }
+    };
+    for (size_t j = 0; j + 1 < ys.size(); ++j) {
+        const float y0 = ys[j], y1 = ys[j + 1];
+        float x = q.x0;
+        for (const FrameDamage::Rect& h : cut_) {
+            if (static_cast<float>(h.y0) > y0 || static_cast<float>(h.y1) < y1) continue;
+            if (static_cast<float>(h.x0) > x) piece(x, y0, static_cast<float>(h.x0), y1);
+            x = std::max(x, static_cast<float>(h.x1));
+        }
+        if (x < q.x1) piece(x, y0, q.x1, y1);
+    }
+    for (size_t i = firstPiece; i < pieces_.size(); ++i) out.push_back(~static_cast<int>(i));
+    stats_.pieces += static_cast<int>(pieces_.size() - firstPiece);
+    return true;
 }
 
 void FramePlanner::Pass(const DrawList& list, const FrameDamage::Rect* region, size_t from) {
@@ -383,8 +463,11 @@ void FramePlanner::Pass(const DrawList& list, const FrameDamage::Rect* region, s
         double filled = 0;
         for (size_t k = 0; k < b.items.size(); ++k)
             if (b.boxes[k].Overlaps(area) && b.boxes[k].Overlaps(box)) {
-                stepItems_.push_back(b.items[k]);
-                filled += ItemFill(list, b.items[k], in);
+                const size_t first = stepItems_.size();
+                if (!holes_ || !Punch(items[static_cast<size_t>(b.items[k])], m, stepItems_))
+                    stepItems_.push_back(b.items[k]);
+                for (size_t j = first; j < stepItems_.size(); ++j)
+                    filled += ItemFill(list, stepItems_[j], in);
             }
         s.itemCount = stepItems_.size() - s.firstItem;
         if (!s.itemCount) return;
@@ -526,6 +609,10 @@ void FramePlanner::Plan(DrawList& list, int width, int height, DrawBackend& back
     damage_.Begin(key.h, static_cast<int>(std::ceil(listSize.x)), static_cast<int>(std::ceil(listSize.y)));
     Merge(list, backend);
     stats_.tintsFolded = static_cast<int>(tintCount_);
+    // Covers are whole pixels of the list: only where those are the framebuffer's do they hide pixels.
+    holes_ = leaveOutCovered && !listed_ && listSize.x == static_cast<float>(width) &&
+             listSize.y == static_cast<float>(height);
+    pieces_.clear();
     // Drawn as listed, the frame is a reference picture: always whole.
     bool whole = damage_.Finish(listed_ || plain_ ? 0 : bufferAge);
     if (keepsLastPicture && !listed_ && !plain_ && damage_.unchanged()) {

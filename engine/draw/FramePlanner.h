@@ -101,6 +101,7 @@ class FramePlanner {
         int opaqueDraws = 0;   // draws without blending
         bool cleared = false;  // false when an opaque picture over the whole screen came first
         int tintsFolded = 0;
+        int pieces = 0;           // parts of pictures drawn around the holes that opaque ones over them cut
         bool whole = true;        // false when only what changed is drawn again
         bool drawn = false;       // anything at all
         long pixelsDrawn = 0;     // the area drawn over: the screen, or its changed rectangles
@@ -126,7 +127,12 @@ class FramePlanner {
     // `backend`.
     void Plan(DrawList& list, int width, int height, DrawBackend& backend);
     const std::vector<Step>& steps() const { return steps_; }
+    // A step's items: an index of the list's, or ~n for piece n of a picture with holes cut in it.
     const std::vector<int>& stepItems() const { return stepItems_; }
+    const DrawItem& ItemOf(const DrawList& list, int stepItem) const {
+        return stepItem >= 0 ? list.items()[static_cast<size_t>(stepItem)]
+                             : pieces_[static_cast<size_t>(~stepItem)];
+    }
     const std::vector<Draw>& draws() const { return draws_; }
     size_t drawCount() const { return planned_; }
     const Tint* tints() const { return tints_; }
@@ -144,8 +150,10 @@ class FramePlanner {
     PixelBox BoxOf(const DrawList& list, int item, DrawBackend& backend);
     bool DrawsOpaque(const DrawItem& d, const PixelBox& box, float screenArea, DrawBackend& backend);
     bool CoversScreen(const std::vector<DrawItem>& items, Vec2 screen) const;
-    // Notes where item `item` of draw `draw` hides what lies under it, when it is large and opaque there.
-    void NoteCover(const DrawItem& d, size_t draw, bool opaque, float screenArea, DrawBackend& backend);
+    // Notes where item `d` of draw `draw` hides what lies under it (within `clip`), when it is large and
+    // opaque there.
+    void NoteCover(const DrawItem& d, size_t draw, bool opaque, float screenArea, const ClipRect& clip,
+                   DrawBackend& backend);
     bool FoldsAsTint(const DrawItem& d, const ClipRect& clip, const std::vector<DrawItem>& items, Vec2 screen,
                      DrawBackend& backend) const;
     void NewDraw(DrawKind kind, int texture, const ClipRect& clip, bool opaque);
@@ -157,6 +165,10 @@ class FramePlanner {
     // `depth`: how many times more the parts around a cover may be cut around another.
     void Region(const DrawList& list, FrameDamage::Rect r, int depth = 2);
     double ItemFill(const DrawList& list, int item, const PixelBox& cut) const;
+    // Cuts the holes that opaque pictures of draws after draw `m` make in the upright quad `d` (list item
+    // `item`) out of it, as pieces of it each drawn as the same part of the picture (into pieces_, their
+    // step items into `out`). False when no hole reaches into it: it is drawn whole.
+    bool Punch(const DrawItem& d, size_t m, std::vector<int>& out);
 
     std::vector<Draw> draws_;
     size_t planned_ = 0;
@@ -176,6 +188,9 @@ class FramePlanner {
         FrameDamage::Rect rect;
     };
     std::vector<Cover> covers_;
+    bool holes_ = false;  // this frame's covers also cut holes in the pictures under them
+    std::vector<DrawItem> pieces_;
+    std::vector<FrameDamage::Rect> cut_;  // Punch's
     // The glyph quads of each text item, by item: [first, first + count) of glyphBoxes_.
     struct GlyphRange {
         uint32_t first = 0, count = 0;

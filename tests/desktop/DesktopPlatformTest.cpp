@@ -606,6 +606,7 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
         const char* name;
         std::function<void()> open;
         int tintsFolded;
+        bool holes;  // cut in the backdrop under opaque pictures
     };
     const Case cases[] = {
         {"menu: the level list's see-through panel",
@@ -613,14 +614,14 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
              ASSERT_TRUE(play.engine->LoadSceneNow("Menu"));
              play.Frames(40);
          },
-         1},
+         1, true},
         {"menu as it opens: the panel under the fading cover",
          [&] {
              ASSERT_TRUE(play.engine->LoadSceneNow("Menu"));
              play.Frames(8);
              ASSERT_NE(play.engine->Find("Cover"), nullptr);
          },
-         2},
+         2, true},
         {"menu scrolled part way: rows cut by the list's edges, the rating prompt's shade over it",
          [&] {
              ASSERT_TRUE(play.engine->LoadSceneNow("Menu"));
@@ -630,20 +631,20 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
              list->GetComponent<UiScrollView>()->SetNormalizedPosition(0.37f);
              play.Frames(2);
          },
-         2},
+         2, true},
         {"play screen",
          [&] {
              play.Load({"desktop/Level_Star.json"});
              play.Frames(40);
          },
-         0},
+         0, false},
         {"play screen as it opens, under the cover",
          [&] {
              play.Load({"desktop/Level_Star.json"});
              play.Frames(8);
              ASSERT_NE(play.engine->Find("Cover"), nullptr);
          },
-         1},
+         1, false},
         {"complete panel: the dim over the level",
          [&] {
              play.Load({"desktop/Level_Star.json"});
@@ -652,7 +653,7 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
              play.Frames(70);
              ASSERT_TRUE(play.Shown(play.ui->_panelCompleteLv));
          },
-         1},
+         1, true},
     };
     GlRenderer& r = platform.renderer();
     for (const Case& c : cases) {
@@ -666,6 +667,7 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
         r.leaveOutCovered = true;
         Shoot("covered-left-out.png", true);
         std::vector<uint8_t> leftOut = pixels;
+        const int pieces = r.planned().pieces;
         r.asListed = true;
         Shoot("as-listed.png");
         GlRenderer::FrameStats layered = r.stats();
@@ -687,8 +689,10 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
             }
             EXPECT_EQ(off, 0) << (picture == &once ? "one pass" : "covered left out") << ", worst " << worst;
         }
-        // Leaving out what is covered changes no pixel at all.
+        // Leaving out what is covered changes no pixel at all, holes cut in the backdrop under the menu's
+        // tiles included.
         EXPECT_EQ(leftOut, once);
+        EXPECT_EQ(pieces > 0, c.holes);
     }
 }
 

@@ -2,10 +2,12 @@
 // tint, what is left out, and the pixels the steps fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
+#include "engine/draw/FrameDamage.h"
 #include "engine/draw/FramePlanner.h"
 #include "engine/render/Sprite.h"
 
@@ -181,7 +183,13 @@ TEST(FramePlannerTest, TheFilledPixelsAreEveryLayersOwnOnTheScreen) {
              backdrop(l);
              l.AddSprite(pages.card, {0, 100}, {400, 700}, {1, 1, 1, 1});
          },
-         {0}, true, true, 400 * 600 + kScreen - 320 * 480, false, 0, {1}},
+         {0},
+         true,
+         true,
+         400 * 600 + kScreen - 320 * 480,
+         false,
+         0,
+         {1}},
         {"under a turned opaque card, the backdrop is left out under the upright box inside it",
          [&](DrawList& l) {
              backdrop(l);
@@ -194,7 +202,61 @@ TEST(FramePlannerTest, TheFilledPixelsAreEveryLayersOwnOnTheScreen) {
                  d.corners[i] = {200 + half[i].x * c - half[i].y * s, 400 + half[i].x * s + half[i].y * c};
          },
          // The box inside has the card's upright bounds' proportions, scaled to touch its sides.
-         {0, 1}, true, true, 300 * 600 + kScreen - TurnedInside(300, 600, 0.157f), false, 0},
+         {0, 1},
+         true,
+         true,
+         300 * 600 + kScreen - TurnedInside(300, 600, 0.157f),
+         false,
+         0},
+        {"small opaque cards cut holes in the backdrop under them",
+         [&](DrawList& l) {
+             backdrop(l);
+             for (float x : {20.f, 150.f, 280.f})
+                 l.AddSprite(pages.card, {x, 300}, {x + 100, 400}, {1, 1, 1, 1});
+         },
+         {0, 1},
+         true,
+         true,
+         kScreen,
+         false,
+         0},
+        {"see-through cards cut none",
+         [&](DrawList& l) {
+             backdrop(l);
+             for (float x : {20.f, 150.f, 280.f})
+                 l.AddSprite(pages.card, {x, 300}, {x + 100, 400}, {1, 1, 1, 1});
+         },
+         {0},
+         true,
+         true,
+         kScreen + 3 * 10000,
+         false,
+         0},
+        {"a card cut by its clip makes a hole only inside the clip",
+         [&](DrawList& l) {
+             backdrop(l);
+             l.AddSprite(pages.card, {100, 300}, {200, 400}, {1, 1, 1, 1});
+             DrawItem& d = const_cast<DrawItem&>(l.items().back());
+             d.clip = {true, {0, 350}, {float(kW), float(kH)}};
+         },
+         {0, 1},
+         true,
+         true,
+         kScreen,
+         false,
+         0},
+        {"a small card over see-through glass cuts through the glass too",
+         [&](DrawList& l) {
+             backdrop(l);
+             l.AddSprite(pages.back, {50, 50}, {250, 250}, {1, 1, 1, 0.5f});
+             l.AddSprite(pages.card, {100, 100}, {200, 200}, {1, 1, 1, 1});
+         },
+         {0, 1},
+         true,
+         true,
+         kScreen + 200 * 200 - 100 * 100,
+         false,
+         0},
         {"the same drawn in one pass: the backdrop under the card too",
          [&](DrawList& l) {
              backdrop(l);
@@ -221,6 +283,112 @@ TEST(FramePlannerTest, TheFilledPixelsAreEveryLayersOwnOnTheScreen) {
         EXPECT_EQ(p.stats().cleared, c.cleared);
         EXPECT_EQ(p.stats().tintsFolded, c.tintsFolded);
         EXPECT_TRUE(p.stats().whole);
+    }
+}
+
+// The pieces left of a picture around the holes cut in it show the picture where it was: every point of
+// each shows the texel it showed, they leave out only the holes and they cover the rest once, however the
+// picture is turned or mirrored.
+TEST(FramePlannerTest, ThePiecesAroundAHoleShowThePictureAsItWas) {
+    Sprite back{"back", {1, 1}, {0.5f, 0.5f}, "a", 0, 0.1f, 0.2f, 0.6f, 0.9f};
+    Sprite card{"card", {1, 1}, {0.5f, 0.5f}, "a", 1};
+    const Vec2 bl{0, 0}, br{float(kW), 0}, tr{float(kW), float(kH)}, tl{0, float(kH)};
+    struct Case {
+        const char* name;
+        std::vector<Vec2> corners;  // of the backdrop, as DrawItem orders them
+    } cases[] = {
+        {"upright", {bl, br, tr, tl}},
+        {"mirrored left to right", {br, bl, tl, tr}},
+        {"upside down", {tl, tr, br, bl}},
+        {"turned a right angle", {br, tr, tl, bl}},
+        {"turned the other way", {tl, bl, br, tr}},
+    };
+    // Two holes side by side and one lower down, one of them reaching past the screen's edge.
+    const FrameDamage::Rect holes[] = {{40, 500, 140, 600}, {200, 500, 300, 600}, {330, 100, 430, 260}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list = ListOf([&](DrawList& l) {
+            l.AddSprite(back, {0, 0}, {1, 1}, {1, 1, 1, 1});
+            DrawItem& d = const_cast<DrawItem&>(l.items().back());
+            std::copy(c.corners.begin(), c.corners.end(), d.corners);
+            for (const auto& h : holes)
+                l.AddSprite(card, {float(h.x0), float(h.y0)}, {float(h.x1), float(h.y1)}, {1, 1, 1, 1});
+        });
+        const DrawItem whole = list.items()[0];
+        NullDrawBackend backend;
+        backend.opaque = {0, 1};
+        FramePlanner p = Planned();
+        p.Plan(list, kW, kH, backend);
+        // Where on the picture a point of the screen is, by the whole backdrop.
+        auto uvAt = [&](Vec2 q) {
+            const Vec2* w = whole.corners;
+            Vec2 e1 = w[1] - w[0], e3 = w[3] - w[0], d = q - w[0];
+            float fu = (d.x * e1.x + d.y * e1.y) / (e1.x * e1.x + e1.y * e1.y);
+            float fv = (d.x * e3.x + d.y * e3.y) / (e3.x * e3.x + e3.y * e3.y);
+            return Vec2{whole.u0 + (whole.u1 - whole.u0) * fu, whole.v0 + (whole.v1 - whole.v0) * fv};
+        };
+        double area = 0;
+        int pieces = 0;
+        for (int index : p.stepItems()) {
+            if (index >= 0) continue;
+            const DrawItem& piece = p.ItemOf(list, index);
+            ++pieces;
+            area += FramePlanner::AreaWithin(piece.corners, 4, {0, 0, float(kW), float(kH)});
+            const Vec2 uv[4] = {
+                {piece.u0, piece.v0}, {piece.u1, piece.v0}, {piece.u1, piece.v1}, {piece.u0, piece.v1}};
+            for (int k = 0; k < 4; ++k) {
+                Vec2 want = uvAt(piece.corners[k]);
+                EXPECT_NEAR(uv[k].x, want.x, 1e-5f) << "corner " << k;
+                EXPECT_NEAR(uv[k].y, want.y, 1e-5f) << "corner " << k;
+            }
+            PixelBox b{std::min(piece.corners[0].x, piece.corners[2].x),
+                       std::min(piece.corners[0].y, piece.corners[2].y),
+                       std::max(piece.corners[0].x, piece.corners[2].x),
+                       std::max(piece.corners[0].y, piece.corners[2].y)};
+            for (const auto& h : holes)
+                EXPECT_FALSE(b.x0 < h.x1 && h.x0 < b.x1 && b.y0 < h.y1 && h.y0 < b.y1)
+                    << "a piece over a hole";
+        }
+        EXPECT_GT(pieces, 1);
+        double holeArea = 0;
+        for (const auto& h : holes) holeArea += double(std::min(h.x1, kW) - h.x0) * (h.y1 - h.y0);
+        // Pieces that overlapped would count some pixels twice.
+        EXPECT_NEAR(area, kScreen - holeArea, 1);
+        EXPECT_NEAR(p.stats().pixelsFilled, kScreen, 2);
+    }
+}
+
+// Holes are cut only where the list's pixels are the drawable's, only when what is covered is left out,
+// and only in what is drawn before the picture over it.
+TEST(FramePlannerTest, HolesAreCutOnlyInWhatTheCardHides) {
+    Pages pages;
+    struct Case {
+        const char* name;
+        bool cardFirst, leaveOutCovered;
+        int width, height;
+        bool pieces;
+    } cases[] = {
+        {"card over the backdrop", false, true, kW, kH, true},
+        {"card under the backdrop", true, true, kW, kH, false},
+        {"nothing left out", false, false, kW, kH, false},
+        {"a drawable of other pixels than the list's", false, true, 2 * kW, 2 * kH, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list = ListOf([&](DrawList& l) {
+            auto card = [&] { l.AddSprite(pages.card, {100, 100}, {200, 200}, {1, 1, 1, 1}); };
+            if (c.cardFirst) card();
+            // See-through, so that a card under it shows.
+            l.AddSprite(pages.back, {0, 0}, {float(kW), float(kH)}, {1, 1, 1, 0.5f});
+            if (!c.cardFirst) card();
+        });
+        NullDrawBackend backend;
+        backend.opaque = {0, 1};
+        FramePlanner p = Planned();
+        p.leaveOutCovered = c.leaveOutCovered;
+        p.Plan(list, c.width, c.height, backend);
+        bool pieces = std::any_of(p.stepItems().begin(), p.stepItems().end(), [](int i) { return i < 0; });
+        EXPECT_EQ(pieces, c.pieces);
     }
 }
 

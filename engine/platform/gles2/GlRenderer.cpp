@@ -358,7 +358,6 @@ void GlRenderer::RunSteps(const DrawList& list, int width, int height) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, r)));
-    const auto& items = list.items();
     const std::vector<int>& stepItems = planner_.stepItems();
     const Program* current = nullptr;
     bool lifted = false;  // the current program's uLift, (0, 0, 0, 0) as Use leaves it
@@ -394,7 +393,7 @@ void GlRenderer::RunSteps(const DrawList& list, int width, int height) {
         textBatch_ = b.kind == DrawKind::Text;
         glBindTexture(GL_TEXTURE_2D, TextureFor(list, b.texture));
         for (size_t k = s.firstItem; k < s.firstItem + s.itemCount; ++k)
-            EmitItem(list, items[static_cast<size_t>(stepItems[k])]);
+            EmitItem(list, planner_.ItemOf(list, stepItems[k]));
         if (textBatch_) glBindTexture(GL_TEXTURE_2D, glyphTex_);
         Flush();
     }
