@@ -131,6 +131,12 @@ struct LevelFixture : ::testing::Test {
                     if (pass == 1 && second) second(at);
                 }
     }
+    // An object of the open level by its path below the level's root, shown or hidden: is it on show?
+    bool ShownInLevel(const char* path) {
+        st::Transform* t = play.controller->_objectLevel->transform.Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t && t->gameObject().activeInHierarchy();
+    }
     int wrong() const { return play.controller->wrongVerdicts; }
     bool won() const { return play.controller->_checkComplete; }
 };

@@ -1110,24 +1110,6 @@ TEST_F(Sunset78, WonTheSunGoesOverTheSkyAndSetsBehindTheFarHillsAsTheSkyReddensB
     EXPECT_LT(sky->color.b, 0.8f) << "the sky has reddened";
 }
 
-TEST_F(Sunset78, EachReplaySolvesTheLevelAndItsWrongAttemptIsWrong) {
-    for (const char* list : {"solve", "wrong"}) {
-        SCOPED_TRACE(list);
-        OpenLevel();
-        CheckReplay("Level_078", list);
-    }
-}
-
-TEST_F(Sunset78, TouchingEverythingInTurnDoesNotWin) {
-    for (int each : {1, 2}) {
-        SCOPED_TRACE(each);
-        OpenLevel();
-        TapEachInTurn(each, [&](Vec2 at) { Drag(at, {-at.x, at.y + 2}); });
-        play.Frames(60);
-        EXPECT_FALSE(won());
-    }
-}
-
 // ---- level 74: the twins' one ice cream ----
 
 struct Twins : Timed {
@@ -1271,11 +1253,6 @@ struct Balloon77 : level_support::LevelFixture {
         in.FingerUp(0);
         Frame();
     }
-    bool Shown(const char* path) {
-        Transform* t = play.controller->_objectLevel->transform.Find(path);
-        EXPECT_NE(t, nullptr) << path;
-        return t && t->gameObject().activeInHierarchy();
-    }
 };
 
 TEST_F(Balloon77, RubbedASecondOnTheJumperItClingsToTheWallAndUnchargedItDropsAWrongTry) {
@@ -1307,7 +1284,7 @@ TEST_F(Balloon77, RubbedASecondOnTheJumperItClingsToTheWallAndUnchargedItDropsAW
         Open77();
         Rub(c.over, c.seconds, c.speed, c.to);
         EXPECT_EQ(s->charged(), c.charged) << s->rubbed();
-        EXPECT_EQ(Shown("Balloon/Sparks"), c.charged) << "a charged balloon crackles";
+        EXPECT_EQ(ShownInLevel("Balloon/Sparks"), c.charged) << "a charged balloon crackles";
         Still(2);
         EXPECT_EQ(won(), c.win);
         EXPECT_EQ(wrong(), c.wrong);
@@ -1354,11 +1331,11 @@ TEST_F(Balloon77, AWrongTryLeavesItOnTheFloorToBeRubbedAndPutUpAgain) {
 }
 
 TEST_F(Balloon77, ATapOnTheJumperCracklesAMomentAndTheDecoysGiveNoWrongVerdict) {
-    ASSERT_FALSE(Shown("Jumper/Crackle"));
+    ASSERT_FALSE(ShownInLevel("Jumper/Crackle"));
     Tap(At(Named("Jumper")));
-    EXPECT_TRUE(Shown("Jumper/Crackle"));
+    EXPECT_TRUE(ShownInLevel("Jumper/Crackle"));
     Still(0.6);
-    EXPECT_FALSE(Shown("Jumper/Crackle"));
+    EXPECT_FALSE(ShownInLevel("Jumper/Crackle"));
     for (const char* name : {"Tape", "Gift", "Cat", "Table", "Jumper"}) {
         Tap(level_support::LevelFixture::ColliderMiddle(*Named(name)));
         Drag(level_support::LevelFixture::ColliderMiddle(*Named(name)), kWall);
@@ -1383,22 +1360,32 @@ TEST_F(Balloon77, OnceItClingsItStaysPutTheCatWakesAndTheCardWaitsForIt) {
     EXPECT_TRUE(play.Shown(play.ui->_panelCompleteLv));
 }
 
-TEST_F(Balloon77, EachReplaySolvesTheLevelAndItsWrongAttemptIsWrong) {
-    for (const char* list : {"solve", "wrong"}) {
-        SCOPED_TRACE(list);
-        Open77();
-        CheckReplay("Level_077", list);
-    }
+// ---- levels 77 and 78 as a player meets them ----
+
+struct Levels77And78 : level_support::LevelFixture {
+    static constexpr const char* kLevels[] = {"Level_077", "Level_078"};
+};
+
+TEST_F(Levels77And78, EachReplaySolvesItsLevelAndItsWrongAttemptIsWrong) {
+    for (const char* level : kLevels)
+        for (const char* list : {"solve", "wrong"}) {
+            SCOPED_TRACE(testing::Message() << level << " " << list);
+            Open(level);
+            CheckReplay(level, list);
+        }
 }
 
-TEST_F(Balloon77, TouchingEverythingInTurnDoesNotWin) {
-    for (int each : {1, 2}) {
-        SCOPED_TRACE(each);
-        Open77();
-        TapEachInTurn(each, [&](Vec2 at) { Drag(at, {-at.x, at.y + 2}); });
-        Still(2);
-        EXPECT_FALSE(won());
-    }
+// Tapping every object in turn, each once and each twice running, twice through, and dragging each across
+// the screen, wins neither.
+TEST_F(Levels77And78, TouchingEverythingInTurnWinsNeither) {
+    for (const char* level : kLevels)
+        for (int each : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << level << ", each tapped " << each << " times running");
+            Open(level);
+            TapEachInTurn(each, [&](Vec2 at) { Drag(at, {-at.x, at.y + 2}); });
+            play.Frames(120);
+            EXPECT_FALSE(won());
+        }
 }
 
 }  // namespace
