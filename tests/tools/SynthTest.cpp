@@ -115,6 +115,7 @@ TEST(Sounds, OneShotsHaveTheirLengthAndStartAndEndSilent) {
                                {"skip.wav", kEffectRate, 0.2, 0.8},
                                {"key.wav", kEffectRate, 0.3, 1.0},
                                {"lock.wav", kEffectRate, 0.1, 0.5},
+                               {"finale.wav", kEffectRate, 3.0, 6.0},
                                {"music.wav", kMusicRate, 16.0, 24.0}};
     auto all = AllSounds();
     ASSERT_EQ(all.size(), std::size(cases));

@@ -75,6 +75,34 @@ std::vector<float> Bass(double hz, double held, int rate) {
     return out;
 }
 
+// A bright brass-like note: two detuned saws through a lowpass that opens at the attack and settles.
+std::vector<float> Horn(double hz, double held, int rate) {
+    Adsr env{0.03, 0.12, 0.8, 0.25};
+    std::vector<float> out(size_t(env.Length(held) * rate));
+    Osc a(Shape::Saw, hz, rate), b(Shape::Saw, hz * 1.004, rate, 0.4);
+    SvfLowpass lp(800, 0.8, rate);
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = double(i) / rate;
+        lp.SetCutoff(1200 + 2600 * std::exp(-t / 0.12) + 400 * std::sin(2 * kPi * 5.5 * t) * std::min(1.0, t / 0.4));
+        out[i] = float(env.At(t, held)) * lp.Process(0.5f * (a.Next() + b.Next()));
+    }
+    return out;
+}
+
+// A snare-like hit: filtered noise with a short tone under it.
+std::vector<float> Drum(double seconds, uint32_t seed, int rate) {
+    std::vector<float> out(size_t(seconds * rate));
+    Noise noise(seed);
+    SvfLowpass lp(5200, 0.7, rate);
+    Osc body(Shape::Sine, 190, rate);
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = double(i) / rate;
+        double env = std::min(1.0, t / 0.002) * std::exp(-t / 0.05);
+        out[i] = float(env) * (lp.Process(noise.Next()) + 0.5f * body.Next());
+    }
+    return out;
+}
+
 // The last touches of every one-shot: its edges faded, then brought to its peak.
 std::vector<float> Finish(std::vector<float> s, int rate, double fadeIn, double fadeOut, float peak) {
     FadeEdges(s, rate, fadeIn, fadeOut);
@@ -206,6 +234,27 @@ std::vector<float> MakeLock(int rate) {
     return Finish(track.Samples(), rate, 0.0005, 0.03, 0.55f);
 }
 
+std::vector<float> MakeFinale(int rate) {
+    // The game is finished: a drum roll, a horn call up the C major chord, the octave held over a full
+    // chord with bells ringing down from above, and a last crash.
+    Track track(4.6, rate, false);
+    for (int i = 0; i < 12; ++i)  // the roll swells towards the call
+        track.Mix(Drum(0.12, 0x5eed10 + uint32_t(i), rate), 0.045 * i, 0.25f + 0.04f * float(i));
+    struct Note {
+        double at, midi, held;
+    };
+    static const Note call[] = {{0.6, 67, 0.16}, {0.8, 72, 0.16}, {1.0, 76, 0.16},
+                                {1.2, 79, 0.5},  {1.8, 76, 0.16}, {2.0, 79, 0.16}};
+    for (const Note& n : call) track.Mix(Horn(NoteHz(n.midi), n.held, rate), n.at, 0.55f);
+    track.Mix(Horn(NoteHz(84), 1.6, rate), 2.2, 0.6f);
+    for (double n : {60.0, 64.0, 67.0, 72.0}) track.Mix(Horn(NoteHz(n), 1.6, rate), 2.2, 0.22f);
+    track.Mix(Bass(NoteHz(36), 1.7, rate), 2.2, 0.45f);
+    const double bells[] = {96, 91, 88, 84, 79, 84, 88, 91, 96};
+    for (int i = 0; i < 9; ++i) track.Mix(Bell(NoteHz(bells[i]), 0.9, 0.3, rate), 2.25 + 0.12 * i, 0.22f);
+    track.Mix(Drum(1.0, 0x5eed20, rate), 2.2, 0.5f);
+    return Finish(track.Samples(), rate, 0, 0.4, 0.75f);
+}
+
 std::vector<float> MakeMusic(int rate) {
     // 60 bpm, four bars of four beats: Fmaj7 | Dm7 | Bbmaj7 | Cadd9, then round again.
     const double beat = 1.0, bar = 4 * beat, length = 4 * bar;
@@ -245,7 +294,7 @@ std::vector<Sound> AllSounds() {
         {"wrong.wav", kEffectRate, MakeWrong()}, {"win.wav", kEffectRate, MakeWin()},
         {"hint.wav", kEffectRate, MakeHint()},   {"skip.wav", kEffectRate, MakeSkip()},
         {"key.wav", kEffectRate, MakeKey()},     {"lock.wav", kEffectRate, MakeLock()},
-        {"music.wav", kMusicRate, MakeMusic()},
+        {"finale.wav", kEffectRate, MakeFinale()}, {"music.wav", kMusicRate, MakeMusic()},
     };
 }
 

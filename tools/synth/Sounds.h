@@ -22,6 +22,8 @@ std::vector<float> MakeHint(int rate = kEffectRate);
 std::vector<float> MakeSkip(int rate = kEffectRate);
 std::vector<float> MakeKey(int rate = kEffectRate);
 std::vector<float> MakeLock(int rate = kEffectRate);
+// The fanfare of the last level: the whole game is done.
+std::vector<float> MakeFinale(int rate = kEffectRate);
 // A seamless loop: the last sample runs straight on into the first.
 std::vector<float> MakeMusic(int rate = kMusicRate);
 
