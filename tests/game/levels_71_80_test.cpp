@@ -9,12 +9,16 @@
 
 #include "LevelSupport.h"
 #include "core/Play.h"
+#include "core/UiControllers.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "levels/LevelScript_74.h"
 #include "levels/LevelScript_75.h"
 #include "levels/LevelScript_78.h"
 #include "levels/LevelScript_79.h"
+#include "levels/PrizeChest.h"
 #include "levels/RisingSun.h"
 #include "levels/RoundWorld.h"
 #include "levels/SkyCamera.h"
@@ -1386,6 +1390,207 @@ TEST_F(Levels77And78, TouchingEverythingInTurnWinsNeither) {
             play.Frames(120);
             EXPECT_FALSE(won());
         }
+}
+
+// ---- level 80, the finale: the chest on its lid, the dusty lock, the key behind the question ----
+
+struct Finale : level_support::LevelFixture {
+    PrizeChest* chest = nullptr;
+    Object* dust = nullptr;  // found while shown
+    void SetUp() override { Open80(); }
+    void Open80() {
+        Open("Level_080");
+        chest = play.engine->FindObjectOfType<PrizeChest>();
+        dust = Named("Dust");
+        ASSERT_TRUE(chest && dust);
+    }
+    void Turn(DeviceOrientation o) { play.engine->input().SetOrientation(o); }
+    void TurnOver() {
+        Turn(DeviceOrientation::PortraitUpsideDown);
+        play.Frames(45);
+        Turn(DeviceOrientation::Portrait);
+        play.Frames(2);
+    }
+    // Rubs back and forth across the lock for `frames` frames at 60 fps, a tenth of a unit a frame.
+    void RubLock(int frames, float step = 0.1f) {
+        Vec2 at = At(Named("Lock"));
+        testing_support::WorldFinger f{play};
+        f.Down(at);
+        for (int i = 0; i < frames - 1; ++i)
+            f.Move(
+                at +
+                Vec2{(i / 4) % 2 ? -step * static_cast<float>(i % 4) : step * static_cast<float>(i % 4), 0});
+        f.Up();
+    }
+    void MoveQuestionAside() {
+        Run(R"([{"press": "TxtQuestion"}, {"drag": [-1.6, 0.6], "seconds": 0.4}, {"release": true}])");
+    }
+    void KeyToLock() { DragTo(Named("Key"), At(Named("Lock"))); }
+    float LockDust() { return dust->GetComponent<SpriteRenderer>()->color.a; }
+};
+
+TEST_F(Finale, TheKeyOpensTheChestOnlyOnceItIsUprightAndItsLockClean) {
+    struct Case {
+        const char* what;
+        bool turn, rub, rubFirst;
+        bool won;
+    } cases[] = {
+        {"turned over and rubbed clean", true, true, false, true},
+        {"rubbed clean while still on its lid, then turned over", true, true, true, true},
+        {"upright, the lock still dusty", true, false, false, false},
+        {"clean, but still on its lid", false, true, false, false},
+        {"neither", false, false, false, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open80();
+        if (c.rub && c.rubFirst) RubLock(80);
+        if (c.turn) TurnOver();
+        if (c.rub && !c.rubFirst) RubLock(80);
+        EXPECT_EQ(chest->upright(), c.turn);
+        EXPECT_EQ(chest->clean(), c.rub);
+        MoveQuestionAside();
+        Vec2 home = At(Named("Key"));
+        KeyToLock();
+        play.Frames(40);  // past the wrong answer's shake of the key
+        EXPECT_EQ(won(), c.won);
+        EXPECT_EQ(wrong(), c.won ? 0 : 1);
+        if (!c.won) {
+            EXPECT_EQ(At(Named("Key")), home) << "a key that will not turn goes back";
+        }
+    }
+}
+
+TEST_F(Finale, OnlyThePhoneHeldUpsideDownTumblesTheChestAndItStaysUpright) {
+    struct Case {
+        const char* what;
+        DeviceOrientation reported;
+        Vec3 gravity;  // read when nothing is reported
+        bool upright;
+    } cases[] = {
+        {"turned upside down", DeviceOrientation::PortraitUpsideDown, {0, -1, 0}, true},
+        {"upside down, read from gravity", DeviceOrientation::Unknown, {0, 1, 0}, true},
+        {"a shake through upside down", DeviceOrientation::Unknown, {0, 2.6f, 0}, false},
+        {"landscape-left", DeviceOrientation::LandscapeLeft, {0, -1, 0}, false},
+        {"landscape-right", DeviceOrientation::LandscapeRight, {0, -1, 0}, false},
+        {"face down", DeviceOrientation::FaceDown, {0, -1, 0}, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open80();
+        Object* box = Named("Chest");
+        play.engine->input().SetAcceleration(c.gravity);
+        Turn(c.reported);
+        play.Frames(1);
+        play.engine->input().SetAcceleration({0, -1, 0});
+        Turn(DeviceOrientation::Portrait);
+        play.Frames(60);
+        EXPECT_EQ(chest->upright(), c.upright);
+        EXPECT_NEAR(box->transform.localEulerAngles().z, c.upright ? 0 : 180, 0.01f);
+        EXPECT_NEAR(At(box).y, -1.6f, 1e-4) << "it lands where it stood";
+        EXPECT_EQ(wrong(), 0);
+    }
+}
+
+TEST_F(Finale, OnlyAMovingFingerOnTheLockRubsTheDustOff) {
+    struct Case {
+        const char* what;
+        int frames;
+        float step;
+        const char* on;
+        bool clean;
+    } cases[] = {
+        {"1.2 s of rubbing", 73, 0.1f, "Lock", true},
+        {"just short of it", 70, 0.1f, "Lock", false},
+        {"a still finger", 120, 0, "Lock", false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open80();
+        RubLock(c.frames, c.step);
+        EXPECT_EQ(chest->clean(), c.clean);
+        EXPECT_EQ(dust->activeSelf(), !c.clean);
+        if (!c.clean) {
+            EXPECT_NEAR(LockDust(), 1 - chest->rubbed() / 1.2f, 1e-4) << "the dust fades as it goes";
+        }
+    }
+    // Rubbing the chest beside the lock cleans nothing.
+    Open80();
+    Vec2 side = At(Named("Chest")) + Vec2{-0.9f, 0.3f};
+    DragThrough(side, {side + Vec2{0.5f, 0}, side, side + Vec2{0.5f, 0}, side, side + Vec2{0.5f, 0}, side});
+    EXPECT_EQ(chest->rubbed(), 0);
+}
+
+TEST_F(Finale, TheKeyIsOutOfReachUntilTheQuestionIsDraggedAside) {
+    Object* key = Named("Key");
+    Vec2 home = At(key);
+    DragTo(key, {0, 0});
+    EXPECT_EQ(At(key), home) << "behind the words, a finger takes the question";
+    EXPECT_EQ(wrong(), 0);
+    MoveQuestionAside();
+    DragTo(key, {-1.5f, 0.5f});
+    EXPECT_NEAR(At(key).x, -1.5f, 0.02f) << "put down away from the chest, it stays";
+    EXPECT_NEAR(At(key).y, 0.5f, 0.02f);
+    EXPECT_EQ(wrong(), 0);
+}
+
+TEST_F(Finale, TheOpenChestPlaysTheCelebration) {
+    TurnOver();
+    RubLock(80);
+    MoveQuestionAside();
+    Object* teddy = Named("Teddy");
+    Vec2 teddyAt = At(teddy);
+    KeyToLock();
+    ASSERT_TRUE(won());
+    play.Frames(1);
+    Object* confetti = Named("Confetti");
+    auto heights = [&] {
+        std::vector<float> y;
+        for (int i = 0; i < confetti->transform.childCount(); ++i)
+            y.push_back(At(&confetti->transform.GetChild(i)->gameObject()).y);
+        return y;
+    };
+    bool hopped = false;
+    for (int i = 0; i < 60; ++i) {
+        play.Frames(1);
+        EXPECT_GE(At(teddy).y, teddyAt.y - 1e-4);
+        hopped = hopped || At(teddy).y > teddyAt.y + 0.1f;
+    }
+    EXPECT_TRUE(hopped) << "the cast jumps for joy";
+    EXPECT_TRUE(confetti->activeInHierarchy());
+    std::vector<float> before = heights();
+    play.Frames(1);
+    std::vector<float> after = heights();
+    int fell = 0;
+    for (size_t i = 0; i < before.size(); ++i) fell += after[i] < before[i];
+    EXPECT_GE(fell, static_cast<int>(before.size()) - 2)
+        << "the confetti falls (a piece or two starts again at the top)";
+    EXPECT_TRUE(Named("Trophy")->activeInHierarchy());
+    EXPECT_TRUE(Named("TheEnd")->activeInHierarchy());
+    EXPECT_FALSE(UiControllers::Instance->txt_Question->gameObject().activeSelf())
+        << "the question leaves the stage";
+    const auto& played = play.engine->audio().played();
+    EXPECT_NE(std::find(played.begin(), played.end(), "finale"), played.end());
+    EXPECT_FALSE(play.Shown(UiControllers::Instance->_panelCompleteLv)) << "the card waits for the show";
+    play.Frames(5 * 60);
+    EXPECT_TRUE(play.Shown(UiControllers::Instance->_panelCompleteLv));
+}
+
+TEST_F(Finale, TheCastAndTheChestAnswerATapWithNoWrongVerdict) {
+    for (const char* name : {"Teddy", "Penguin", "Chick", "Dog", "Owl", "Duck", "Chest"}) {
+        SCOPED_TRACE(name);
+        Tap(level_support::LevelFixture::ColliderMiddle(*Named(name)));
+        play.Frames(20);
+    }
+    EXPECT_EQ(wrong(), 0);
+    EXPECT_FALSE(chest->upright()) << "a tap does not turn the chest over";
+    EXPECT_NEAR(At(Named("Chest")).y, -1.6f, 1e-4) << "its jump lands where it stood";
+}
+
+TEST_F(Finale, ItsReplaySolvesItAndItsWrongTryIsWrong) {
+    CheckReplay("Level_080", "solve");
+    Open80();
+    CheckReplay("Level_080", "wrong");
 }
 
 }  // namespace
