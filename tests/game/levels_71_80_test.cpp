@@ -14,6 +14,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "levels/KeyUnderDoor.h"
 #include "levels/LevelScript_74.h"
 #include "levels/LevelScript_75.h"
 #include "levels/LevelScript_78.h"
@@ -1591,6 +1592,128 @@ TEST_F(Finale, ItsReplaySolvesItAndItsWrongTryIsWrong) {
     CheckReplay("Level_080", "solve");
     Open80();
     CheckReplay("Level_080", "wrong");
+}
+
+// ---- level 76: the key on the far side of the door ----
+
+struct FarKey : level_support::LevelFixture {
+    KeyUnderDoor* door = nullptr;
+    void SetUp() override { Open76(); }
+    void Open76() {
+        Open("Level_076");
+        door = play.engine->FindObjectOfType<KeyUnderDoor>();
+        ASSERT_NE(door, nullptr);
+    }
+    Vec2 Spot(const char* name) { return At(Named(name)); }
+    void PaperUnder() { DragTo(Named("Paper"), Spot("Gap")); }
+    void Push() { DragTo(Named("Pencil"), Spot("Keyhole")); }
+    // Pressed on the part that sticks out on this side, and pulled down towards the room.
+    void PullPaper(Vec2 to = {-1.0f, -2.8f}) { Drag(Spot("Gap") + Vec2{0, -0.17f}, to, 6); }
+    void KeyIn() { DragTo(Named("Key"), Spot("Keyhole")); }
+    bool KeyEndShown() {
+        Transform* t = play.controller->_objectLevel->transform.Find("KeyEnd");
+        return t && t->gameObject().activeSelf();
+    }
+    int PaperOrder() { return Named("Paper")->GetComponent<SpriteRenderer>()->sortingOrder; }
+};
+
+TEST_F(FarKey, TheReplaysSolveAndGoWrong) {
+    CheckReplay("Level_076", "solve");
+    Open76();
+    CheckReplay("Level_076", "wrong");
+}
+
+TEST_F(FarKey, OnlyThePaperUnderTheDoorThenThePencilThenThePaperPulledBackBringsTheKey) {
+    struct Case {
+        const char* what;
+        std::function<void(FarKey&)> play;
+        bool keyOut;
+        int wrong;
+    } cases[] = {
+        {"paper, pencil, pull", [](FarKey& f) { f.PaperUnder(), f.Push(), f.PullPaper(); }, true, 0},
+        {"the pencil with no paper under the door", [](FarKey& f) { f.Push(), f.PullPaper(); }, false, 1},
+        {"the paper pulled back before the push", [](FarKey& f) { f.PaperUnder(), f.PullPaper(), f.Push(); },
+         false, 1},
+        {"the paper let go on the floor away from the door",
+         [](FarKey& f) {
+             f.DragTo(f.Named("Paper"), {1.8f, -2.8f}), f.Push();
+         },
+         false, 1},
+        {"the pencil let go on the door, not at the keyhole",
+         [](FarKey& f) {
+             f.PaperUnder(), f.DragTo(f.Named("Pencil"), {0, 1.2f}), f.PullPaper();
+         },
+         false, 0},
+        {"the paper pushed on up under the door, not pulled back",
+         [](FarKey& f) {
+             f.PaperUnder(), f.Push(), f.PullPaper({0.3f, 0.5f});
+         },
+         false, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open76();
+        c.play(*this);
+        EXPECT_EQ(door->keyOut(), c.keyOut);
+        EXPECT_EQ(play.engine->Find("Key") != nullptr, c.keyOut);
+        EXPECT_EQ(wrong(), c.wrong);
+        EXPECT_FALSE(won());
+        play.Frames(60);  // a wrong try's mark shakes what was touched for a moment
+        EXPECT_EQ(Spot("Pencil"), (Vec2{-1.6f, -0.47f})) << "the pencil is back on its shelf";
+    }
+}
+
+TEST_F(FarKey, ThePaperLiesBehindTheDoorWhileUnderItAndTheKeyOnItComesOutWithIt) {
+    EXPECT_GT(PaperOrder(), Named("Door")->GetComponent<SpriteRenderer>()->sortingOrder);
+    PaperUnder();
+    EXPECT_TRUE(door->paperUnder());
+    EXPECT_EQ(Spot("Paper"), Spot("Gap"));
+    EXPECT_LT(PaperOrder(), Named("Door")->GetComponent<SpriteRenderer>()->sortingOrder);
+    Push();
+    EXPECT_TRUE(door->keyOnPaper());
+    EXPECT_FALSE(KeyEndShown()) << "pushed out of the lock";
+    EXPECT_EQ(play.engine->Find("Key"), nullptr) << "it lies on the far half, out of sight";
+    PullPaper();
+    ASSERT_TRUE(door->keyOut());
+    EXPECT_GT(PaperOrder(), Named("Door")->GetComponent<SpriteRenderer>()->sortingOrder);
+    // The key rides on the paper until a finger takes it.
+    DragTo(Named("Paper"), {1.5f, -2.9f});
+    EXPECT_LT(Vec2::Distance(Spot("Key"), Spot("Paper")), 0.3f);
+    DragTo(Named("Key"), {0, 1});
+    EXPECT_FALSE(won()) << "let go away from the keyhole";
+    EXPECT_LT(Vec2::Distance(Spot("Key"), Spot("Paper")), 0.3f) << "back on the paper";
+    KeyIn();
+    EXPECT_TRUE(won());
+    EXPECT_EQ(wrong(), 0);
+    play.Frames(10);
+    EXPECT_NE(play.engine->Find("DoorOpen"), nullptr);
+    EXPECT_EQ(play.engine->Find("Door"), nullptr);
+}
+
+TEST_F(FarKey, AKeyLostOnTheFarFloorIsBackInTheLockASecondLaterAndTheLevelCanStillBeWon) {
+    Push();
+    EXPECT_EQ(wrong(), 1);
+    EXPECT_FALSE(KeyEndShown());
+    Push();
+    EXPECT_EQ(wrong(), 1) << "nothing in the lock to push";
+    play.Frames(62);
+    EXPECT_TRUE(KeyEndShown());
+    PaperUnder();
+    Push();
+    PullPaper();
+    KeyIn();
+    EXPECT_TRUE(won());
+    EXPECT_EQ(wrong(), 1);
+}
+
+TEST_F(FarKey, TheHandleTheBellAndThePlantOnlyWobble) {
+    for (const char* decoy : {"Handle", "Bell", "Plant"}) {
+        Tap(LevelFixture::ColliderMiddle(*Named(decoy)));
+        play.Frames(30);
+    }
+    EXPECT_EQ(wrong(), 0);
+    EXPECT_FALSE(won());
+    EXPECT_TRUE(KeyEndShown());
 }
 
 }  // namespace
