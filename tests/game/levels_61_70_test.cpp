@@ -17,6 +17,7 @@
 #include "levels/HoseJet.h"
 #include "levels/LevelScript_68.h"
 #include "levels/LooseBulb.h"
+#include "levels/SlantedRain.h"
 #include "levels/SnowTrails.h"
 #include "levels/StarRing.h"
 #include "levels/ThunderStorm.h"
@@ -490,6 +491,118 @@ TEST_F(Trails, OnceWonFurtherTapsAreNoWrongTries) {
     EXPECT_EQ(marksShown(), 4);
 }
 
+// ---- level 69: rain blown aslant, so the umbrella's shelter lies downwind of it ----
+
+struct Rain : level_support::LevelFixture {
+    static constexpr float kCatX = 0.9f;
+    static constexpr float kStartX = -1.9f;
+    static constexpr float kGrabY = 0.2f;  // on the canopy
+    SlantedRain* rain = nullptr;
+    void SetUp() override { Open69(); }
+    void Open69() {
+        Open("Level_069");
+        rain = play.engine->FindObjectOfType<SlantedRain>();
+        ASSERT_NE(rain, nullptr);
+    }
+    float UmbrellaX() { return Named("Umbrella")->transform.position().x; }
+    // Grabs the canopy and slides the umbrella by `dx`, the finger wandering up and down on the way.
+    void Slide(float dx, bool release = true) {
+        float x = UmbrellaX();
+        DragThrough({x, kGrabY}, {{x + dx * 0.5f, kGrabY + 0.6f}, {x + dx, kGrabY - 0.3f}}, release);
+        play.Frames(2);
+    }
+    // The shown streaks that are on the cat's body now.
+    int DropsOnCat() {
+        Vec2 cat = At(Named("Cat"));
+        int n = 0;
+        play.engine->ForEachObject([&](Object& o) {
+            if (o.name != "Drop(Clone)" || !o.activeInHierarchy()) return;
+            Vec2 d = At(&o);
+            n += std::fabs(d.x - cat.x) < 0.3f && d.y > cat.y + 0.1f && d.y < cat.y + 0.9f;
+        });
+        return n;
+    }
+};
+
+TEST_F(Rain, WhereTheUmbrellaIsLetGoDecidesAndStraightOverTheCatIsWrong) {
+    struct Case {
+        const char* what;
+        float x;  // where its foot is let go
+        bool won;
+        int wrong;
+    } cases[] = {
+        {"left where it stands", kStartX, false, 0},
+        {"upwind, its dry patch on the bench", 0.0f, true, 0},
+        {"its patch on the lawn under the cat", -0.9f, true, 0},
+        {"just near enough the cat", 0.55f, true, 0},
+        {"too far upwind", -1.1f, false, 0},
+        {"straight over the cat", kCatX, false, 1},
+        {"just downwind of it", kCatX + 0.4f, false, 1},
+        {"far downwind", 2.2f, false, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open69();
+        Slide(c.x - kStartX);
+        play.Frames(30);  // past a wrong try's shake
+        EXPECT_NEAR(UmbrellaX(), c.x, 1e-3f);
+        EXPECT_EQ(won(), c.won);
+        EXPECT_EQ(wrong(), c.wrong);
+        EXPECT_EQ(rain->catDry(), c.won);
+        EXPECT_EQ(Named("Umbrella")->transform.position().y, -2.3f) << "it slides along the lawn only";
+    }
+}
+
+TEST_F(Rain, TheRainFallsOnTheCatExactlyWhenTheRuleSaysItIsWet) {
+    struct Case {
+        const char* what;
+        float x;
+        bool dry;
+    } cases[] = {
+        {"where it starts", kStartX, false},
+        {"straight over the cat, held there", kCatX, false},
+        {"upwind of the cat, held there", 0.0f, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open69();
+        Slide(c.x - kStartX, false);  // held, so no verdict ends the level
+        ASSERT_EQ(rain->catDry(), c.dry);
+        int drops = 0;
+        for (int i = 0; i < 120; ++i) {
+            play.Frames(1);
+            drops += DropsOnCat();
+        }
+        if (c.dry) {
+            EXPECT_EQ(drops, 0) << "no streak shown on a sheltered cat";
+        } else {
+            EXPECT_GT(drops, 10) << "the rain is seen falling on it";
+        }
+        Object* drips = Child(*Named("Cat"), "Drips");
+        ASSERT_NE(drips, nullptr);
+        EXPECT_EQ(drips->activeSelf(), !c.dry);
+    }
+}
+
+TEST_F(Rain, OnlyAPressOnTheUmbrellaMovesItAndItStaysOnTheLawn) {
+    Drag({-0.5f, kGrabY}, {1.5f, kGrabY});  // pressed beside it and slid across it
+    play.Frames(2);
+    EXPECT_NEAR(UmbrellaX(), kStartX, 1e-4f);
+    Slide(-3);
+    EXPECT_NEAR(UmbrellaX(), -2.3f, 1e-4f) << "stopped by the house";
+    Slide(6);
+    EXPECT_NEAR(UmbrellaX(), 2.3f, 1e-4f) << "stopped by the edge of the garden";
+    EXPECT_FALSE(won());
+}
+
+TEST_F(Rain, OnceWonTheUmbrellaNoLongerMoves) {
+    Slide(-kStartX);
+    ASSERT_TRUE(won());
+    Slide(kCatX);
+    EXPECT_NEAR(UmbrellaX(), 0, 1e-4f);
+    EXPECT_EQ(wrong(), 0);
+}
+
 // ---- level 68: shake the phone and the stars show; the verdict half a second later ----
 
 struct ShakeStars : level_support::LevelFixture {
@@ -931,7 +1044,8 @@ TEST_F(Storm, TheClockTicksWholeSecondsAndTheClockChartAndCatAreNoAnswers) {
 
 namespace drafts {
 
-const char* const kDrafts[] = {"Level_061", "Level_062", "Level_063", "Level_064", "Level_065", "Level_067", "Level_068"};
+const char* const kDrafts[] = {"Level_061", "Level_062", "Level_063", "Level_064",
+                               "Level_065", "Level_067", "Level_068", "Level_069"};
 
 struct Drafts61To70 : level_support::LevelFixture {};
 
