@@ -19,6 +19,7 @@
 #include "levels/LevelScript_75.h"
 #include "levels/LevelScript_78.h"
 #include "levels/LevelScript_79.h"
+#include "levels/LeverRock.h"
 #include "levels/PrizeChest.h"
 #include "levels/RisingSun.h"
 #include "levels/RoundWorld.h"
@@ -195,6 +196,212 @@ TEST_F(Camera71, ItsReplaySolvesItAndItsWrongTryIsWrong) {
     CheckReplay("Level_071", "solve");
     Open71();
     CheckReplay("Level_071", "wrong");
+}
+
+// ---- level 72: a lever needs something to turn on ----
+
+struct Lever72 : level_support::LevelFixture {
+    LeverRock* lever = nullptr;
+    Vec2 tip, pivot;
+    void SetUp() override { Open72(); }
+    void Open72() {
+        Open("Level_072");
+        lever = play.engine->FindObjectOfType<LeverRock>();
+        ASSERT_NE(lever, nullptr);
+        tip = At(Named("TipAt"));
+        pivot = At(Named("LogAt")) + Vec2{0, lever->_logRadius};
+    }
+    void PlaceLog() { DragTo(Named("Log"), At(Named("LogAt"))); }
+    // Carried level by its middle and let go with its right end under the rock.
+    void Lay(const char* name) { DragTo(Named(name), tip - Vec2{lever->_length / 2, 0}); }
+    // The end of a lever away from the rock, as it lies now.
+    Vec2 FarEnd(const char* name) {
+        Object* o = Named(name);
+        float a = o->transform.localEulerAngles().z / 57.29578f;
+        return At(o) - Vec2{std::cos(a), std::sin(a)} * (lever->_length / 2);
+    }
+    // A finger on the lever a little in from its far end, moved straight down by `drop`.
+    void Push(const char* name, float drop, bool release = true) {
+        Object* o = Named(name);
+        float a = o->transform.localEulerAngles().z / 57.29578f;
+        Vec2 at = FarEnd(name) + Vec2{std::cos(a), std::sin(a)} * 0.3f;
+        testing_support::WorldFinger f{play};
+        f.Down(at);
+        int steps = std::max(1, static_cast<int>(std::fabs(drop) / 0.05f));
+        for (int i = 1; i <= steps; ++i)
+            f.Move(at - Vec2{0, drop * static_cast<float>(i) / static_cast<float>(steps)});
+        if (release) f.Up();
+    }
+    float RockTurn() { return Named("Rock")->transform.localEulerAngles().z; }
+};
+
+TEST_F(Lever72, OnlyThePlankLaidOverTheLogAndPushedDownTipsTheRock) {
+    using L = LeverRock::Lay;
+    struct Case {
+        const char* what;
+        std::function<void(Lever72&)> moves;
+        L plank;
+        bool won;
+    } cases[] = {
+        {"the log, the plank over it, its far end pushed to the ground",
+         [](Lever72& t) { t.PlaceLog(), t.Lay("Plank"), t.Push("Plank", 2); }, L::OnLog, true},
+        {"the plank with no log lies flat and lifts nothing",
+         [](Lever72& t) { t.Lay("Plank"), t.Push("Plank", 0.5f), t.Push("Plank", 2); }, L::Loose, false},
+        {"the plank laid first, then the log: the plank still lies flat",
+         [](Lever72& t) { t.Lay("Plank"), t.PlaceLog(); }, L::Flat, false},
+        {"pushed halfway and let go", [](Lever72& t) { t.PlaceLog(), t.Lay("Plank"), t.Push("Plank", 0.6f); },
+         L::OnLog, false},
+        {"the plank let go short of the rock goes back to the grass",
+         [](Lever72& t) {
+             t.PlaceLog(), t.DragTo(t.Named("Plank"), t.tip - Vec2{2.5f, 0});
+         },
+         L::Loose, false},
+        {"the log let go far from the rock goes back, and the plank lies flat",
+         [](Lever72& t) {
+             t.DragTo(t.Named("Log"), {-1.5f, -1.15f}), t.Lay("Plank");
+         },
+         L::Flat, false},
+        {"the rock dragged hard",
+         [](Lever72& t) {
+             t.Drag(At(t.Named("Rock")) + Vec2{-0.8f, 0.6f}, {-2, 0}, 30);
+         },
+         L::Loose, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open72();
+        Vec2 rock = At(Named("Rock"));
+        c.moves(*this);
+        play.Frames(30);
+        EXPECT_EQ(won(), c.won);
+        EXPECT_EQ(wrong(), 0);
+        EXPECT_EQ(lever->plank(), c.plank);
+        EXPECT_EQ(At(Named("Rock")), rock) << "the rock never slides";
+        if (!c.won) {
+            EXPECT_EQ(lever->push(), 0) << "a lever let go springs back up";
+            EXPECT_NEAR(RockTurn(), 0, 1e-3f) << "and the rock settles";
+        }
+    }
+}
+
+TEST_F(Lever72, TheFarEndFollowsTheFingerDownWhileTheMiddleRestsOnTheLogAndTheRockTipsAsItGoes) {
+    PlaceLog();
+    Lay("Plank");
+    ASSERT_EQ(lever->plank(), LeverRock::Lay::OnLog);
+    Vec2 rest = FarEnd("Plank");
+    float ground = tip.y;
+    float last = -1, lastTurn = -1;
+    for (float drop : {0.f, 0.2f, 0.5f, 0.9f, 1.2f}) {
+        SCOPED_TRACE(drop);
+        if (rest.y - drop <= ground) break;
+        Push("Plank", drop, false);
+        Vec2 far = FarEnd("Plank");
+        EXPECT_NEAR(far.y, rest.y - drop, 0.03f) << "the far end is where the finger took it";
+        // The plank's line passes over the log's top.
+        Vec2 mid = At(Named("Plank"));
+        Vec2 along = (mid - far) * (1 / Vec2::Distance(mid, far));
+        Vec2 off = pivot - far;
+        EXPECT_NEAR(off.x * along.y - off.y * along.x, 0, 0.02f) << "it turns about the log";
+        EXPECT_GT(lever->push(), last);
+        EXPECT_GT(RockTurn(), lastTurn);
+        last = lever->push(), lastTurn = RockTurn();
+        EXPECT_FALSE(won());
+        testing_support::WorldFinger{play}.Up();
+        play.Frames(40);
+    }
+    Push("Plank", rest.y - ground + 0.05f, false);
+    EXPECT_TRUE(won()) << "the far end on the ground";
+    EXPECT_NEAR(RockTurn(), lever->_rockTips, 0.01f);
+}
+
+TEST_F(Lever72, TheDryStickBendsALittleThenSnapsAWrongTryAndIsBackInTheGrass) {
+    Vec2 home = At(Named("Stick"));
+    PlaceLog();
+    Lay("Stick");
+    ASSERT_EQ(lever->stick(), LeverRock::Lay::OnLog);
+    Push("Stick", 0.15f);
+    play.Frames(5);
+    EXPECT_EQ(wrong(), 0) << "a little push it bears";
+    Push("Stick", 1.0f);
+    play.Frames(40);  // past the wrong answer's shake
+    EXPECT_EQ(wrong(), 1);
+    EXPECT_EQ(lever->stick(), LeverRock::Lay::Loose);
+    EXPECT_EQ(At(Named("Stick")), home);
+    EXPECT_NEAR(RockTurn(), 0, 1e-3f);
+    EXPECT_TRUE(lever->logPlaced()) << "the log stays by the rock";
+    Lay("Plank");
+    Push("Plank", 2);
+    EXPECT_TRUE(won());
+    EXPECT_EQ(wrong(), 1);
+}
+
+TEST_F(Lever72, OneLeverAtATimeGoesUnderTheRockAndOneLiftedOffTheLogIsCarriedAgain) {
+    Vec2 plankHome = At(Named("Plank"));
+    PlaceLog();
+    Lay("Stick");
+    Lay("Plank");
+    EXPECT_EQ(lever->plank(), LeverRock::Lay::Loose) << "no room while the stick is there";
+    EXPECT_EQ(At(Named("Plank")), plankHome);
+    // Taken up off the log and carried away, then the log is free to move again.
+    Vec2 at = FarEnd("Stick") + Vec2{0.3f, 0.1f};
+    Drag(at, at + Vec2{0, 1.2f}, 12);
+    EXPECT_EQ(lever->stick(), LeverRock::Lay::Loose);
+    EXPECT_EQ(wrong(), 0);
+    Lay("Plank");
+    EXPECT_EQ(lever->plank(), LeverRock::Lay::OnLog);
+}
+
+TEST_F(Lever72, TheLogIsPinnedUnderALeverOnIt) {
+    PlaceLog();
+    Lay("Plank");
+    Vec2 log = At(Named("Log"));
+    Drag(log, log + Vec2{0, -1.5f}, 12);
+    EXPECT_EQ(At(Named("Log")), log);
+    EXPECT_TRUE(lever->logPlaced());
+}
+
+TEST_F(Lever72, OnceWonTheBallRollsOutToTheDogAndNothingMovesAgain) {
+    Vec2 ball = At(Named("Ball"));
+    PlaceLog();
+    Lay("Plank");
+    Push("Plank", 2);
+    ASSERT_TRUE(won());
+    float turn = RockTurn();
+    play.Frames(90);
+    EXPECT_LT(Vec2::Distance(At(Named("Ball")), At(Named("Dog"))), Vec2::Distance(ball, At(Named("Dog"))) - 1)
+        << "out from under the rock to the dog";
+    EXPECT_EQ(RockTurn(), turn);
+    Lay("Stick");
+    EXPECT_EQ(lever->stick(), LeverRock::Lay::Loose);
+}
+
+TEST_F(Lever72, TheDogAndTheBallAnswerATapWithNoVerdict) {
+    for (const char* name : {"Dog", "Ball"}) {
+        SCOPED_TRACE(name);
+        Object* o = Named(name);
+        Tap(level_support::LevelFixture::ColliderMiddle(*o) + Vec2{name[0] == 'B' ? -0.15f : 0, 0});
+        play.Frames(1);
+        EXPECT_TRUE(o->GetComponent<TapWobble>()->wobbling());
+        play.Frames(40);
+    }
+    EXPECT_EQ(wrong(), 0);
+    EXPECT_FALSE(won());
+}
+
+TEST_F(Lever72, TouchingEverythingInTurnWinsNothing) {
+    for (int each : {1, 2}) {
+        SCOPED_TRACE(each);
+        Open72();
+        TapEachInTurn(each, [&](Vec2 at) { Drag(at, {-at.x, at.y + 2}); });
+        play.Frames(60);
+        EXPECT_FALSE(won());
+    }
+}
+
+TEST_F(Lever72, ItsReplaySolvesItAndItsWrongTryIsWrong) {
+    CheckReplay("Level_072", "solve");
+    Open72();
+    CheckReplay("Level_072", "wrong");
 }
 
 // ---- levels 74 and 75: hold to copy, and the running light ----
