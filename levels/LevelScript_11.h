@@ -1,6 +1,7 @@
 #pragma once
 // A chick hides under one of the hens, a different one each play; rubbing that hen with a fast swipe makes
 // the chick run out. The verdict belongs to another component of the level (the chick is a right answer).
+// A bit of the chick peeks out from under its hen until then, so a player who looks can tell which hen.
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -11,6 +12,8 @@ class LevelScript_11 : public st::Component {
 
     std::vector<st::Ref<st::Object>> _chickens;
     st::Ref<st::Object> _chick;
+    st::Ref<st::Object> _peek;   // the bit of the chick that shows under its hen
+    st::Vec2 _peekAt{0.42f, 0};  // where, from the hen's feet along its own axes (a turned hen turns it too)
 
     void Start() override;
     void Update() override;

@@ -90,6 +90,36 @@ TEST_F(HensTest, TheHidingHenChangesFromPlayToPlay) {
     EXPECT_EQ(seen.size(), 3u);
 }
 
+// A bit of the chick peeks out from under the hen it hides under, whichever hen that is this play, facing
+// her way and going where she goes; once a rub brings the chick out, the bit is gone.
+TEST_F(HensTest, ABitOfTheChickPeeksOutFromUnderItsHenUntilItRunsOut) {
+    std::set<int> hensSeen;
+    for (uint32_t seed = 1; seed <= 12 && hensSeen.size() < 3; ++seed) {
+        SCOPED_TRACE(seed);
+        play.Reset();
+        Load(seed);
+        hensSeen.insert(hens->idRight());
+        Object* peek = hens->_peek.get();
+        ASSERT_NE(peek, nullptr);
+        EXPECT_TRUE(peek->activeInHierarchy());
+        Object* hen = Hiding();
+        ASSERT_EQ(peek->transform.parent(), &hen->transform);
+        // Under her, at her feet, on the side her tail is (a hen facing the other way has it mirrored).
+        Vec3 p = peek->transform.position(), h = hen->transform.position();
+        EXPECT_NEAR(p.y, h.y, 0.05f);
+        float tail = hen->transform.localScale().x > 0 ? 1.f : -1.f;
+        EXPECT_GT((p.x - h.x) * tail, 0.2f);
+        EXPECT_LT(std::abs(p.x - h.x), 0.7f);
+        hen->transform.SetPosition(h + Vec3{0.3f, 0, 0});
+        EXPECT_NEAR(peek->transform.position().x, p.x + 0.3f, 1e-4f);
+        hen->transform.SetPosition(h);
+        Swipe(hen, 12);
+        ASSERT_TRUE(chick->activeSelf());
+        EXPECT_FALSE(peek->activeInHierarchy());
+    }
+    EXPECT_EQ(hensSeen.size(), 3u);
+}
+
 TEST_F(HensTest, TheChickRunsFromItsHenToTheOtherSideATenthOfTheWayEachTick) {
     Load(3);
     Object* hen = Hiding();

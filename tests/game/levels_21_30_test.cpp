@@ -1,13 +1,14 @@
 // Levels 21 to 30 as they are built: each is won by its trick, and the obvious tries are no win.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "LevelSupport.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/InputField.h"
+#include "levels/Flutter.h"
 #include "levels/LevelScript_23.h"
 #include "levels/LevelScript_24.h"
 #include "mechanics/AnswerManagers.h"
@@ -400,6 +401,43 @@ TEST_F(Levels26To30, TheQuestionTextDraggedUnderTheButterflyMakesItsTapWin) {
     ASSERT_TRUE(Run(R"([{"press": "TxtQuestion"}, {"drag": [0, -2]}, {"release": true}, {"tap": "Butterfly"}])"));
     EXPECT_TRUE(won());
     EXPECT_EQ(wrong(), 3);
+}
+
+// The butterfly beats its wings in short bursts and rests with them open between, so it reads as flying;
+// its picture only ever changes on the screen's idle steps, and a tap still finds it mid-beat.
+TEST_F(Levels26To30, TheButterflyBeatsItsWingsInBurstsAndRestsOpen) {
+    Open("Level_028");
+    play.Frames(40);  // past the screen's entrance
+    Object* butterfly = Named("Butterfly");
+    auto* sr = butterfly->GetComponent<SpriteRenderer>();
+    auto* flutter = butterfly->GetComponent<Flutter>();
+    ASSERT_TRUE(sr && flutter && flutter->_beat);
+    // The picture it was made with: wings open (it may be mid-beat now).
+    const Sprite* open = Named("Butterfly")->GetComponent<SpriteRenderer>()->sprite;
+    for (int i = 0; i < 200 && open == flutter->_beat; ++i) play.Frames(1), open = sr->sprite;
+    ASSERT_NE(open, flutter->_beat);
+    int changes = 0, openFrames = 0, offStep = 0;
+    const Sprite* last = sr->sprite;
+    const int frames = 60 * 4;
+    for (int i = 0; i < frames; ++i) {
+        play.Frames(1);
+        ASSERT_TRUE(sr->sprite == open || sr->sprite == flutter->_beat);
+        openFrames += sr->sprite == open;
+        if (sr->sprite != last) {
+            ++changes;
+            double step = play.engine->time() / kIdleStep;
+            offStep += std::abs(step - std::round(step)) > 0.02;
+        }
+        last = sr->sprite;
+    }
+    // 4 s: two bursts at least, each of three beats (six changes).
+    EXPECT_GE(changes, 12);
+    EXPECT_EQ(offStep, 0);
+    EXPECT_GT(openFrames, frames / 2) << "open most of the time";
+    for (int i = 0; i < 200 && sr->sprite != flutter->_beat; ++i) play.Frames(1);
+    ASSERT_EQ(sr->sprite, flutter->_beat);
+    Tap(At(butterfly));
+    EXPECT_EQ(wrong(), 1) << "mid-beat it is still there to tap";
 }
 
 TEST_F(Levels26To30, SlidingPiecesGlideIntoTheGapAndTheFramedPictureIsNoAnswer) {
