@@ -17,6 +17,7 @@
 #include "levels/HoseJet.h"
 #include "levels/LevelScript_68.h"
 #include "levels/LooseBulb.h"
+#include "levels/Puncture.h"
 #include "levels/SlantedRain.h"
 #include "levels/SnowTrails.h"
 #include "levels/StarRing.h"
@@ -1040,12 +1041,171 @@ TEST_F(Storm, TheClockTicksWholeSecondsAndTheClockChartAndCatAreNoAnswers) {
     EXPECT_FALSE(won());
 }
 
+// ---- level 66: a tube blown up and put under water shows its hole by its bubbles, and a patch mends it ----
+
+struct Tube : level_support::LevelFixture {
+    static constexpr Vec2 kTubeHome{-0.9f, -0.65f};
+    static constexpr Vec2 kBasin{1.3f, -2.15f};
+    static constexpr Vec2 kPumpHome{-2.25f, -1.9f};
+    static constexpr Vec2 kPatchHome{-1.5f, -2.95f};
+    Puncture* tube = nullptr;
+    void SetUp() override { Open66(); }
+    void Open66() {
+        Open("Level_066");
+        tube = play.engine->FindObjectOfType<Puncture>();
+        ASSERT_NE(tube, nullptr);
+    }
+    Vec2 TubeAt() { return At(Named("Tube")); }
+    void Pump() { Drag(kPumpHome, TubeAt()); }
+    void Dunk() { Drag(TubeAt(), kBasin); }
+    // The hole's place on the tube where it lies now; draws the hole as a patch on the tube would.
+    Vec2 Hole(int offsetSpots = 0) {
+        if (tube->spot() < 0) Dunk();
+        int spots = tube->_spots;
+        return TubeAt() + tube->SpotOffset(((tube->spot() + offsetSpots) % spots + spots) % spots);
+    }
+    void PatchTo(Vec2 to) { Drag(At(Named("Patch")), to); }
+    bool Bubbling() {
+        Transform* t = play.controller->_objectLevel->transform.Find("Tube/Leak");
+        EXPECT_NE(t, nullptr);
+        return t && t->gameObject().activeInHierarchy();
+    }
+};
+
+TEST_F(Tube, APatchLetGoOverTheHoleMendsItAndOnTheRestOfTheTubeItIsWrong) {
+    struct Case {
+        const char* what;
+        int spotsAway;  // round the tube from the hole
+        Vec2 nudge;
+        bool won;
+        int wrong;
+    } cases[] = {
+        {"on the hole", 0, {0, 0}, true, 0},
+        {"just within reach of it", 0, {0.15f, 0.12f}, true, 0},
+        {"just beyond reach", 0, {0.2f, 0.16f}, false, 1},
+        {"the next place round", 1, {0, 0}, false, 1},
+        {"the far side", 4, {0, 0}, false, 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool inWater : {true, false}) {
+            SCOPED_TRACE(inWater ? "in the water" : "back out of it");
+            Open66();
+            Pump();
+            Dunk();
+            if (!inWater) Drag(kBasin, kTubeHome);
+            ASSERT_EQ(tube->inWater(), inWater);
+            Vec2 hole = Hole(), at = Hole(c.spotsAway) + c.nudge;
+            Object* patch = Named("Patch");  // the payoff puts it away with the tube
+            PatchTo(at);
+            play.Frames(30);  // past a wrong answer's shake
+            EXPECT_EQ(won(), c.won);
+            EXPECT_EQ(wrong(), c.wrong);
+            EXPECT_EQ(tube->patched(), c.won);
+            if (c.won) {
+                EXPECT_LT(Vec2::Distance(At(patch), hole), 1e-3f) << "stuck over the hole";
+            } else {
+                EXPECT_LT(Vec2::Distance(At(patch), kPatchHome), 1e-3f) << "back in the tin";
+            }
+        }
+    }
+}
+
+TEST_F(Tube, APatchLetGoOffTheTubeGoesBackToTheTinWithNoVerdict) {
+    for (Vec2 to : {TubeAt(), TubeAt() + Vec2{2.0f, 0}, Vec2{0.1f, 1.6f}, kBasin}) {
+        SCOPED_TRACE(testing::Message() << to.x << ", " << to.y);
+        Open66();
+        PatchTo(to);
+        play.Frames(2);
+        EXPECT_EQ(wrong(), 0);
+        EXPECT_LT(Vec2::Distance(At(Named("Patch")), kPatchHome), 1e-3f);
+        EXPECT_EQ(tube->spot(), -1) << "no hole drawn for a patch nowhere near the tube";
+    }
+}
+
+TEST_F(Tube, BubblesRiseOnlyFromABlownUpTubeInTheWaterAndStopOnceItIsFlatAgain) {
+    struct Case {
+        const char* what;
+        bool pump;
+        bool dunk;
+        float wait;
+        bool bubbles;
+    } cases[] = {
+        {"blown up, in the water", true, true, 1, true},
+        {"flat, in the water", false, true, 1, false},
+        {"blown up, on the floor", true, false, 1, false},
+        {"in the water until the air is gone", true, true, 10.5f, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open66();
+        if (c.pump) Pump();
+        if (c.dunk) Dunk();
+        EXPECT_EQ(tube->inWater(), c.dunk);
+        play.Frames(static_cast<int>(c.wait * 60));
+        EXPECT_EQ(Bubbling(), c.bubbles);
+        if (c.bubbles) {
+            Transform* leak = play.controller->_objectLevel->transform.Find("Tube/Leak");
+            ASSERT_NE(leak, nullptr);
+            EXPECT_LT(Vec2::Distance(leak->position().xy(), Hole()), 0.15f) << "over the hole";
+        }
+    }
+}
+
+TEST_F(Tube, ThePumpBlowsTheTubeUpOnlyWhenLetGoOnItAndTheAirLeaksAwayInTenSeconds) {
+    Drag(kPumpHome, TubeAt() + Vec2{0, 1.5f});
+    EXPECT_EQ(tube->air(), 0) << "let go beside it";
+    EXPECT_LT(Vec2::Distance(At(Named("Pump")), kPumpHome), 1e-3f);
+    Pump();
+    EXPECT_NEAR(tube->air(), 1, 0.01f);
+    EXPECT_LT(Vec2::Distance(At(Named("Pump")), kPumpHome), 1e-3f) << "back in its place";
+    play.Frames(300);
+    EXPECT_NEAR(tube->air(), 0.5f, 0.02f);
+    play.Frames(320);
+    EXPECT_EQ(tube->air(), 0);
+    Transform* full = play.controller->_objectLevel->transform.Find("Tube/Full");
+    ASSERT_NE(full, nullptr);
+    EXPECT_FALSE(full->gameObject().activeSelf());
+    EXPECT_EQ(wrong(), 0);
+}
+
+TEST_F(Tube, ATubeLetGoOutsideTheBasinStaysWhereItIsAndInsideItFloatsInTheMiddle) {
+    struct Case {
+        Vec2 to;
+        bool inWater;
+    } cases[] = {{kBasin, true},
+                 {kBasin + Vec2{0.9f, 0.4f}, true},
+                 {kBasin + Vec2{1.2f, 0}, false},
+                 {{0.5f, 0.2f}, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.to.x << ", " << c.to.y);
+        Open66();
+        Drag(kTubeHome, c.to);
+        EXPECT_EQ(tube->inWater(), c.inWater);
+        EXPECT_LT(Vec2::Distance(TubeAt(), c.inWater ? kBasin : c.to), 1e-3f);
+    }
+}
+
+TEST_F(Tube, OnceMendedTheBikeRidesOffOnAFullTyre) {
+    Pump();
+    Vec2 hole = Hole();
+    PatchTo(hole);
+    ASSERT_TRUE(won());
+    float from = At(Named("Bike")).x;
+    play.Frames(120);
+    EXPECT_GT(At(Named("Bike")).x, from + 3);
+    Transform* tyre = play.controller->_objectLevel->transform.Find("Bike/FullTyre");
+    ASSERT_NE(tyre, nullptr);
+    EXPECT_TRUE(tyre->gameObject().activeSelf());
+    EXPECT_EQ(wrong(), 0);
+}
+
 // ---- the levels drafted on these components, played from their templates ahead of the level list ----
 
 namespace drafts {
 
 const char* const kDrafts[] = {"Level_061", "Level_062", "Level_063", "Level_064",
-                               "Level_065", "Level_067", "Level_068", "Level_069"};
+                               "Level_065", "Level_066", "Level_067", "Level_068", "Level_069"};
 
 struct Drafts61To70 : level_support::LevelFixture {};
 
