@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "LevelSupport.h"
+#include "core/LocalText.h"
 #include "core/Play.h"
 #include "core/UiControllers.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Ui.h"
 #include "levels/KeyUnderDoor.h"
 #include "levels/LevelScript_74.h"
 #include "levels/LevelScript_75.h"
@@ -25,6 +27,7 @@
 #include "levels/RoundWorld.h"
 #include "levels/SkyCamera.h"
 #include "levels/StaticBalloon.h"
+#include "mechanics/BtnProcess_3.h"
 #include "mechanics/TapWobble.h"
 
 using namespace st;
@@ -402,6 +405,95 @@ TEST_F(Lever72, ItsReplaySolvesItAndItsWrongTryIsWrong) {
     CheckReplay("Level_072", "solve");
     Open72();
     CheckReplay("Level_072", "wrong");
+}
+
+// ---- level 73: grandpa's safe opens with the year he was born ----
+
+struct Safe73 : level_support::LevelFixture {
+    void SetUp() override { Open("Level_073"); }
+    // Types `code` on the safe's keypad as a finger does, then the tick.
+    void Type(const std::string& code) {
+        std::string steps = "[";
+        for (char d : code) steps += std::string(R"({"click": ")") + d + R"("}, {"wait": 0.2}, )";
+        steps += R"({"click": "Btn_Ok"}, {"wait": 0.4}])";
+        Run(steps);
+    }
+    Object* Part(const char* name) {
+        Transform* t = play.controller->_objectLevel->transform.Find(name);
+        return t ? &t->gameObject() : nullptr;
+    }
+    std::string Display() { return Part("Safe/Keypad/Display/TxtNum")->GetComponent<UiText>()->text; }
+};
+
+TEST_F(Safe73, OnlyTheYearHeWasBornOpensTheSafe) {
+    struct Case {
+        const char* code;
+        bool opens;
+    } cases[] = {
+        {"1946", true},   {"01946", true},  // a leading nought is no other number
+        {"2026", false},                    // the calendar's year
+        {"80", false},                      // his age
+        {"1947", false},                    // born the year after: not 80 yet today
+        {"1945", false},  {"2106", false},  // the year added, not taken away
+        {"19460", false}, {"0", false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Open("Level_073");
+        Type(c.code);
+        play.Frames(120);  // past the payoff
+        EXPECT_EQ(won(), c.opens);
+        EXPECT_EQ(wrong(), c.opens ? 0 : 1);
+        EXPECT_EQ(Part("Safe")->activeSelf(), !c.opens);
+        EXPECT_EQ(Part("SafeOpen")->activeSelf(), c.opens);
+        if (!c.opens) {
+            EXPECT_EQ(Display(), "0") << "a wrong code is wiped";
+        }
+    }
+}
+
+TEST_F(Safe73, AfterAWrongCodeTheRightOneStillOpensItAndGrandpaIsGlad) {
+    auto* grandpa = Named("Grandpa")->GetComponent<SpriteRenderer>();
+    const Sprite* puzzled = grandpa->sprite;
+    Type("2026");
+    ASSERT_EQ(wrong(), 1);
+    Type("1946");
+    EXPECT_TRUE(won());
+    play.Frames(2);
+    EXPECT_NE(grandpa->sprite, puzzled);
+    EXPECT_FALSE(Part("Note")->activeSelf());
+}
+
+TEST_F(Safe73, TheCodeIsTheCalendarsYearLessTheCandlesEighty) {
+    // The answer is made from what the scene shows: a new calendar needs a new code.
+    auto* keypad = play.engine->FindObjectOfType<BtnProcess_3>();
+    ASSERT_NE(keypad, nullptr);
+    Object* year = Part("Calendar/Year/TxtYear");
+    ASSERT_NE(year, nullptr);
+    EXPECT_EQ(keypad->_numAnswer, std::stoi(year->GetComponent<UiText>()->text) - 80);
+    auto* local = year->GetComponent<LocalText>();
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->en, local->tr) << "the year reads the same in both languages";
+}
+
+TEST_F(Safe73, GrandpaTheCakeTheCalendarAndTheNoteAnswerATapWithNoVerdict) {
+    for (const char* name : {"Grandpa", "Cake", "Calendar", "Note"}) {
+        SCOPED_TRACE(name);
+        Object* o = Named(name);
+        Tap(level_support::LevelFixture::ColliderMiddle(*o));
+        play.Frames(1);
+        EXPECT_TRUE(o->GetComponent<TapWobble>()->wobbling());
+        play.Frames(40);
+    }
+    EXPECT_EQ(wrong(), 0);
+    EXPECT_FALSE(won());
+    EXPECT_EQ(Display(), "0");
+}
+
+TEST_F(Safe73, ItsReplaySolvesItAndItsWrongTryIsWrong) {
+    CheckReplay("Level_073", "solve");
+    Open("Level_073");
+    CheckReplay("Level_073", "wrong");
 }
 
 // ---- levels 74 and 75: hold to copy, and the running light ----
