@@ -606,7 +606,6 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
         const char* name;
         std::function<void()> open;
         int tintsFolded;
-        bool holes;  // cut in the backdrop under opaque pictures
     };
     const Case cases[] = {
         {"menu: the level list's see-through panel",
@@ -614,14 +613,14 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
              ASSERT_TRUE(play.engine->LoadSceneNow("Menu"));
              play.Frames(40);
          },
-         1, true},
+         1},
         {"menu as it opens: the panel under the fading cover",
          [&] {
              ASSERT_TRUE(play.engine->LoadSceneNow("Menu"));
              play.Frames(8);
              ASSERT_NE(play.engine->Find("Cover"), nullptr);
          },
-         2, true},
+         2},
         {"menu scrolled part way: rows cut by the list's edges, the rating prompt's shade over it",
          [&] {
              ASSERT_TRUE(play.engine->LoadSceneNow("Menu"));
@@ -631,20 +630,20 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
              list->GetComponent<UiScrollView>()->SetNormalizedPosition(0.37f);
              play.Frames(2);
          },
-         2, true},
+         2},
         {"play screen",
          [&] {
              play.Load({"desktop/Level_Star.json"});
              play.Frames(40);
          },
-         0, false},
+         0},
         {"play screen as it opens, under the cover",
          [&] {
              play.Load({"desktop/Level_Star.json"});
              play.Frames(8);
              ASSERT_NE(play.engine->Find("Cover"), nullptr);
          },
-         1, false},
+         1},
         {"complete panel: the dim over the level",
          [&] {
              play.Load({"desktop/Level_Star.json"});
@@ -653,7 +652,7 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
              play.Frames(70);
              ASSERT_TRUE(play.Shown(play.ui->_panelCompleteLv));
          },
-         1, true},
+         1},
     };
     GlRenderer& r = platform.renderer();
     for (const Case& c : cases) {
@@ -689,10 +688,10 @@ TEST_F(DesktopTest, FullScreenLayersDrawOnceWithTheSamePicture) {
             }
             EXPECT_EQ(off, 0) << (picture == &once ? "one pass" : "covered left out") << ", worst " << worst;
         }
-        // Leaving out what is covered changes no pixel at all, holes cut in the backdrop under the menu's
-        // tiles included.
+        // Leaving out what is covered changes no pixel at all, holes cut in what lies under opaque
+        // pictures (the menu's tiles, the panel, buttons) included.
         EXPECT_EQ(leftOut, once);
-        EXPECT_EQ(pieces > 0, c.holes);
+        EXPECT_GT(pieces, 0);
     }
 }
 

@@ -45,7 +45,7 @@ TEST(OpaqueCells, OnlyRegionsWithEveryTexelOpaqueInsideThePage) {
 }
 
 // The part of a picture that hides what lies under it: a card with rounded corners loses a little of
-// every side, a hill under a see-through sky only the top, a wholly opaque one nothing.
+// every side, a hill under a see-through sky only the top, a fence its posts, a wholly opaque one nothing.
 TEST(OpaqueCells, TheOpaquePartOfAPictureIsFoundLargeAndAllOpaque) {
     const int w = 64, h = 48;
     struct Case {
@@ -64,8 +64,19 @@ TEST(OpaqueCells, TheOpaquePartOfAPictureIsFoundLargeAndAllOpaque) {
         {"a see-through sky over the top 10 rows", [](int, int y) { return y >= 10; }, true, {0, 10, w, h}},
         {"rounded corners", rounded, true, {3, 3, w - 3, h - 3}},
         {"see-through all over", [](int, int) { return false; }, false, {}},
-        {"a see-through hole in the middle", [](int x, int y) { return std::abs(x - 32) > 20 || std::abs(y - 24) > 14; },
-         false, {}},
+        // A frame: its widest side, the top ten rows.
+        {"a see-through hole in the middle",
+         [](int x, int y) { return std::abs(x - 32) > 20 || std::abs(y - 24) > 14; },
+         true,
+         {0, 0, w, 10}},
+        {"a fence of posts over a field",
+         [](int x, int y) { return y >= 20 || x % 16 < 4; },
+         true,
+         {0, 20, w, h}},
+        {"posts alone: too little to leave anything out under",
+         [](int x, int) { return x % 16 < 2; },
+         false,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,12 +91,30 @@ TEST(OpaqueCells, TheOpaquePartOfAPictureIsFoundLargeAndAllOpaque) {
         ASSERT_EQ(cells.OpaquePart(x0, y0, x1, y1), c.found);
         if (!c.found) continue;
         EXPECT_TRUE(cells.Opaque(x0, y0, x1, y1));
-        // Large: the sides no further in than the case says.
-        EXPECT_LE(x0, c.part[0]);
-        EXPECT_LE(y0, c.part[1]);
-        EXPECT_GE(x1, c.part[2]);
-        EXPECT_GE(y1, c.part[3]);
+        // Large: at least as large as the case's part, inside the picture.
+        EXPECT_GE((x1 - x0) * (y1 - y0), (c.part[2] - c.part[0]) * (c.part[3] - c.part[1]))
+            << x0 << " " << y0 << " " << x1 << " " << y1;
+        EXPECT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= w && y1 <= h);
     }
+}
+
+// A picture packed in an atlas starts and ends anywhere within a cell: its part keeps to its own texels,
+// and the cells it shares with its neighbours on the page count only by those texels.
+TEST(OpaqueCells, APictureOffTheCellLinesKeepsItsPartToItsOwnTexels) {
+    const int w = 64, h = 48;
+    std::vector<uint8_t> px(static_cast<size_t>(w * h * 4), 0);
+    // The picture [5, 3) to (61, 45): opaque below its row 13; its neighbours on the page see-through.
+    for (int y = 13; y < 45; ++y)
+        for (int x = 5; x < 61; ++x) px[static_cast<size_t>((y * w + x) * 4 + 3)] = 255;
+    OpaqueCells cells;
+    cells.Start(w, h);
+    cells.AddRows(px.data(), 0, h);
+    int x0 = 5, y0 = 3, x1 = 61, y1 = 45;
+    ASSERT_TRUE(cells.OpaquePart(x0, y0, x1, y1));
+    EXPECT_EQ(x0, 5);
+    EXPECT_EQ(y0, 13);
+    EXPECT_EQ(x1, 61);
+    EXPECT_EQ(y1, 45);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace st {
 
@@ -42,18 +43,48 @@ bool OpaqueCells::Opaque(int x0, int y0, int x1, int y1) const {
 
 bool OpaqueCells::OpaquePart(int& x0, int& y0, int& x1, int& y1) const {
     if (Opaque(x0, y0, x1, y1)) return true;
-    // The least inset that works: any larger one lies inside it and works too.
-    int lo = 1, hi = std::min(x1 - x0, y1 - y0) / 4;
-    if (hi < 1 || !Opaque(x0 + hi, y0 + hi, x1 - hi, y1 - hi)) return false;
-    while (lo < hi) {
-        int mid = (lo + hi) / 2;
-        if (Opaque(x0 + mid, y0 + mid, x1 - mid, y1 - mid))
-            hi = mid;
-        else
-            lo = mid + 1;
+    if (x0 >= x1 || y0 >= y1) return false;
+    // The largest block of cells all opaque within the region (a fence's field under its posts, a card
+    // without its rounded corners), by the tallest run of such cells above each cell of a row, largest
+    // rectangle under that skyline first.
+    const int cx0 = std::max(x0, 0) / kCell, cy0 = std::max(y0, 0) / kCell;
+    const int cx1 = (std::min(x1, width_) + kCell - 1) / kCell,
+              cy1 = (std::min(y1, rows_) + kCell - 1) / kCell;
+    if (cx1 <= cx0 || cy1 <= cy0) return false;
+    const int n = cx1 - cx0;
+    // A cell's texels inside the region.
+    auto left = [&](int cx) { return std::max(x0, cx * kCell); };
+    auto right = [&](int cx) { return std::min(x1, (cx + 1) * kCell); };
+    auto top = [&](int cy) { return std::max(y0, cy * kCell); };
+    auto bottom = [&](int cy) { return std::min(y1, (cy + 1) * kCell); };
+    std::vector<int> tall(static_cast<size_t>(n), 0), stack;
+    long best = 0;
+    int a = 0, b = 0, c = 0, d = 0;
+    for (int cy = cy0; cy < cy1; ++cy) {
+        for (int i = 0; i < n; ++i) {
+            int cx = cx0 + i;
+            tall[static_cast<size_t>(i)] =
+                Opaque(left(cx), top(cy), right(cx), bottom(cy)) ? tall[static_cast<size_t>(i)] + 1 : 0;
+        }
+        stack.clear();
+        for (int i = 0; i <= n; ++i) {
+            int hi = i < n ? tall[static_cast<size_t>(i)] : 0;
+            while (!stack.empty() && tall[static_cast<size_t>(stack.back())] >= hi) {
+                int rows = tall[static_cast<size_t>(stack.back())];
+                stack.pop_back();
+                int from = stack.empty() ? 0 : stack.back() + 1;
+                if (rows == 0) continue;
+                int px0 = left(cx0 + from), px1 = right(cx0 + i - 1), py0 = top(cy - rows + 1),
+                    py1 = bottom(cy);
+                long area = static_cast<long>(px1 - px0) * (py1 - py0);
+                if (area > best) best = area, a = px0, b = py0, c = px1, d = py1;
+            }
+            stack.push_back(i);
+        }
     }
-    int a = x0 + hi, b = y0 + hi, c = x1 - hi, d = y1 - hi;
-    // Each side back out, one at a time, as far as the part stays opaque.
+    // Too small a part to leave anything out under.
+    if (best * 16 < static_cast<long>(x1 - x0) * (y1 - y0)) return false;
+    // Each side back out, one at a time, texel by texel, as far as the part stays opaque.
     auto grow = [&](int& side, int limit, int step) {
         int good = 0, bad = (limit - side) * step + 1;  // how far out: `good` works, `bad` does not
         while (bad - good > 1) {

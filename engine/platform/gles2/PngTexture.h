@@ -18,9 +18,10 @@ class OpaqueCells {
     void AddRows(const uint8_t* rgba, int first, int count);
     // True when every texel of [x0, x1) x [y0, y1) (top row 0) is inside the page and opaque.
     bool Opaque(int x0, int y0, int x1, int y1) const;
-    // Shrinks [x0, x1) x [y0, y1) to a large part of it that is all opaque: the least even inset that is,
-    // then each side pushed back out as far as it stays so (a card's rounded corners cost a little of
-    // each side; a hill's see-through sky only the top). False when no part of a quarter of each side is.
+    // Shrinks [x0, x1) x [y0, y1) to a large part of it that is all opaque: the largest block of opaque
+    // cells, then each side pushed out as far as it stays so (a card's rounded corners cost a little of
+    // each side, a hill's see-through sky only the top, a fence the posts over its field). False when no
+    // part of a sixteenth of the region is.
     bool OpaquePart(int& x0, int& y0, int& x1, int& y1) const;
 
   private:
