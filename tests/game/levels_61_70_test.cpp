@@ -17,6 +17,7 @@
 #include "levels/HoseJet.h"
 #include "levels/LevelScript_68.h"
 #include "levels/LooseBulb.h"
+#include "levels/PartyRocket.h"
 #include "levels/Puncture.h"
 #include "levels/SlantedRain.h"
 #include "levels/SnowTrails.h"
@@ -602,6 +603,155 @@ TEST_F(Rain, OnceWonTheUmbrellaNoLongerMoves) {
     Slide(kCatX);
     EXPECT_NEAR(UmbrellaX(), 0, 1e-4f);
     EXPECT_EQ(wrong(), 0);
+}
+
+// ---- level 70: the party's firework, turned nose up, moved out from under the tree and lit ----
+
+struct Firework : level_support::LevelFixture {
+    static constexpr float kOpenX = 0.05f;  // clear of the branches, left of the table
+    PartyRocket* rocket = nullptr;
+    void SetUp() override { Open70(); }
+    void Open70() {
+        Open("Level_070");
+        rocket = play.engine->FindObjectOfType<PartyRocket>();
+        ASSERT_NE(rocket, nullptr);
+    }
+    Object* Hidden(const char* path) {
+        Transform* t = play.controller->_objectLevel->transform.Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? &t->gameObject() : nullptr;
+    }
+    void TurnRocket() {
+        Tap(ColliderMiddle(*Hidden("Bottle/Rocket")));
+        play.Frames(2);
+    }
+    void MoveBottle(float x) {
+        Object* b = Named("Bottle");
+        Drag(ColliderMiddle(*b), {x, 0.3f}, 12);
+        play.Frames(2);
+    }
+    // Carries the candle so its flame is at `at` (its middle when `byFlame` is false) and lets go.
+    void CandleTo(Vec2 at, bool byFlame = true) {
+        Object* c = Named("Candle");
+        Vec2 grab = At(c) + Vec2{0, 0.4f};
+        Vec2 offset = (byFlame ? At(Hidden("Candle/Flame")) : At(c) + Vec2{0, 0.4f}) - grab;
+        Drag(grab, at - offset, 12);
+        play.Frames(2);
+    }
+    Vec2 Fuse() { return At(Hidden("Bottle/Rocket/Fuse")); }
+    void Wait(float seconds) { play.Frames(static_cast<int>(seconds * 60)); }
+};
+
+TEST_F(Firework, OnlyANoseUpRocketInTheOpenBurstsAndEachOtherLaunchIsAWrongTry) {
+    struct Case {
+        const char* what;
+        bool turn;
+        float bottleX;  // NAN: left where it stands, under the tree
+        bool won;
+        const char* shown;  // what the failed launch leaves to see
+    } cases[] = {
+        {"turned and in the open", true, kOpenX, true, nullptr},
+        {"turned, right by the table", true, 0.55f, true, nullptr},
+        {"turned, just clear of the branches", true, -0.4f, true, nullptr},
+        {"as it starts: upside down under the tree", false, NAN, false, "Smoke"},
+        {"upside down in the open", false, kOpenX, false, "Smoke"},
+        {"turned but left under the tree", true, NAN, false, "Leaves"},
+        {"turned, still under the last branch", true, -0.6f, false, "Leaves"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open70();
+        if (c.turn) TurnRocket();
+        if (!std::isnan(c.bottleX)) MoveBottle(c.bottleX);
+        ASSERT_EQ(rocket->upright(), c.turn);
+        CandleTo(Fuse());
+        ASSERT_FALSE(rocket->idle()) << "the fuse is lit";
+        EXPECT_EQ(wrong(), 0) << "nothing is judged while the fuse burns";
+        Wait(3);  // the fuse, the flight and, for a failed one, the new rocket
+        EXPECT_EQ(won(), c.won);
+        EXPECT_EQ(wrong(), c.won ? 0 : 1);
+        EXPECT_EQ(rocket->burst(), c.won);
+        if (c.won) {
+            EXPECT_TRUE(Hidden("BurstGold")->activeSelf());
+            EXPECT_FALSE(Hidden("Bottle/Rocket")->activeSelf()) << "gone up in the burst";
+        } else {
+            EXPECT_TRUE(rocket->idle()) << "a new rocket stands in the bottle";
+            EXPECT_FALSE(Hidden(c.shown)->activeSelf()) << "cleared away with the new rocket";
+            EXPECT_EQ(rocket->upright(), c.turn) << "put in as the last one was";
+        }
+    }
+}
+
+TEST_F(Firework, TheCandleLightsOnlyAtTheFuseAndGoesBackToTheTable) {
+    struct Case {
+        const char* what;
+        Vec2 off;  // from the fuse, where the flame is let go
+        bool byFlame;
+        bool lit;
+    } cases[] = {
+        {"the flame on the fuse", {0, 0}, true, true},
+        {"the flame just within reach", {0.4f, 0}, true, true},
+        {"the candle's middle on the fuse", {0, 0}, false, true},
+        {"the flame just beyond reach", {0.55f, 0}, true, false},
+        {"on the bottle", {0, -0.9f}, true, false},
+        {"up in the tree", {-0.5f, 1.5f}, true, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open70();
+        Vec2 home = At(Named("Candle"));
+        CandleTo(Fuse() + c.off, c.byFlame);
+        EXPECT_EQ(!rocket->idle(), c.lit);
+        EXPECT_EQ(Hidden("Bottle/Rocket/Fuse/Spark")->activeSelf(), c.lit);
+        EXPECT_LT(Vec2::Distance(At(Named("Candle")), home), 1e-4f);
+        Wait(2);
+        EXPECT_EQ(wrong(), c.lit ? 1 : 0);
+    }
+}
+
+TEST_F(Firework, ABottleStandsOnTheLawnWhereverItIsLetGoAndTapsTurnOnlyTheRocket) {
+    struct Case {
+        Vec2 to;
+        float x;
+    } cases[] = {{{0, 2.5f}, 0}, {{-3, -1}, -2.4f}, {{2.2f, -1.2f}, 0.55f}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.to.x << ", " << c.to.y);
+        Open70();
+        Drag(ColliderMiddle(*Named("Bottle")), c.to, 12);
+        play.Frames(2);
+        Vec2 at = At(Named("Bottle"));
+        EXPECT_NEAR(at.x, c.x, 1e-3f);
+        EXPECT_NEAR(at.y, -2.3f, 1e-4f);
+    }
+    Open70();
+    bool start = rocket->upright();
+    Tap(ColliderMiddle(*Named("Bottle")));
+    play.Frames(2);
+    EXPECT_EQ(rocket->upright(), start) << "a tap on the bottle turns nothing";
+    TurnRocket();
+    TurnRocket();
+    EXPECT_EQ(rocket->upright(), start);
+    EXPECT_FALSE(won());
+    EXPECT_EQ(wrong(), 0);
+}
+
+TEST_F(Firework, WhileTheFuseBurnsAndAfterAFailedLaunchNothingElseAnswers) {
+    TurnRocket();  // upright, but under the tree
+    CandleTo(Fuse());
+    ASSERT_FALSE(rocket->idle());
+    TurnRocket();
+    MoveBottle(kOpenX);
+    EXPECT_TRUE(rocket->upright()) << "it cannot be turned once lit";
+    EXPECT_LT(At(Named("Bottle")).x, -1) << "nor moved";
+    Wait(0.5f);
+    CandleTo(Fuse());
+    Wait(2);
+    EXPECT_EQ(wrong(), 1) << "hit the branches once";
+    MoveBottle(kOpenX);
+    CandleTo(Fuse());
+    Wait(2);
+    EXPECT_TRUE(won());
+    EXPECT_EQ(wrong(), 1);
 }
 
 // ---- level 68: shake the phone and the stars show; the verdict half a second later ----
@@ -1204,8 +1354,8 @@ TEST_F(Tube, OnceMendedTheBikeRidesOffOnAFullTyre) {
 
 namespace drafts {
 
-const char* const kDrafts[] = {"Level_061", "Level_062", "Level_063", "Level_064",
-                               "Level_065", "Level_066", "Level_067", "Level_068", "Level_069"};
+const char* const kDrafts[] = {"Level_061", "Level_062", "Level_063", "Level_064", "Level_065",
+                               "Level_066", "Level_067", "Level_068", "Level_069", "Level_070"};
 
 struct Drafts61To70 : level_support::LevelFixture {};
 
