@@ -95,5 +95,9 @@ BENCHMARK_CAPTURE(LevelFrame, Remote_38, "Level_038", "Lid");
 BENCHMARK_CAPTURE(LevelFrame, Key_39, "Level_039", "Pot");
 // Held: dragged and scaled every frame.
 BENCHMARK_CAPTURE(LevelFrame, Fridge_40, "Level_040", "Elephant");
+// Held: carried with the finger, and rubbing measured every frame.
+BENCHMARK_CAPTURE(LevelFrame, Balloon_77, "Level_077", "Balloon");
+// Held on its pin; the sun waits to set.
+BENCHMARK_CAPTURE(LevelFrame, Signpost_78, "Level_078", "Arrow");
 
 }  // namespace
