@@ -885,9 +885,8 @@ TEST_F(RunningLight, AFrameLongerThanTheShortFlashPassesItUnseenAndAStopThenDoes
 
 using Dir = LevelScript_79::Object_State;
 
-struct Steer : level_support::LevelFixture {
+struct Steer : Timed {
     LevelScript_79* steer = nullptr;
-    float dt = 1.f / 60;
     void SetUp() override { OpenSteer(); }
     void OpenSteer() {
         OpenFixture("levels/Steer79.json");
@@ -895,19 +894,12 @@ struct Steer : level_support::LevelFixture {
         ASSERT_NE(steer, nullptr);
     }
     Vec2 Boat() const { return steer->transform().position().xy(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) play.engine->Frame(dt);
-    }
-    // Holds a finger on `button` for `seconds` of frames, the press frame included, then lets go.
-    void Hold(const char* button, double seconds, bool release = true) {
-        testing_support::WorldFinger f{play};
-        play.engine->input().FingerDown(0, f.Screen(At(Named(button))));
-        Frames(static_cast<int>(std::lround(seconds / dt)));
+    // Holds a finger on `button` for `seconds` of frames, the press frame included, then lets go unless
+    // told not to.
+    void HoldOn(const char* button, double seconds, bool release = true) {
+        Down(At(Named(button)));
+        Frames(FramesIn(seconds) - 1);
         if (release) Up();
-    }
-    void Up() {
-        play.engine->input().FingerUp(0);
-        Frames(1);
     }
 };
 
@@ -933,11 +925,11 @@ TEST_F(Steer, AHeldArrowMovesTwoUnitsASecondAlongTheObjectsOwnAxesAtAnyFrameRate
         SCOPED_TRACE(c.button);
         SCOPED_TRACE(c.fps);
         OpenSteer();
-        dt = 1.f / static_cast<float>(c.fps);
+        Use(c.fps);
         steer->transform().SetLocalEulerAngles({0, c.mirror ? 180.f : 0.f, c.turn});
         Vec2 from = Boat();
         std::string button(c.button);
-        Hold(button.substr(0, button.find(',')).c_str(), c.seconds);
+        HoldOn(button.substr(0, button.find(',')).c_str(), c.seconds);
         Vec2 moved = Boat() - from;
         EXPECT_NEAR(moved.x, c.moved.x, 1e-3);
         EXPECT_NEAR(moved.y, c.moved.y, 1e-3);
@@ -999,17 +991,17 @@ TEST_F(Steer, ASecondFingerOnAnotherArrowNeitherTurnsNorStopsIt) {
 TEST_F(Steer, LettingGoStopsItEvenWhenThePickWasEmptiedMeanwhile) {
     // Something took the pick while the arrow was held: the release must still stop the object, or the
     // next press on anything that is not an arrow would set it off again.
-    Hold("Btn_Up", 0.5, false);
+    HoldOn("Btn_Up", 0.5, false);
     play::TakePick();
     Up();
     EXPECT_EQ(steer->_State, Dir::Idle);
     Vec2 from = Boat();
-    Hold("Rock", 1);
+    HoldOn("Rock", 1);
     EXPECT_EQ(Boat(), from);
 }
 
 TEST_F(Steer, OnceDoneItStopsAndTheLevelIsWonOnce) {
-    Hold("Btn_Up", 0.5, false);
+    HoldOn("Btn_Up", 0.5, false);
     steer->Done();
     EXPECT_TRUE(won());
     Vec2 from = Boat();

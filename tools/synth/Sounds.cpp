@@ -83,7 +83,8 @@ std::vector<float> Horn(double hz, double held, int rate) {
     SvfLowpass lp(800, 0.8, rate);
     for (size_t i = 0; i < out.size(); ++i) {
         double t = double(i) / rate;
-        lp.SetCutoff(1200 + 2600 * std::exp(-t / 0.12) + 400 * std::sin(2 * kPi * 5.5 * t) * std::min(1.0, t / 0.4));
+        double vibrato = 400 * std::sin(2 * kPi * 5.5 * t) * std::min(1.0, t / 0.4);
+        lp.SetCutoff(1200 + 2600 * std::exp(-t / 0.12) + vibrato);
         out[i] = float(env.At(t, held)) * lp.Process(0.5f * (a.Next() + b.Next()));
     }
     return out;
@@ -236,7 +237,7 @@ std::vector<float> MakeLock(int rate) {
 
 std::vector<float> MakeFinale(int rate) {
     // The game is finished: a drum roll, a horn call up the C major chord, the octave held over a full
-    // chord with bells ringing down from above, and a last crash.
+    // chord with bells ringing down and back up, and a last crash.
     Track track(4.6, rate, false);
     for (int i = 0; i < 12; ++i)  // the roll swells towards the call
         track.Mix(Drum(0.12, 0x5eed10 + uint32_t(i), rate), 0.045 * i, 0.25f + 0.04f * float(i));
