@@ -41,63 +41,29 @@ struct DecoyTest : level_support::LevelFixture {
     }
 };
 
+// Levels 41, 52 and 44 give their decoys a wobble of their own; in the others a picture the level gave
+// no reaction of its own gets the default one at its first tap. Either answers every tap so.
 TEST_F(DecoyTest, ATappedDecoyRocksAndClicksWithNoVerdictAndNothingSpent) {
     struct Case {
         const char* level;
         const char* decoy;
-    } cases[] = {{"Level_041", "Tree"}, {"Level_052", "Kennel"}, {"Level_044", "Teddy"}};
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.level);
-        Open(c.level);
-        play.Frames(40);  // past the screen's entrance
-        Object* decoy = Named(c.decoy);
-        ASSERT_NE(decoy, nullptr);
-        auto* wobble = decoy->GetComponent<TapWobble>();
-        ASSERT_NE(wobble, nullptr);
-        int keys = play.engine->settings().GetInt(KeySave::KeyHelp, 3);
-        Vec3 rest = decoy->transform.position();
-        float restAngle = decoy->transform.localEulerAngles().z;
-        play.engine->audio().ClearPlayed();
-        testing_support::WorldFinger{play}.On(c.decoy);
-        EXPECT_TRUE(wobble->wobbling());
-        const auto& played = play.engine->audio().played();
-        EXPECT_TRUE(std::find(played.begin(), played.end(), "click") != played.end());
-        float swing = 0;
-        for (int i = 0; i < 12; ++i) {
-            play.Frames(1);
-            float z = decoy->transform.localEulerAngles().z - restAngle;
-            if (z > 180) z -= 360;
-            swing = std::max(swing, std::abs(z));
-        }
-        EXPECT_GT(swing, 1.0f);  // it rocks, to be seen
-        play.Frames(30);
-        EXPECT_FALSE(wobble->wobbling());
-        EXPECT_NEAR(decoy->transform.localEulerAngles().z, restAngle, 1e-3f);
-        EXPECT_EQ(decoy->transform.position(), rest);
-        EXPECT_EQ(wrong(), 0);
-        EXPECT_FALSE(won());
-        EXPECT_EQ(play.engine->settings().GetInt(KeySave::KeyHelp, 3), keys);
-    }
-}
-
-// A touchable picture a level gave no reaction of its own rocks and clicks by default, whatever the level,
-// and answers every tap so.
-TEST_F(DecoyTest, AQuietTapOnAnyLevelsPictureRocksItByDefault) {
-    struct Case {
-        const char* level;
-        const char* decoy;
+        bool own;  // the level gave it its wobble
     } cases[] = {
-        {"Level_011", "HenLeft"},  // a tap does not move her: she only rocks
-        {"Level_023", "Coin1"},    // a draggable answer tapped in place
-        {"Level_037", "Teddy"},
-        {"Level_017", "Mouse"},
+        {"Level_041", "Tree", true},
+        {"Level_052", "Kennel", true},
+        {"Level_044", "Teddy", true},
+        {"Level_011", "HenLeft", false},  // a tap does not move her: she only rocks
+        {"Level_023", "Coin1", false},    // a draggable answer tapped in place
+        {"Level_037", "Teddy", false},
+        {"Level_017", "Mouse", false},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.level) + " " + c.decoy);
         Open(c.level);
-        play.Frames(40);
+        play.Frames(40);  // past the screen's entrance
         Object* decoy = Named(c.decoy);
         ASSERT_NE(decoy, nullptr);
+        EXPECT_EQ(decoy->GetComponent<TapWobble>() != nullptr, c.own);
         int keys = Keys();
         Vec3 rest = decoy->transform.position();
         float restAngle = decoy->transform.localEulerAngles().z;
@@ -108,7 +74,7 @@ TEST_F(DecoyTest, AQuietTapOnAnyLevelsPictureRocksItByDefault) {
             ASSERT_NE(wobble, nullptr);
             EXPECT_TRUE(wobble->wobbling());
             EXPECT_TRUE(Clicked());
-            EXPECT_GT(Swing(decoy, restAngle, 12), 1.0f);
+            EXPECT_GT(Swing(decoy, restAngle, 12), 1.0f);  // it rocks, to be seen
             play.Frames(30);
             EXPECT_FALSE(wobble->wobbling());
         }
