@@ -377,9 +377,10 @@ TEST_F(SpineTest, CompleteScreenStraightensTheQuestionButLeavesItWhereItWas) {
     EXPECT_EQ(q.position(), (Vec3{100, 200, 0}));
 }
 
-// The question's see-through plate goes wherever the question goes, on the frame it moves, and is off
-// while there is no question to read. It never takes a touch meant for what lies under it.
-TEST_F(SpineTest, TheQuestionsBackingFollowsItAndGoesWithIt) {
+// The question's see-through plate lies at the question's own place and shows while the question is there
+// to read: not once it is dragged off (onto something of the level), turned, enlarged, hidden or empty, and
+// again when it is back. It never takes a touch meant for what lies under it.
+TEST_F(SpineTest, TheQuestionsBackingShowsWhileTheQuestionIsAtItsPlace) {
     Load();
     play.Frames(1);
     Object* back = play.engine->Find("QuestionBack");
@@ -388,33 +389,33 @@ TEST_F(SpineTest, TheQuestionsBackingFollowsItAndGoesWithIt) {
     ASSERT_NE(plate, nullptr);
     EXPECT_FALSE(plate->raycastTarget);
     Transform& q = ui->txt_Question->transform();
-    auto same = [&] {
-        EXPECT_EQ(back->transform.position(), q.position());
-        EXPECT_EQ(back->transform.localScale(), q.localScale());
-        EXPECT_EQ(back->transform.localEulerAngles(), q.localEulerAngles());
-    };
+    const Vec3 home = q.position();
+    EXPECT_EQ(back->transform.position(), home);
     EXPECT_TRUE(plate->enabled);
-    same();
 
-    // Dragged by a finger: the plate is under it on the same frame.
+    // Dragged off by a finger: the plate is gone on that frame.
     ui->CanDrag_TxtQuestion(true);
-    Vec3 at = q.position();
     Input& in = play.engine->input();
-    in.FingerDown(0, {at.x, at.y});
+    in.FingerDown(0, {home.x, home.y});
     play.Frames(1);
-    in.FingerMove(0, {at.x + 90, at.y - 160});
+    in.FingerMove(0, {home.x + 90, home.y - 160});
     play.Frames(1);
-    ASSERT_NE(q.position(), at);
-    same();
+    ASSERT_NE(q.position(), home);
+    EXPECT_FALSE(plate->enabled);
     in.FingerUp(0);
     play.Frames(1);
+    EXPECT_EQ(back->transform.position(), home) << "it stays at the question's place";
 
     struct Case {
         const char* what;
         std::function<void()> change;
         bool shown;
     } cases[] = {
-        {"turned and enlarged", [&] { q.SetLocalEulerAngles({0, 0, 30}), q.SetLocalScale({1.5f, 1.5f, 1}); }, true},
+        {"put back, a pixel off", [&] { q.SetPosition(home + Vec3{1, -1, 0}); }, true},
+        {"turned", [&] { q.SetLocalEulerAngles({0, 0, 30}); }, false},
+        {"upright again", [&] { q.SetLocalEulerAngles({0, 0, 0}); }, true},
+        {"enlarged", [&] { q.SetLocalScale({1.5f, 1.5f, 1}); }, false},
+        {"its size again", [&] { q.SetLocalScale({1, 1, 1}); }, true},
         {"hidden", [&] { q.gameObject().SetActive(false); }, false},
         {"shown again", [&] { q.gameObject().SetActive(true); }, true},
         {"no question", [&] { ui->txt_Question->text.clear(); }, false},
@@ -426,7 +427,6 @@ TEST_F(SpineTest, TheQuestionsBackingFollowsItAndGoesWithIt) {
         play.Frames(1);
         EXPECT_EQ(plate->enabled, c.shown);
         EXPECT_TRUE(back->activeSelf());  // it must go on looking for the question
-        if (c.shown) same();
     }
 }
 
