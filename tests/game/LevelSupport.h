@@ -2,6 +2,7 @@
 // A fixture for the tests of whole levels: opens a level template or a fixture level in the real play
 // scene, finds its objects by name, taps, drags and swipes as a finger does, and plays inline replay steps.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -139,6 +140,53 @@ struct LevelFixture : ::testing::Test {
     }
     int wrong() const { return play.controller->wrongVerdicts; }
     bool won() const { return play.controller->_checkComplete; }
+};
+
+// A level played at a chosen frame rate, one finger, in play seconds: a gesture timed at several rates must
+// give the same result at the same moment.
+struct TimedFixture : LevelFixture {
+    float dt = 1.f / 60;
+    long frame = 0;  // frames played since the gesture's clock was set
+
+    void Use(int fps) {
+        dt = 1.f / static_cast<float>(fps);
+        frame = 0;
+    }
+    int FramesIn(double seconds) const { return static_cast<int>(std::lround(seconds / dt)); }
+    void Frame() {
+        play.engine->Frame(dt);
+        ++frame;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    void Wait(double seconds) { Frames(FramesIn(seconds)); }
+    void Down(st::Vec2 w) {
+        play.engine->input().FingerDown(0, Screen(w));
+        Frame();
+    }
+    void Up() {
+        play.engine->input().FingerUp(0);
+        Frame();
+    }
+    void Tap(st::Vec2 w) {
+        Down(w);
+        Up();
+    }
+    void Tap(const char* name) { Tap(At(Named(name))); }
+    template <class T>
+    T* Script() {
+        T* s = play.engine->FindObjectOfType<T>();
+        EXPECT_NE(s, nullptr);
+        return s;
+    }
+    // Opens a fixture level after changing its template (fields, colours) as `edit` says.
+    void OpenEdited(const char* file, const std::function<void(st::Object& root)>& edit) {
+        play.Reset();
+        play.Load({file});
+        edit(*play.controller->_ArrLevel[0]);
+        play.Frames(2);
+    }
 };
 
 }  // namespace level_support

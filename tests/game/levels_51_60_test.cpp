@@ -39,42 +39,13 @@ std::ostream& operator<<(std::ostream& os, const Rate& r) {
 
 const Rate kRates[] = {{30}, {60}, {120}, {120, 2}};
 
-struct Levels51To60 : level_support::LevelFixture {
-    float dt = 1.f / 60;
+struct Levels51To60 : level_support::TimedFixture {
     int reportEvery = 1;
-    long frame = 0;  // frames played since the gesture's clock was set
 
     void Use(Rate r) {
-        dt = 1.f / static_cast<float>(r.fps);
+        TimedFixture::Use(r.fps);
         reportEvery = r.reportEvery;
-        frame = 0;
     }
-    int FramesIn(double seconds) const { return static_cast<int>(std::lround(seconds / dt)); }
-    Vec2 Screen(Vec2 w) const {
-        Vec3 s = play.engine->camera().WorldToScreenPoint({w.x, w.y, 0});
-        return {s.x, s.y};
-    }
-    void Frame() {
-        play.engine->Frame(dt);
-        ++frame;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    void Wait(double seconds) { Frames(FramesIn(seconds)); }
-    void Down(Vec2 w) {
-        play.engine->input().FingerDown(0, Screen(w));
-        Frame();
-    }
-    void Up() {
-        play.engine->input().FingerUp(0);
-        Frame();
-    }
-    void Tap(Vec2 w) {
-        Down(w);
-        Up();
-    }
-    void Tap(const char* name) { Tap(At(Named(name))); }
 
     // A finger rubbing back and forth through `centre`, half a unit either side, at a steady 5 world units
     // a second, turning every 0.2 s (on a frame at each of the rates); it goes down at the left end, or at
@@ -109,22 +80,9 @@ struct Levels51To60 : level_support::LevelFixture {
             Frame();
         }
     }
-    template <class T>
-    T* Script() {
-        T* s = play.engine->FindObjectOfType<T>();
-        EXPECT_NE(s, nullptr);
-        return s;
-    }
     SpriteRenderer* Renderer(const char* name) {
         Object* o = Named(name);
         return o ? o->GetComponent<SpriteRenderer>() : nullptr;
-    }
-    // Opens a fixture level after changing its template (fields, colours) as `edit` says.
-    void OpenEdited(const char* file, const std::function<void(Object& root)>& edit) {
-        play.Reset();
-        play.Load({file});
-        edit(*play.controller->_ArrLevel[0]);
-        play.Frames(2);
     }
 };
 

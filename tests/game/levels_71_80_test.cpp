@@ -498,46 +498,13 @@ TEST_F(Safe73, ItsReplaySolvesItAndItsWrongTryIsWrong) {
 
 // ---- levels 74 and 75: hold to copy, and the running light ----
 
-// A level played at a chosen frame rate, one finger, in play seconds.
-struct Timed : level_support::LevelFixture {
-    float dt = 1.f / 60;
-    void Use(int fps) { dt = 1.f / static_cast<float>(fps); }
-    int FramesIn(double seconds) const { return static_cast<int>(std::lround(seconds / dt)); }
-    void Frame() { play.engine->Frame(dt); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    void Wait(double seconds) { Frames(FramesIn(seconds)); }
-    void Down(Vec2 w) {
-        play.engine->input().FingerDown(0, Screen(w));
-        Frame();
-    }
-    void Up() {
-        play.engine->input().FingerUp(0);
-        Frame();
-    }
-    void Press(const char* name) {
-        Down(At(Named(name)));
-        Up();
-    }
+// The frame-rate fixture, with a hold.
+struct Timed : level_support::TimedFixture {
     // A hold of `seconds` on `w`: the press frame and the frames after it, then the lift.
     void Hold(Vec2 w, double seconds) {
         Down(w);
         Frames(FramesIn(seconds) - 1);
         Up();
-    }
-    template <class T>
-    T* Script() {
-        T* s = play.engine->FindObjectOfType<T>();
-        EXPECT_NE(s, nullptr);
-        return s;
-    }
-    // Opens a fixture level after changing its template as `edit` says.
-    void OpenEdited(const char* file, const std::function<void(Object& root)>& edit) {
-        play.Reset();
-        play.Load({file});
-        edit(*play.controller->_ArrLevel[0]);
-        play.Frames(2);
     }
 };
 
@@ -644,7 +611,7 @@ TEST_F(HoldToCopy, OnePressOnTheButtonPullsThemApartRightAndLeftUntilTheyAreOneP
         Hold(Cone(), 1);
         Object* copy = s->copy();
         ASSERT_NE(copy, nullptr);
-        Press("Paste");
+        Tap("Paste");
         int frames = 2;  // the press and the lift pull too
         float lastGap = 0;
         while (!won() && frames < FramesIn(5)) {
@@ -675,14 +642,14 @@ TEST_F(HoldToCopy, APressOnSomethingElseStopsThePullAndTheButtonGoesOnFromThere)
     Open74();
     Object* cone = Named("Cone");
     Hold(Cone(), 1);
-    Press("Paste");
+    Tap("Paste");
     Wait(0.5);
-    Press("Plate");
+    Tap("Plate");
     Vec2 stopped = At(cone);
     Wait(3);
     EXPECT_EQ(At(cone), stopped);
     EXPECT_FALSE(won());
-    Press("Paste");
+    Tap("Paste");
     Wait(2.5);
     EXPECT_TRUE(won());
 }
@@ -726,7 +693,7 @@ struct RunningLight : Timed {
     }
     // Starts the light and plays until it has just lit bulb `bulb` for the `visit`-th time (1 = first).
     void RunTo(int bulb, int visit = 1) {
-        Press("Go");
+        Tap("Go");
         int seen = 0, last = -1;
         for (int i = 0; i < FramesIn(30); ++i) {
             if (s->lit() != last && s->lit() == bulb && ++seen == visit) return;
@@ -746,7 +713,7 @@ TEST_F(RunningLight, TheLightVisitsTheBulbsInOrderHalfASecondEachButATenthOnBulb
         EXPECT_FALSE(glow->activeSelf()) << "hidden until it runs";
         Wait(1);
         EXPECT_FALSE(glow->activeSelf());
-        Press("Go");  // the press frame starts it; the light comes on with the lift's frame
+        Tap("Go");  // the press frame starts it; the light comes on with the lift's frame
         std::vector<int> order;
         std::vector<int> frames;
         for (int i = 0; i < FramesIn(4.2); ++i) {
@@ -792,7 +759,7 @@ TEST_F(RunningLight, AStopInTheShortFlashWinsAndAStopAFrameEitherSideOnlyPauses)
             RunTo(c.bulb);
             Frames(c.framesOn);
             ASSERT_EQ(s->lit(), c.bulb);
-            Press("Go");
+            Tap("Go");
             EXPECT_EQ(won(), c.wins);
             EXPECT_EQ(wrong(), 0) << "no stop is wrong";
             EXPECT_FALSE(s->running());
@@ -806,13 +773,13 @@ TEST_F(RunningLight, AStopPausesTheLightWhereItStandsAndTheNextPressGoesOnWithTh
         Open75(fps);
         RunTo(4);
         Wait(0.2);
-        Press("Go");  // the press frame does not step the light
+        Tap("Go");  // the press frame does not step the light
         Vec3 at = Glow()->transform.position();
         Wait(3);
         EXPECT_EQ(s->lit(), 4);
         EXPECT_EQ(Glow()->transform.position(), at);
         EXPECT_TRUE(Glow()->activeSelf()) << "it stays lit where it stopped";
-        Press("Go");  // the lift's frame is the first step again
+        Tap("Go");  // the lift's frame is the first step again
         Frames(FramesIn(0.3) - 2);
         EXPECT_EQ(s->lit(), 4);
         Frame();
@@ -854,7 +821,7 @@ TEST_F(RunningLight, EveryRowWithAShortBulbCanBeWonAndAShorterOneSaysSoWithoutHa
         LogCapture log;
         Open75(60, c.bulbs);
         EXPECT_EQ(log.Contains("needs at least three bulbs", LogLevel::Error), !c.winnable);
-        Press("Go");
+        Tap("Go");
         std::vector<int> order;
         for (int i = 0; i < FramesIn(2.5); ++i) {
             Frame();
@@ -863,9 +830,9 @@ TEST_F(RunningLight, EveryRowWithAShortBulbCanBeWonAndAShorterOneSaysSoWithoutHa
         order.resize(std::min(order.size(), c.order.size()));
         EXPECT_EQ(order, c.order);
         if (c.winnable) {
-            Press("Go");
+            Tap("Go");
             RunTo(2);
-            Press("Go");
+            Tap("Go");
         }
         EXPECT_EQ(won(), c.winnable);
     }
@@ -877,7 +844,7 @@ TEST_F(RunningLight, AFrameLongerThanTheShortFlashPassesItUnseenAndAStopThenDoes
     Frames(FramesIn(0.5) - 1);  // one frame left on bulb 1
     play.engine->Frame(0.2f);   // 1/60 s to bulb 2's light, its tenth, then bulb 3
     EXPECT_EQ(s->lit(), 3);
-    Press("Go");
+    Tap("Go");
     EXPECT_FALSE(won());
 }
 
@@ -1428,7 +1395,7 @@ TEST_F(Twins, TheHeldIceCreamIsCopiedAndPastedOneToEachTwinAndBothSmile) {
     ASSERT_TRUE(boy && girl);
     Hold(At(Named("Cone")), 1.1);
     ASSERT_NE(play.engine->Find("Paste"), nullptr);
-    Press("Paste");
+    Tap("Paste");
     Wait(2.5);
     ASSERT_TRUE(won());
     auto* s = play.engine->FindObjectOfType<LevelScript_74>();
@@ -1448,12 +1415,12 @@ TEST_F(Twins, TheHeldIceCreamIsCopiedAndPastedOneToEachTwinAndBothSmile) {
 
 TEST_F(Twins, TheTwinsAndTheSignOnlyWobbleAndTheKnifeIsAWrongTry) {
     for (const char* decoy : {"Boy", "Girl", "Sign", "Cone"}) {
-        Press(decoy);
+        Tap(decoy);
         Wait(0.5);
     }
     EXPECT_EQ(wrong(), 0);
     EXPECT_FALSE(won());
-    Press("Knife");
+    Tap("Knife");
     EXPECT_EQ(wrong(), 1);
     EXPECT_FALSE(won());
 }
@@ -1478,10 +1445,10 @@ TEST_F(Fair, TheLightFlashesOnlyBrieflyOverTheBearAndAStopThereHandsItOver) {
     ASSERT_EQ(s->_arrBulb.size(), 5u);
     EXPECT_NEAR(s->_arrBulb[LevelScript_75::kShortBulb]->transform.position().x, At(bear).x, 1e-4)
         << "the short bulb hangs over the bear";
-    Press("Button");
+    Tap("Button");
     while (s->lit() != LevelScript_75::kShortBulb) Frame();
     Frame();
-    Press("Button");
+    Tap("Button");
     ASSERT_TRUE(won());
     Vec2 from = At(bear);
     Wait(1.5);
@@ -1492,15 +1459,15 @@ TEST_F(Fair, TheLightFlashesOnlyBrieflyOverTheBearAndAStopThereHandsItOver) {
 
 TEST_F(Fair, TheSmallPrizesOnlyWobbleAndAStopOnOneOnlyPauses) {
     for (const char* decoy : {"Lolly", "Ball", "Duck", "Yoyo"}) {
-        Press(decoy);
+        Tap(decoy);
         Wait(0.5);
     }
-    Press("Button");
+    Tap("Button");
     Wait(0.7);
-    Press("Button");
+    Tap("Button");
     EXPECT_FALSE(won());
     EXPECT_EQ(wrong(), 0);
-    Press("Bear");
+    Tap("Bear");
     EXPECT_EQ(wrong(), 1) << "taking the bear without winning it";
 }
 
