@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/RegisterClass.h"
 #include "mechanics/BtnProcess_3.h"
+#include "shell/SoundCue.h"
 
 namespace {
 constexpr float kRattleDegrees = 2.5f;
@@ -42,6 +43,7 @@ void ThunderStorm::Update() {
             untilFlash_ = _calm + untilBoom_;
             untilBoom_ = -1;
             heard_ = true;
+            if (_thunder) _thunder->Play();
         }
     } else if (untilFlash_ <= 0) {
         if (km_ == 0) Strike();
@@ -78,7 +80,7 @@ void ThunderStorm::Show() {
 }
 
 void ThunderStorm::Register() {
-    ST_REGISTER(ThunderStorm, _keypad, _flash, _boom, _window, _hand, _minKm, _maxKm, _secondsPerKm,
+    ST_REGISTER(ThunderStorm, _keypad, _flash, _boom, _window, _hand, _thunder, _minKm, _maxKm, _secondsPerKm,
                 _firstFlash, _calm, _flashSeconds, _boomSeconds)
         .Method("NewStorm", &ThunderStorm::NewStorm);
 }

@@ -1,12 +1,13 @@
 #pragma once
-// A storm out of the window: each lightning flash is seen at once, and its thunder comes `_secondsPerKm`
-// seconds later for every kilometre the storm is away, as sound does. The flashes repeat with a calm
-// after each boom. The answer keypad takes the storm's distance only once a boom has been heard, so that
-// no guess before the thunder counts; a wrong answer brings a new storm at another distance. A wall clock
-// ticks the seconds for counting.
+// A storm out of the window: each lightning flash is seen at once, and its thunder (a burst, a rattle of
+// the window and a clap) comes `_secondsPerKm` seconds later for every kilometre the storm is away, as
+// sound does. The flashes repeat with a calm after each boom. The answer keypad takes the storm's distance
+// only once a boom has been heard, so that no guess before the thunder counts; a wrong answer brings a new
+// storm at another distance. A wall clock ticks the seconds for counting.
 #include "engine/core/Engine.h"
 
 class BtnProcess_3;
+class SoundCue;
 
 class ThunderStorm : public st::Component {
   public:
@@ -17,6 +18,7 @@ class ThunderStorm : public st::Component {
     st::Ref<st::Object> _boom;    // the thunder's burst, shown while it rolls
     st::Ref<st::Object> _window;  // rattles with the thunder
     st::Ref<st::Object> _hand;    // the clock's second hand
+    st::Ref<SoundCue> _thunder;   // played at each boom
     int _minKm = 1;
     int _maxKm = 6;
     float _secondsPerKm = 3;

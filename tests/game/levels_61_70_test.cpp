@@ -2,6 +2,7 @@
 // second later.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "LevelSupport.h"
 #include "app/Replay.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/SensorKeys.h"
@@ -1123,6 +1125,9 @@ TEST_F(Storm, EachFlashIsSeenAtOnceAndItsThunderComesThreeSecondsAKilometreLater
             EXPECT_EQ(storm->heard(), m.heard);
         }
         EXPECT_EQ(storm->km(), km) << "the same storm flashes again";
+        const auto& played = play.engine->audio().played();
+        EXPECT_EQ(std::count(played.begin(), played.end(), "thunder"), 2)
+            << "a clap at each boom, none at a flash";
     }
 }
 

@@ -116,6 +116,7 @@ TEST(Sounds, OneShotsHaveTheirLengthAndStartAndEndSilent) {
                                {"key.wav", kEffectRate, 0.3, 1.0},
                                {"lock.wav", kEffectRate, 0.1, 0.5},
                                {"finale.wav", kEffectRate, 3.0, 6.0},
+                               {"thunder.wav", kEffectRate, 1.5, 3.0},
                                {"music.wav", kMusicRate, 16.0, 24.0}};
     auto all = AllSounds();
     ASSERT_EQ(all.size(), std::size(cases));

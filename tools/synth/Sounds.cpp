@@ -256,6 +256,24 @@ std::vector<float> MakeFinale(int rate) {
     return Finish(track.Samples(), rate, 0, 0.4, 0.75f);
 }
 
+std::vector<float> MakeThunder(int rate) {
+    // A storm's thunder: a sharp crack of bright noise, then a low rumble that rolls a few times as it dies.
+    const double seconds = 2.4;
+    std::vector<float> out(size_t(seconds * rate));
+    Noise crackNoise(0x5eed30), rumbleNoise(0x5eed31);
+    OnePoleHighpass crackHp(900, rate);
+    SvfLowpass rumbleLp(160, 0.7, rate), rumbleLp2(260, 0.6, rate);
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = double(i) / rate;
+        double crack = std::min(1.0, t / 0.004) * std::exp(-t / 0.07);
+        double rolls = 0.65 + 0.35 * std::sin(2 * kPi * 2.2 * t + 1.3 * std::sin(2 * kPi * 0.7 * t));
+        double rumble = std::min(1.0, t / 0.12) * std::exp(-t / 0.8) * rolls;
+        float low = rumbleLp2.Process(rumbleLp.Process(rumbleNoise.Next()));
+        out[i] = float(0.5 * crack) * crackHp.Process(crackNoise.Next()) + float(4.0 * rumble) * low;
+    }
+    return Finish(std::move(out), rate, 0.001, 0.3, 0.8f);
+}
+
 std::vector<float> MakeMusic(int rate) {
     // 60 bpm, four bars of four beats: Fmaj7 | Dm7 | Bbmaj7 | Cadd9, then round again.
     const double beat = 1.0, bar = 4 * beat, length = 4 * bar;
@@ -295,7 +313,8 @@ std::vector<Sound> AllSounds() {
         {"wrong.wav", kEffectRate, MakeWrong()}, {"win.wav", kEffectRate, MakeWin()},
         {"hint.wav", kEffectRate, MakeHint()},   {"skip.wav", kEffectRate, MakeSkip()},
         {"key.wav", kEffectRate, MakeKey()},     {"lock.wav", kEffectRate, MakeLock()},
-        {"finale.wav", kEffectRate, MakeFinale()}, {"music.wav", kMusicRate, MakeMusic()},
+        {"finale.wav", kEffectRate, MakeFinale()}, {"thunder.wav", kEffectRate, MakeThunder()},
+        {"music.wav", kMusicRate, MakeMusic()},
     };
 }
 

@@ -24,6 +24,8 @@ std::vector<float> MakeKey(int rate = kEffectRate);
 std::vector<float> MakeLock(int rate = kEffectRate);
 // The fanfare of the last level: the whole game is done.
 std::vector<float> MakeFinale(int rate = kEffectRate);
+// A storm's thunder, for the level that counts the seconds to it.
+std::vector<float> MakeThunder(int rate = kEffectRate);
 // A seamless loop: the last sample runs straight on into the first.
 std::vector<float> MakeMusic(int rate = kMusicRate);
 
