@@ -926,9 +926,29 @@ TEST_F(ShakeStars, ATemplateWithoutStarsIsStillWonByTheShake) {
     EXPECT_TRUE(won());
 }
 
+// ---- levels 64 to 66 share a fixture that waits in frames of a given length and finds hidden parts ----
+
+struct TimedLevel : level_support::LevelFixture {
+    // Plays `seconds` in frames of `dt`.
+    void Wait(double seconds, float dt = 1.f / 60) {
+        int n = static_cast<int>(std::lround(seconds / dt));
+        for (int i = 0; i < n; ++i) play.engine->Frame(dt);
+    }
+    // A part of the open level by its path below the level, shown or hidden.
+    Transform* Part(const char* path) {
+        Transform* t = play.controller->_objectLevel->transform.Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t;
+    }
+    bool Shown(const char* path) {
+        Transform* t = Part(path);
+        return t && t->gameObject().activeSelf();
+    }
+};
+
 // ---- level 64: a hose with no nozzle, whose water reaches the fire only with a finger over its end ----
 
-struct Hose : level_support::LevelFixture {
+struct Hose : TimedLevel {
     static constexpr Vec2 kMouth{-0.5f, -1.25f};
     static constexpr Vec2 kFaucet{-2.25f, 0.55f};
     static constexpr Vec2 kFire{1.75f, -0.9f};
@@ -939,21 +959,12 @@ struct Hose : level_support::LevelFixture {
         hose = play.engine->FindObjectOfType<HoseJet>();
         ASSERT_NE(hose, nullptr);
     }
-    void Run(float seconds, float dt) {
-        int n = static_cast<int>(std::lround(seconds / dt));
-        for (int i = 0; i < n; ++i) play.engine->Frame(dt);
-    }
     // A finger pressed at `at` and kept there `seconds` at `fps`, then lifted.
     void Hold(Vec2 at, float seconds, int fps = 60) {
         testing_support::WorldFinger f{play};
         f.Down(at);
-        Run(seconds, 1.f / static_cast<float>(fps));
+        Wait(seconds, 1.f / static_cast<float>(fps));
         f.Up();
-    }
-    bool Shown(const char* name) {
-        Transform* t = play.controller->_objectLevel->transform.Find(name);
-        EXPECT_NE(t, nullptr) << name;
-        return t && t->gameObject().activeSelf();
     }
 };
 
@@ -1012,8 +1023,8 @@ TEST_F(Hose, TheJetShowsOnlyWhileTheFingerStaysOnTheMouthAndAFingerSlidOntoItMak
 }
 
 TEST_F(Hose, TheFlamesShrinkAsTheJetHitsThemAndThePuddleGrowsOnlyWhileItDribbles) {
-    Transform* flames = play.controller->_objectLevel->transform.Find("Bonfire/Flames");
-    Transform* puddle = play.controller->_objectLevel->transform.Find("Puddle");
+    Transform* flames = Part("Bonfire/Flames");
+    Transform* puddle = Part("Puddle");
     ASSERT_TRUE(flames && puddle);
     float full = flames->localScale().y;
     EXPECT_FALSE(Shown("Puddle")) << "no water yet";
@@ -1070,17 +1081,13 @@ TEST_F(Hose, OncePutOutTheFireLeavesSmokeAndTakesNoMoreTouches) {
 
 // ---- level 65: the storm's distance from the seconds between a flash and its thunder ----
 
-struct Storm : level_support::LevelFixture {
+struct Storm : TimedLevel {
     ThunderStorm* storm = nullptr;
     void SetUp() override { Open65(); }
     void Open65() {
         Open("Level_065");
         storm = play.engine->FindObjectOfType<ThunderStorm>();
         ASSERT_NE(storm, nullptr);
-    }
-    void Wait(double seconds, float dt = 1.f / 60) {
-        int n = static_cast<int>(std::lround(seconds / dt));
-        for (int i = 0; i < n; ++i) play.engine->Frame(dt);
     }
     // Types `number` on the slate and presses OK, then waits for the verdict.
     void Answer(int number) {
@@ -1186,7 +1193,7 @@ TEST_F(Storm, ANewStormIsAlwaysAtAnotherDistanceWithinItsRange) {
 }
 
 TEST_F(Storm, TheClockTicksWholeSecondsAndTheClockChartAndCatAreNoAnswers) {
-    Transform* hand = play.controller->_objectLevel->transform.Find("Clock/Hand");
+    Transform* hand = Part("Clock/Hand");
     ASSERT_NE(hand, nullptr);
     Wait(2.5);
     EXPECT_NEAR(std::fmod(hand->localEulerAngles().z + 360, 360.f), 348, 0.01f) << "two ticks after 2.5 s";
@@ -1198,7 +1205,7 @@ TEST_F(Storm, TheClockTicksWholeSecondsAndTheClockChartAndCatAreNoAnswers) {
 
 // ---- level 66: a tube blown up and put under water shows its hole by its bubbles, and a patch mends it ----
 
-struct Tube : level_support::LevelFixture {
+struct Tube : TimedLevel {
     static constexpr Vec2 kTubeHome{-0.9f, -0.65f};
     static constexpr Vec2 kBasin{1.3f, -2.15f};
     static constexpr Vec2 kPumpHome{-2.25f, -1.9f};
@@ -1221,8 +1228,7 @@ struct Tube : level_support::LevelFixture {
     }
     void PatchTo(Vec2 to) { Drag(At(Named("Patch")), to); }
     bool Bubbling() {
-        Transform* t = play.controller->_objectLevel->transform.Find("Tube/Leak");
-        EXPECT_NE(t, nullptr);
+        Transform* t = Part("Tube/Leak");
         return t && t->gameObject().activeInHierarchy();
     }
 };
@@ -1300,7 +1306,7 @@ TEST_F(Tube, BubblesRiseOnlyFromABlownUpTubeInTheWaterAndStopOnceItIsFlatAgain) 
         play.Frames(static_cast<int>(c.wait * 60));
         EXPECT_EQ(Bubbling(), c.bubbles);
         if (c.bubbles) {
-            Transform* leak = play.controller->_objectLevel->transform.Find("Tube/Leak");
+            Transform* leak = Part("Tube/Leak");
             ASSERT_NE(leak, nullptr);
             EXPECT_LT(Vec2::Distance(leak->position().xy(), Hole()), 0.15f) << "over the hole";
         }
@@ -1318,7 +1324,7 @@ TEST_F(Tube, ThePumpBlowsTheTubeUpOnlyWhenLetGoOnItAndTheAirLeaksAwayInTenSecond
     EXPECT_NEAR(tube->air(), 0.5f, 0.02f);
     play.Frames(320);
     EXPECT_EQ(tube->air(), 0);
-    Transform* full = play.controller->_objectLevel->transform.Find("Tube/Full");
+    Transform* full = Part("Tube/Full");
     ASSERT_NE(full, nullptr);
     EXPECT_FALSE(full->gameObject().activeSelf());
     EXPECT_EQ(wrong(), 0);
@@ -1349,7 +1355,7 @@ TEST_F(Tube, OnceMendedTheBikeRidesOffOnAFullTyre) {
     float from = At(Named("Bike")).x;
     play.Frames(120);
     EXPECT_GT(At(Named("Bike")).x, from + 3);
-    Transform* tyre = play.controller->_objectLevel->transform.Find("Bike/FullTyre");
+    Transform* tyre = Part("Bike/FullTyre");
     ASSERT_NE(tyre, nullptr);
     EXPECT_TRUE(tyre->gameObject().activeSelf());
     EXPECT_EQ(wrong(), 0);
