@@ -1,14 +1,14 @@
 #pragma once
 // A fixture for the tests of whole levels: opens a level template or a fixture level in the real play
 // scene, finds its objects by name, taps, drags and swipes as a finger does, and plays inline replay steps.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
 #include "app/Replay.h"
@@ -16,7 +16,9 @@
 
 namespace level_support {
 
-inline st::Vec2 At(const st::Object* o) { return o->transform.position().xy(); }
+inline st::Vec2 At(const st::Object* o) {
+    return o->transform.position().xy();
+}
 
 struct LevelFixture : ::testing::Test {
     testing_support::PlayScene play;
@@ -132,11 +134,17 @@ struct LevelFixture : ::testing::Test {
                     if (pass == 1 && second) second(at);
                 }
     }
-    // An object of the open level by its path below the level's root, shown or hidden: is it on show?
-    bool ShownInLevel(const char* path) {
+    // An object of the open level by its path below the level's root, shown or hidden (Find sees only the
+    // shown ones).
+    st::Object* InLevel(const char* path) {
         st::Transform* t = play.controller->_objectLevel->transform.Find(path);
         EXPECT_NE(t, nullptr) << path;
-        return t && t->gameObject().activeInHierarchy();
+        return t ? &t->gameObject() : nullptr;
+    }
+    // Is it on show?
+    bool ShownInLevel(const char* path) {
+        st::Object* o = InLevel(path);
+        return o && o->activeInHierarchy();
     }
     int wrong() const { return play.controller->wrongVerdicts; }
     bool won() const { return play.controller->_checkComplete; }

@@ -56,10 +56,6 @@ struct Treasure : level_support::LevelFixture {
         int n = static_cast<int>(std::lround(seconds / dt));
         for (int i = 0; i < n; ++i) play.engine->Frame(dt);
     }
-    Object* Hidden(const char* name) {
-        Transform* t = play.controller->_objectLevel->transform.Find(name);
-        return t ? &t->gameObject() : nullptr;
-    }
 };
 
 TEST_F(Treasure, ADigAtTheMarkedSpotWinsAndAnywhereElseOnTheSandLeavesAHoleAndIsWrong) {
@@ -84,8 +80,8 @@ TEST_F(Treasure, ADigAtTheMarkedSpotWinsAndAnywhereElseOnTheSandLeavesAHoleAndIs
         play.Frames(2);
         EXPECT_EQ(won(), c.win);
         EXPECT_EQ(wrong(), c.dig && !c.win ? 1 : 0);
-        Object* hole = Hidden("Hole");
-        Object* chest = Hidden("Chest");
+        Object* hole = InLevel("Hole");
+        Object* chest = InLevel("Chest");
         ASSERT_TRUE(hole && chest);
         EXPECT_EQ(chest->activeSelf(), c.win);
         if (c.win) {
@@ -110,7 +106,7 @@ TEST_F(Treasure, TheMapBrownsInOnlyWhileTheLanternBurnsAndWhatShowedStaysWhenItI
         SCOPED_TRACE(testing::Message() << fps << " fps");
         Open61();
         dt = 1.f / static_cast<float>(fps);
-        auto* ink = Hidden("Paper/Ink")->GetComponent<SpriteRenderer>();
+        auto* ink = InLevel("Paper/Ink")->GetComponent<SpriteRenderer>();
         ASSERT_NE(ink, nullptr);
         Tap(At(Named("Paper")));
         Wait(3);
@@ -144,7 +140,7 @@ TEST_F(Treasure, OnceWonTheLanternAndTheSandAnswerNoMore) {
     play.Frames(2);
     EXPECT_EQ(map->lit(), lit);
     EXPECT_EQ(wrong(), 0);
-    EXPECT_FALSE(Hidden("Hole")->activeSelf());
+    EXPECT_FALSE(InLevel("Hole")->activeSelf());
 }
 
 // ---- level 62: a loose bulb that only flickers, screwed in by going round it ----
@@ -618,13 +614,8 @@ struct Firework : level_support::LevelFixture {
         rocket = play.engine->FindObjectOfType<PartyRocket>();
         ASSERT_NE(rocket, nullptr);
     }
-    Object* Hidden(const char* path) {
-        Transform* t = play.controller->_objectLevel->transform.Find(path);
-        EXPECT_NE(t, nullptr) << path;
-        return t ? &t->gameObject() : nullptr;
-    }
     void TurnRocket() {
-        Tap(ColliderMiddle(*Hidden("Bottle/Rocket")));
+        Tap(ColliderMiddle(*InLevel("Bottle/Rocket")));
         play.Frames(2);
     }
     void MoveBottle(float x) {
@@ -636,11 +627,11 @@ struct Firework : level_support::LevelFixture {
     void CandleTo(Vec2 at, bool byFlame = true) {
         Object* c = Named("Candle");
         Vec2 grab = At(c) + Vec2{0, 0.4f};
-        Vec2 offset = (byFlame ? At(Hidden("Candle/Flame")) : At(c) + Vec2{0, 0.4f}) - grab;
+        Vec2 offset = (byFlame ? At(InLevel("Candle/Flame")) : At(c) + Vec2{0, 0.4f}) - grab;
         Drag(grab, at - offset, 12);
         play.Frames(2);
     }
-    Vec2 Fuse() { return At(Hidden("Bottle/Rocket/Fuse")); }
+    Vec2 Fuse() { return At(InLevel("Bottle/Rocket/Fuse")); }
     void Wait(float seconds) { play.Frames(static_cast<int>(seconds * 60)); }
 };
 
@@ -674,11 +665,11 @@ TEST_F(Firework, OnlyANoseUpRocketInTheOpenBurstsAndEachOtherLaunchIsAWrongTry) 
         EXPECT_EQ(wrong(), c.won ? 0 : 1);
         EXPECT_EQ(rocket->burst(), c.won);
         if (c.won) {
-            EXPECT_TRUE(Hidden("BurstGold")->activeSelf());
-            EXPECT_FALSE(Hidden("Bottle/Rocket")->activeSelf()) << "gone up in the burst";
+            EXPECT_TRUE(InLevel("BurstGold")->activeSelf());
+            EXPECT_FALSE(InLevel("Bottle/Rocket")->activeSelf()) << "gone up in the burst";
         } else {
             EXPECT_TRUE(rocket->idle()) << "a new rocket stands in the bottle";
-            EXPECT_FALSE(Hidden(c.shown)->activeSelf()) << "cleared away with the new rocket";
+            EXPECT_FALSE(InLevel(c.shown)->activeSelf()) << "cleared away with the new rocket";
             EXPECT_EQ(rocket->upright(), c.turn) << "put in as the last one was";
         }
     }
@@ -704,7 +695,7 @@ TEST_F(Firework, TheCandleLightsOnlyAtTheFuseAndGoesBackToTheTable) {
         Vec2 home = At(Named("Candle"));
         CandleTo(Fuse() + c.off, c.byFlame);
         EXPECT_EQ(!rocket->idle(), c.lit);
-        EXPECT_EQ(Hidden("Bottle/Rocket/Fuse/Spark")->activeSelf(), c.lit);
+        EXPECT_EQ(InLevel("Bottle/Rocket/Fuse/Spark")->activeSelf(), c.lit);
         EXPECT_LT(Vec2::Distance(At(Named("Candle")), home), 1e-4f);
         Wait(2);
         EXPECT_EQ(wrong(), c.lit ? 1 : 0);
