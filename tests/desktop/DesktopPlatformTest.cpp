@@ -55,11 +55,11 @@ struct DesktopTest : ::testing::Test {
         return std::abs(c.r - int(bg.r * 255)) < 3 && std::abs(c.g - int(bg.g * 255)) < 3 &&
                std::abs(c.b - int(bg.b * 255)) < 3;
     }
-    // Near-white pixels inside a screen rectangle.
+    // Near-white pixels inside a screen rectangle (the part of it on the screen).
     int WhiteIn(Vec2 lo, Vec2 hi) const {
         int n = 0;
-        for (int y = int(lo.y); y < int(hi.y); ++y)
-            for (int x = int(lo.x); x < int(hi.x); ++x) {
+        for (int y = std::max(0, int(lo.y)); y < std::min(H, int(hi.y)); ++y)
+            for (int x = std::max(0, int(lo.x)); x < std::min(W, int(hi.x)); ++x) {
                 Rgb c = At(float(x), float(y));
                 n += c.r > 200 && c.g > 200 && c.b > 200;
             }
