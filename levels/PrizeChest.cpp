@@ -46,6 +46,7 @@ void PrizeChest::Update() {
         return;
     }
     if (!Playing()) return;
+    HideKey();
     if (!upright_ && tumble_ < 0 && Held(st::DeviceOrientation::PortraitUpsideDown)) tumble_ = 0;
     if (tumble_ >= 0 && !upright_)
         Tumble(dt);
@@ -57,6 +58,33 @@ void PrizeChest::Update() {
         if (in.pointerHeld()) play::Drag(*_key);
         if (in.pointerReleased()) LetGoOfKey();
     }
+}
+
+// The key lies behind the question wherever the screen puts the question: a taller phone shows more of
+// the world above the scene, and a key placed in the world alone would lie in plain sight there.
+void PrizeChest::HideKey() {
+    UiControllers* ui = UiControllers::Instance.get();
+    st::Object* key = _key.get();
+    if (keyFound_ || !key || !ui || !ui->txt_Question) return;
+    if (Is(play::Picked(), _key)) {
+        keyFound_ = true;
+        return;
+    }
+    st::Vec3 at = ui->txt_Question->transform().position();
+    st::Vec2 screen = engine().screenSize();
+    bool sameScreen = keyHidden_ && screen.x == screen_.x && screen.y == screen_.y;
+    if (sameScreen) {
+        // Moved on the same screen: a finger dragged it, and what it hid is in sight.
+        if (at.x != questionAt_.x || at.y != questionAt_.y) keyFound_ = true;
+        return;
+    }
+    st::Vec3 w = engine().camera().ScreenToWorldPoint(at);
+    keyHome_ = {w.x + _keyBehindQuestion.x, w.y + _keyBehindQuestion.y, 0};
+    key->transform.SetPosition(keyHome_);
+    key->SetActive(true);  // only once it is behind the question
+    questionAt_ = at;
+    screen_ = screen;
+    keyHidden_ = true;
 }
 
 // Over on its back and onto its feet: half a turn with a little hop, landing where it stood.
@@ -154,5 +182,6 @@ void PrizeChest::Celebrate(float dt) {
 }
 
 void PrizeChest::Register() {
-    ST_REGISTER(PrizeChest, _chest, _lock, _dust, _key, _confetti, _cast, _rubSeconds, _reach);
+    ST_REGISTER(PrizeChest, _chest, _lock, _dust, _key, _confetti, _cast, _rubSeconds, _reach,
+                _keyBehindQuestion);
 }

@@ -19,10 +19,11 @@ class PrizeChest : public TiltLevel {
     st::Ref<st::Object> _lock;          // on the chest, turned with it
     st::Ref<st::SpriteRenderer> _dust;  // over the lock; fades as it is rubbed
     st::Ref<st::Object> _key;
-    st::Ref<st::Object> _confetti;           // its children fall once the chest is open
-    std::vector<st::Ref<st::Object>> _cast;  // they hop once the chest is open
-    float _rubSeconds = 1.2f;                // of rubbing to clean the lock
-    float _reach = 0.7f;                     // a key let go this close to the lock goes in
+    st::Ref<st::Object> _confetti;               // its children fall once the chest is open
+    std::vector<st::Ref<st::Object>> _cast;      // they hop once the chest is open
+    float _rubSeconds = 1.2f;                    // of rubbing to clean the lock
+    float _reach = 0.7f;                         // a key let go this close to the lock goes in
+    st::Vec2 _keyBehindQuestion{1.35f, -0.14f};  // world units from the question's middle
 
     void Start() override;
     void Update() override;
@@ -32,6 +33,7 @@ class PrizeChest : public TiltLevel {
     static void Register();
 
   private:
+    void HideKey();
     void Tumble(float dt);
     void Bump(float dt);
     void Rub(float dt);
@@ -44,6 +46,11 @@ class PrizeChest : public TiltLevel {
     float bump_ = -1;  // seconds into a tapped chest's jump
     float party_ = 0;  // seconds since the chest opened
     st::Vec3 keyHome_;
+    // Where the question rested when the key was put behind it, and on what screen: the key follows a
+    // new layout (a turned or resized window) until the question is dragged or the key taken.
+    st::Vec3 questionAt_;
+    st::Vec2 screen_;
+    bool keyHidden_ = false, keyFound_ = false;
     st::Vec3 chestAt_;
     std::vector<st::Vec3> castAt_;
     RubMeter rub_;

@@ -1793,6 +1793,29 @@ TEST_F(Finale, TheKeyIsOutOfReachUntilTheQuestionIsDraggedAside) {
     EXPECT_EQ(wrong(), 0);
 }
 
+TEST_F(Finale, OnEveryScreenTheKeyLiesBehindTheQuestionUntilTheQuestionIsMoved) {
+    for (Vec2 size : {Vec2{720, 1280}, Vec2{720, 1600}, Vec2{540, 1200}, Vec2{960, 1280}, Vec2{1080, 1920}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        EngineOptions options;
+        options.screenSize = size;
+        play.Reset(options);
+        play.LoadTemplates({"Level_080"});
+        play.Frames(2);
+        Object* key = Named("Key");
+        auto* question = UiControllers::Instance->txt_Question->gameObject().GetComponent<UiRect>();
+        ASSERT_TRUE(key && question);
+        Vec2 lo, hi, at = Screen(At(key));
+        question->ScreenRect(lo, hi);
+        EXPECT_TRUE(at.x > lo.x && at.x < hi.x && at.y > lo.y && at.y < hi.y)
+            << "the key at " << at.x << ", " << at.y << " is out from behind the question";
+        Vec2 home = At(key);
+        DragTo(key, {0, 0});
+        EXPECT_EQ(At(key), home) << "a finger on it takes the question";
+        play.Frames(2);
+        EXPECT_EQ(At(key), home) << "and the key stays where the question was";
+    }
+}
+
 TEST_F(Finale, TheOpenChestPlaysTheCelebration) {
     TurnOver();
     RubLock(80);
