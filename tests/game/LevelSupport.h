@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "TestSupport.h"
 #include "app/Replay.h"
 #include "engine/physics/Collider2D.h"
+#include "mechanics/TapWobble.h"
 
 namespace level_support {
 
@@ -145,6 +147,20 @@ struct LevelFixture : ::testing::Test {
     bool ShownInLevel(const char* path) {
         st::Object* o = InLevel(path);
         return o && o->activeInHierarchy();
+    }
+    // Taps each decoy in the middle of its collider: it rocks, and is left to settle before the next.
+    void ExpectEachRocksOnATap(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            st::Object* o = Named(name);
+            ASSERT_NE(o, nullptr);
+            Tap(ColliderMiddle(*o));
+            play.Frames(1);
+            auto* wobble = o->GetComponent<TapWobble>();
+            ASSERT_NE(wobble, nullptr);
+            EXPECT_TRUE(wobble->wobbling());
+            play.Frames(40);
+        }
     }
     int wrong() const { return play.controller->wrongVerdicts; }
     bool won() const { return play.controller->_checkComplete; }

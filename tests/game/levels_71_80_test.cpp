@@ -28,7 +28,6 @@
 #include "levels/SkyCamera.h"
 #include "levels/StaticBalloon.h"
 #include "mechanics/BtnProcess_3.h"
-#include "mechanics/TapWobble.h"
 
 using namespace st;
 using level_support::At;
@@ -183,14 +182,7 @@ TEST_F(Camera71, OnceWonTheSkyStaysInViewAndTheShutterIsDone) {
 }
 
 TEST_F(Camera71, ThePuddleAndTheSnailAnswerATapWithNoVerdict) {
-    for (const char* name : {"Puddle", "Snail"}) {
-        SCOPED_TRACE(name);
-        Object* o = Named(name);
-        Tap(level_support::LevelFixture::ColliderMiddle(*o));
-        play.Frames(1);
-        EXPECT_TRUE(o->GetComponent<TapWobble>()->wobbling());
-        play.Frames(40);
-    }
+    ExpectEachRocksOnATap({"Puddle", "Snail"});
     EXPECT_EQ(wrong(), 0);
     EXPECT_EQ(cam->photos(), 0);
 }
@@ -379,14 +371,7 @@ TEST_F(Lever72, OnceWonTheBallRollsOutToTheDogAndNothingMovesAgain) {
 }
 
 TEST_F(Lever72, TheDogAndTheBallAnswerATapWithNoVerdict) {
-    for (const char* name : {"Dog", "Ball"}) {
-        SCOPED_TRACE(name);
-        Object* o = Named(name);
-        Tap(level_support::LevelFixture::ColliderMiddle(*o) + Vec2{name[0] == 'B' ? -0.15f : 0, 0});
-        play.Frames(1);
-        EXPECT_TRUE(o->GetComponent<TapWobble>()->wobbling());
-        play.Frames(40);
-    }
+    ExpectEachRocksOnATap({"Dog", "Ball"});
     EXPECT_EQ(wrong(), 0);
     EXPECT_FALSE(won());
 }
@@ -477,14 +462,7 @@ TEST_F(Safe73, TheCodeIsTheCalendarsYearLessTheCandlesEighty) {
 }
 
 TEST_F(Safe73, GrandpaTheCakeTheCalendarAndTheNoteAnswerATapWithNoVerdict) {
-    for (const char* name : {"Grandpa", "Cake", "Calendar", "Note"}) {
-        SCOPED_TRACE(name);
-        Object* o = Named(name);
-        Tap(level_support::LevelFixture::ColliderMiddle(*o));
-        play.Frames(1);
-        EXPECT_TRUE(o->GetComponent<TapWobble>()->wobbling());
-        play.Frames(40);
-    }
+    ExpectEachRocksOnATap({"Grandpa", "Cake", "Calendar", "Note"});
     EXPECT_EQ(wrong(), 0);
     EXPECT_FALSE(won());
     EXPECT_EQ(Display(), "0");

@@ -309,6 +309,22 @@ describe('web build', () => {
     });
   });
 
+  test('the balloon overhead is photographed only with the phone held screen down', async (t) => {
+    await onLevel(t, 71, async (page, cdp) => {
+      // Held upright the camera on the phone's back sees the hedge: that photo is a wrong try.
+      await tap(page, cdp, 'Shutter');
+      await until(page, 'the photo of the hedge', (s) => s.wrong === 1);
+      // Held up overhead, screen down, the accelerometer reads gravity out of the screen's face.
+      await setGravity(cdp, kOrientationGravity.FaceDown);
+      await until(page, 'FaceDown', (s) => s.orientation === 'FaceDown');
+      await page.waitForTimeout(200);
+      await tap(page, cdp, 'Shutter');
+      const s = await until(page, 'the level-complete panel', (x) => x.complete, 5);
+      assert.equal(s.wrong, 1, 'the photo of the sky is no wrong try');
+      await screenshot(cdp, 'level71-complete.png');
+    });
+  });
+
   test('a rewarded video watched to the end pays its key (no threads in the browser)', async () => {
     const { context, page, cdp, errors } = await openPhone();
     const keys = (await status(page)).settings.KeyHelp ?? 3;
