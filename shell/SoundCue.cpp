@@ -3,12 +3,19 @@
 #include "engine/core/RegisterClass.h"
 #include "shell/SoundManager.h"
 
-void SoundCue::Awake() { Play(); }
+void SoundCue::Awake() {
+    Play();
+}
 
 void SoundCue::Play() {
-    if (SoundManager::Instance) SoundManager::Instance->PlayAud(clip);
+    SoundManager* s = SoundManager::Instance.get();
+    if (!s) return;
+    if (overMusic)
+        s->PlayOverMusic(clip);
+    else
+        s->PlayAud(clip);
 }
 
 void SoundCue::Register() {
-    ST_REGISTER(SoundCue, clip).Method("Play", &SoundCue::Play);
+    ST_REGISTER(SoundCue, clip, overMusic).Method("Play", &SoundCue::Play);
 }

@@ -7,6 +7,7 @@
 class SoundCue : public st::Component {
   public:
     const st::AudioClip* clip = nullptr;
+    bool overMusic = false;  // the music steps back while it plays
     void Awake() override;
     void Play();
     static void Register();

@@ -1,5 +1,7 @@
 #include "shell/SoundManager.h"
 
+#include <algorithm>
+
 #include "core/ShellHooks.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/RegisterClass.h"
@@ -48,6 +50,21 @@ void SoundManager::PlayWin() {
 void SoundManager::PlayAud(const st::AudioClip* _aud) {
     // Effects overlap: the mixer gives each its own voice.
     if (isSound && _aud) engine().audio().PlayEffect(_aud);
+}
+
+void SoundManager::PlayOverMusic(const st::AudioClip* _aud) {
+    if (!isSound || !_aud) return;
+    st::Mixer& mixer = engine().audio().mixer();
+    if (fullMusic_ < 0) fullMusic_ = mixer.musicVolume();
+    mixer.SetMusicVolume(fullMusic_ * kDucked);
+    duckedUntil_ = std::max(duckedUntil_, engine().time() + _aud->seconds());
+    engine().audio().PlayEffect(_aud);
+}
+
+void SoundManager::Update() {
+    if (fullMusic_ < 0 || engine().time() < duckedUntil_) return;
+    engine().audio().mixer().SetMusicVolume(fullMusic_);
+    fullMusic_ = -1;
 }
 
 void SoundManager::PlayMusic() {

@@ -28,12 +28,17 @@ class SoundManager : public st::Component {
 
     void Awake() override;
     void Start() override;
+    void Update() override;
+    static constexpr float kDucked = 0.2f;
 
     void ChangeIsSound(bool _vl);
     void ChangeIsMusic(bool _vl);
     void PlayClick();
     void PlayWin();
     void PlayAud(const st::AudioClip* _aud);
+    // A tune of its own (the game's last fanfare): the music steps back to kDucked of its volume while it
+    // plays, then comes back.
+    void PlayOverMusic(const st::AudioClip* _aud);
     void PlayMusic();
     bool isMusicOn() const { return isMusic; }
     bool isSoundOn() const { return isSound; }
@@ -43,4 +48,6 @@ class SoundManager : public st::Component {
     void SaveSwitch(const std::string& key, bool on);
     bool isMusic = true;
     bool isSound = true;
+    float fullMusic_ = -1;  // the music's volume while it is stepped back, else below 0
+    double duckedUntil_ = 0;
 };

@@ -47,6 +47,16 @@ void Mixer::SetVolumes(float music, float effects) {
     effectVolume_ = effects;
 }
 
+void Mixer::SetMusicVolume(float music) {
+    std::lock_guard lock(mutex_);
+    musicVolume_ = music;
+}
+
+float Mixer::musicVolume() const {
+    std::lock_guard lock(mutex_);
+    return musicVolume_;
+}
+
 bool Mixer::musicPlaying() const {
     std::lock_guard lock(mutex_);
     return music_.clip != nullptr;

@@ -18,6 +18,8 @@ class Mixer {
     void PlayEffect(const AudioClip* clip, float volume = 1);
     void StopAll();
     void SetVolumes(float music, float effects);
+    void SetMusicVolume(float music);
+    float musicVolume() const;
     bool musicPlaying() const;
     int effectsPlaying() const;
 

@@ -136,8 +136,16 @@ TEST(SoundTest, VerdictsTheWinPurchasesAndEarnedKeysSound) {
         std::function<void(Shell&)> act;
         const char* clip;
     } cases[] = {
-        {"right", [](Shell&) { GameControllers::Instance->EffectCheck(true, {0, 0}, true); }, "right"},
-        {"wrong", [](Shell&) { GameControllers::Instance->EffectCheck(false, {0, 0}, true); }, "wrong"},
+        {"right",
+         [](Shell&) {
+             GameControllers::Instance->EffectCheck(true, {0, 0}, true);
+         },
+         "right"},
+        {"wrong",
+         [](Shell&) {
+             GameControllers::Instance->EffectCheck(false, {0, 0}, true);
+         },
+         "wrong"},
         {"complete",
          [](Shell& s) {
              GameControllers::Instance->EffectCheck(true, {0, 0}, true);
@@ -183,6 +191,50 @@ TEST(SoundTest, ThePlayScreensButtonsClick) {
         shell.engine->audio().ClearPlayed();
         shell.Run(c.steps);
         EXPECT_EQ(shell.Played("click"), c.clicks) << c.steps;
+    }
+}
+
+// The finale's fanfare steps the music back while it plays and brings it back after: once, and to the
+// volume it had, also when a second tune starts before the first has ended; sound off plays nothing and
+// leaves the music as it was.
+TEST(SoundTest, ATuneOverTheMusicStepsItBackWhileItPlays) {
+    struct Case {
+        const char* what;
+        bool soundOn;
+        float secondAt;  // seconds after the first tune a second starts, or below 0 for none
+    } cases[] = {
+        {"one tune", true, -1}, {"a second before the first ends", true, 1}, {"sound off", false, -1}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shell shell;
+        shell.Load("Menu");
+        shell.Frames(1);
+        SoundManager& s = *SoundManager::Instance;
+        Mixer& mixer = shell.engine->audio().mixer();
+        const AudioClip* tune = shell.engine->audio().Clip("finale");
+        ASSERT_NE(tune, nullptr);
+        s.ChangeIsSound(c.soundOn);
+        float full = mixer.musicVolume();
+        shell.engine->audio().ClearPlayed();
+        s.PlayOverMusic(tune);
+        auto frames = [&](float seconds) { shell.Frames(static_cast<int>(seconds * 60)); };
+        float ends = tune->seconds();
+        if (c.secondAt >= 0) {
+            frames(c.secondAt);
+            s.PlayOverMusic(tune);
+            ends += c.secondAt;
+        }
+        if (!c.soundOn) {
+            EXPECT_TRUE(shell.engine->audio().played().empty());
+            EXPECT_EQ(mixer.musicVolume(), full);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(mixer.musicVolume(), full * SoundManager::kDucked);
+        frames(ends - (c.secondAt >= 0 ? c.secondAt : 0) - 0.1f);
+        EXPECT_FLOAT_EQ(mixer.musicVolume(), full * SoundManager::kDucked) << "still playing";
+        frames(0.2f);
+        EXPECT_FLOAT_EQ(mixer.musicVolume(), full) << "back as it was";
+        EXPECT_TRUE(shell.engine->audio().musicPlaying());
     }
 }
 
