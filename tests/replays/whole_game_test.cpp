@@ -1,5 +1,6 @@
 // The whole game as a new player meets it: from a fresh install, each level of the list solved by its
-// replay and left through Next, to the game-complete screen, every level won and the keys as they were.
+// replay and left through Next, to the game-complete screen, every level won and the keys as they were,
+// and home to a menu where every level is open and won.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include "engine/ads/AdCard.h"
 #include "engine/data/Resources.h"
 #include "shell/AdsManager.h"
+#include "shell/MenuControl.h"
+#include "shell/btLevel.h"
 
 namespace {
 
@@ -50,6 +53,22 @@ TEST(WholeGameTest, AFreshInstallPlaysEveryLevelThroughNextToTheGameCompleteScre
     EXPECT_EQ(onDisk.GetInt(KeySave::levelWin, 0), count);
     EXPECT_EQ(onDisk.GetInt(KeySave::KeyHelp, KeySave::defaultKeys), KeySave::defaultKeys);
     EXPECT_EQ(onDisk.GetInt(KeySave::levelPlay, 0), count);
+    // Home from there: the menu shows every level, each won and open.
+    run.Frames(60);
+    if (st::AdCard::Current()) {
+        ASSERT_TRUE(run.Run(closeAdvert)) << run.error();
+    }
+    ASSERT_TRUE(run.Run(nlohmann::json::parse(R"([{"click": "BtnHome"}, {"wait": 1}])"))) << run.error();
+    ASSERT_EQ(engine.sceneName(), "Menu");
+    ASSERT_TRUE(MenuControl::Instance);
+    EXPECT_EQ(MenuControl::Instance->MaxLevel, count);
+    for (int i = 0; i < count; ++i) {
+        st::Object* tile = engine.Find("Level" + std::to_string(i));
+        btLevel* b = tile ? tile->GetComponent<btLevel>() : nullptr;
+        ASSERT_NE(b, nullptr) << "no tile for level " << i + 1;
+        EXPECT_TRUE(b->isUnlock) << "level " << i + 1;
+        EXPECT_TRUE(b->imSolved->activeSelf()) << "level " << i + 1 << " shows no star";
+    }
 }
 
 }  // namespace
