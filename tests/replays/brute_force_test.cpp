@@ -2,8 +2,10 @@
 // a keypad, must not win it. Only the levels whose answer is a choice among a few shown answers fall to that.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "TestSupport.h"
 #include "engine/physics/Collider2D.h"
@@ -126,6 +128,32 @@ std::vector<std::vector<int>> Orders(int n) {
     return out;
 }
 
+// Orders a player's eye takes over the screen: left to right, right to left, and along y both ways. A level
+// whose answer is its pictures' reading order falls to these, whatever order its template lists them in.
+std::vector<std::vector<int>> ScreenOrders(const Brute& brute, const std::vector<Target>& targets) {
+    // Where each stands: a picture's own point (a row of candles on a shelf is one row, whatever their
+    // heights), a button's middle.
+    std::vector<Vec2> at(targets.size());
+    for (size_t i = 0; i < targets.size(); ++i) {
+        brute.Where(targets[i], at[i]);
+        if (Object* o = targets[i].object.get(); o && !targets[i].button) {
+            Vec3 s = brute.play.engine->camera().WorldToScreenPoint(o->transform.position());
+            at[i] = {s.x, s.y};
+        }
+    }
+    auto sorted = [&](auto before) {
+        std::vector<int> o(targets.size());
+        for (size_t i = 0; i < o.size(); ++i) o[i] = static_cast<int>(i);
+        std::stable_sort(o.begin(), o.end(), [&](int a, int b) {
+            return before(at[static_cast<size_t>(a)], at[static_cast<size_t>(b)]);
+        });
+        return o;
+    };
+    return {
+        sorted([](Vec2 a, Vec2 b) { return a.x < b.x; }), sorted([](Vec2 a, Vec2 b) { return a.x > b.x; }),
+        sorted([](Vec2 a, Vec2 b) { return a.y < b.y; }), sorted([](Vec2 a, Vec2 b) { return a.y > b.y; })};
+}
+
 class BruteForceTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(BruteForceTest, TappingEverythingInTurnOrCountingUpDoesNotWin) {
@@ -136,7 +164,9 @@ TEST_P(BruteForceTest, TappingEverythingInTurnOrCountingUpDoesNotWin) {
 
     // Every object and button, in each order, twice through, from a fresh start each time.
     size_t n = brute.Targets().size();
-    for (auto& order : Orders(static_cast<int>(n))) {
+    std::vector<std::vector<int>> orders = Orders(static_cast<int>(n));
+    for (auto& o : ScreenOrders(brute, brute.Targets())) orders.push_back(o);
+    for (auto& order : orders) {
         if (!wonBy.empty()) break;
         brute.Restart();
         std::vector<Target> targets = brute.Targets();
@@ -189,12 +219,15 @@ TEST_P(BruteForceTest, TappingEverythingInTurnOrCountingUpDoesNotWin) {
         // The brute way reaches every answer of a choice: this shows the taps above do reach the level.
         EXPECT_FALSE(wonBy.empty()) << "level " << number << " (" << kChoiceLevels.at(number) << ")";
     } else {
-        EXPECT_TRUE(wonBy.empty()) << "level " << number << " is won by " << wonBy << " (" << n << " targets)";
+        EXPECT_TRUE(wonBy.empty()) << "level " << number << " is won by " << wonBy << " (" << n
+                                   << " targets)";
     }
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BruteForceTest);
 INSTANTIATE_TEST_SUITE_P(Levels, BruteForceTest, ::testing::Range(0, LevelCount()),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param + 1);
+                         });
 
 }  // namespace
