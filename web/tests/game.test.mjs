@@ -417,8 +417,10 @@ async function openCounting() {
   watchConsole(page, errors);
   const wire = new Map();
   page.on('response', async (r) => {
-    const h = await r.allHeaders();
-    wire.set(new URL(r.url()).pathname, { encoding: h['content-encoding'], bytes: Number(h['content-length'] || 0) });
+    // Level packages go on arriving after the count is taken; one caught by the page's closing is not
+    // counted rather than left to reject after the test.
+    const h = await r.allHeaders().catch(() => null);
+    if (h) wire.set(new URL(r.url()).pathname, { encoding: h['content-encoding'], bytes: Number(h['content-length'] || 0) });
   });
   await page.goto(url);
   await waitReady(page);
