@@ -6,7 +6,8 @@
 // program's figure of the same round. Every run starts from the same fresh settings.
 //
 // Changing frames, wall time per frame, against the bare program moving all its sprites every frame
-// ((its run of 120 frames less its run of none) / 120). A case is a replay played twice, with and without
+// ((its run of 121 frames less its run of 1) / 120: its first frame, which builds its shaders, counts no
+// more than the game's setup does). A case is a replay played twice, with and without
 // the frames that change, and the difference is divided by their count:
 //   change_menu_scroll  the menu dragged by a finger, every frame
 //   change_drag         a peg of the peg board carried around, every frame
@@ -15,8 +16,8 @@
 // Idle runs, the processor time of the whole run (start to exit, 120 frames) against the bare program
 // that skips the frames where nothing moved (it moves every fourth): idle_cpu_menu, idle_cpu_menu_80 (80
 // level buttons, a copy of the data with the menu's MaxLevel at 80), idle_cpu_level_N, and idle_cpu_panel
-// (the panel's 120 frames after its entrance, less the run up to them, against the bare program's 120 less
-// none).
+// (the panel's 120 frames after its entrance, less the run up to them, against the bare program's 121 less
+// its first).
 // Fill, from the game's own count (--frame-stats): fill_<screen> is the screens of pixels a frame of it
 // writes drawn whole (every layer over a pixel writing it again: its overdraw; each drawn frame is planned
 // whole beside its real plan to count it); depth_<screen> is the
@@ -244,13 +245,17 @@ void FrameCostAgainstBare2D(benchmark::State& state) {
     };
     for (auto _ : state) {
         for (int round = 0; round < rounds && failed.empty(); ++round) {
-            Counted idle = run(Bare(kFrames, "idle"), false), moving = run(Bare(kFrames, "moving"), false);
-            Counted none = run(Bare(0, "moving"), false), start = run(Bare(1, "sprites"), false);
+            // The frames after the first, as the game's changing and idle frames come after its first: the
+            // first frame builds the shaders and first touches the drawable.
+            Counted idle = run(Bare(kFrames, "idle"), false), idleOn = run(Bare(1 + kFrames, "idle"), false);
+            Counted moving = run(Bare(1 + kFrames, "moving"), false), first = run(Bare(1, "moving"), false);
+            Counted start = run(Bare(1, "sprites"), false);
             bareKb = std::max({bareKb, idle.run.maxRssKb, moving.run.maxRssKb});
-            const double barePerFrame = std::max(1e-6, (moving.run.seconds - none.run.seconds) / kFrames);
-            const double bareCpuPerFrame = std::max(1e-6, (moving.run.cpuSeconds - none.run.cpuSeconds) / kFrames);
+            const double barePerFrame = std::max(1e-6, (moving.run.seconds - first.run.seconds) / kFrames);
+            const double bareCpuPerFrame =
+                std::max(1e-6, (moving.run.cpuSeconds - first.run.cpuSeconds) / kFrames);
             const double bareIdleCpu = std::max(1e-6, idle.run.cpuSeconds);
-            const double bareIdleFramesCpu = std::max(1e-6, idle.run.cpuSeconds - none.run.cpuSeconds);
+            const double bareIdleFramesCpu = std::max(1e-6, idleOn.run.cpuSeconds - first.run.cpuSeconds);
             // Each build goes first in every other round, so a load that rises within a round weighs on both.
             std::vector<Build> order = builds;
             if (round % 2) std::reverse(order.begin(), order.end());
