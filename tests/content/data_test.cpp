@@ -2,6 +2,7 @@
 // list has its line in levels/TRICKS.md.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +35,8 @@ TEST(DataTest, EverySceneAndTemplateLoads) {
     Engine engine;
     for (auto& f : JsonFiles("scenes")) EXPECT_NE(engine.content().Scene(f.stem().string()), nullptr) << f;
     for (const char* folder : {"templates", "levels"})
-        for (auto& f : JsonFiles(folder)) EXPECT_NE(engine.content().Template(f.stem().string()), nullptr) << f;
+        for (auto& f : JsonFiles(folder))
+            EXPECT_NE(engine.content().Template(f.stem().string()), nullptr) << f;
 }
 
 TEST(DataTest, EveryLevelHasAQuestionAndATipInBothLanguages) {
@@ -135,22 +137,30 @@ std::vector<std::string> TrickProblems(const std::string& markdown, int levels) 
     std::map<int, int> lines;
     std::vector<std::string> problems;
     std::istringstream in(markdown);
+    int last = 0;
     for (std::string line; std::getline(in, line);) {
         std::smatch m;
         if (!std::regex_match(line, m, row)) continue;
         int level = std::stoi(m[1]);
         ++lines[level];
+        // In level order, so that a reader comparing neighbours finds them side by side.
+        if (level < last)
+            problems.push_back("level " + std::to_string(level) + ": after level " + std::to_string(last));
+        last = std::max(last, level);
         auto blank = [](const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; };
-        if (blank(m[2]) || blank(m[3])) problems.push_back("level " + std::to_string(level) + ": a column is empty");
+        if (blank(m[2]) || blank(m[3]))
+            problems.push_back("level " + std::to_string(level) + ": a column is empty");
     }
     for (int level = 1; level <= levels; ++level) {
-        if (!lines.count(level)) problems.push_back("level " + std::to_string(level) + ": no line");
-        else if (lines[level] > 1) problems.push_back("level " + std::to_string(level) + ": more than one line");
+        if (!lines.count(level))
+            problems.push_back("level " + std::to_string(level) + ": no line");
+        else if (lines[level] > 1)
+            problems.push_back("level " + std::to_string(level) + ": more than one line");
     }
     return problems;
 }
 
-TEST(TrickListTest, FindsAMissingDoubledOrHalfWrittenLine) {
+TEST(TrickListTest, FindsAMissingDoubledMisplacedOrHalfWrittenLine) {
     const std::string head = "| # | must see | must do |\n|---|---|---|\n";
     struct Case {
         const char* what;
@@ -161,6 +171,7 @@ TEST(TrickListTest, FindsAMissingDoubledOrHalfWrittenLine) {
         {"every level, and one written ahead", "| 1 | a | b |\n| 2 | c | d |\n| 3 | e | f |\n", 2, {}},
         {"a level missing", "| 1 | a | b |\n| 3 | e | f |\n", 3, {"level 2: no line"}},
         {"a level twice", "| 1 | a | b |\n| 1 | c | d |\n", 1, {"level 1: more than one line"}},
+        {"out of order", "| 1 | a | b |\n| 3 | e | f |\n| 2 | c | d |\n", 3, {"level 2: after level 3"}},
         {"nothing to do", "| 1 | a |  |\n", 1, {"level 1: a column is empty"}},
         {"a number in the text is no line", "the 2 levels below\n| 1 | a | b |\n", 2, {"level 2: no line"}},
     };
