@@ -36,7 +36,10 @@ TEST(GameEndTest, NextOnTheLastLevelOpensTheGameCompleteScreenInEitherLanguage) 
         int language;
         const char* title;
         const char* menu;
-    } cases[] = {{1, "You solved them all!", "Menu"}, {2, "Hepsini \u00e7\u00f6zd\u00fcn!", "Men\u00fc"}};
+        const char* thanks;
+    } cases[] = {{1, "You solved them all!", "Menu", "Thank you for playing!"},
+                 {2, "Hepsini \u00e7\u00f6zd\u00fcn!", "Men\u00fc",
+                  "Oynad\u0131\u011f\u0131n i\u00e7in te\u015fekk\u00fcrler!"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         Shell shell;
@@ -57,6 +60,7 @@ TEST(GameEndTest, NextOnTheLastLevelOpensTheGameCompleteScreenInEitherLanguage) 
         EXPECT_FALSE(GameControllers::Instance->_objectLevel);
         EXPECT_EQ(Text(shell, "TxtGameComplete"), c.title);
         EXPECT_EQ(Text(shell, "TxtMenu"), c.menu);
+        EXPECT_EQ(Text(shell, "TxtThanks"), c.thanks);
         shell.Seconds(1);
         if (st::AdCard::Current()) shell.Run(R"([{"click": "AdClose"}])");  // Next's advert
         shell.Run(R"([{"click": "BtnHome"}])");
