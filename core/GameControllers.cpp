@@ -191,7 +191,9 @@ void GameControllers::Btn_OnPlay() {
     store.Save();
     engine().LoadScene("GamePlay");
     PlayClick();
-    ShellHooks::Call(ShellHooks::showFullAdvert);
+    // The advert comes between levels: after the last one the game-complete screen follows the finale
+    // without one.
+    if (LevelExists(_level + 1)) ShellHooks::Call(ShellHooks::showFullAdvert);
 }
 
 void GameControllers::Btn_Reload() {
@@ -224,7 +226,8 @@ void GameControllers::PlayClick() {
 // ---- hints and keys ----
 
 void GameControllers::GetKey() {
-    if (txtKey) txtKey->text = std::to_string(engine().settings().GetInt(KeySave::KeyHelp, KeySave::defaultKeys));
+    if (txtKey)
+        txtKey->text = std::to_string(engine().settings().GetInt(KeySave::KeyHelp, KeySave::defaultKeys));
 }
 
 // Nothing is sold once the level is won: the tip panel would cover the complete panel and its Next, and
@@ -346,7 +349,8 @@ st::Object* GameControllers::ChooseObject() {
     return hit ? hit.gameObject() : nullptr;
 }
 
-st::RaycastHit2D GameControllers::Raycast2DWithOrder(st::Vec2 origin, st::Vec2 direction, float distance, int layerMask) {
+st::RaycastHit2D GameControllers::Raycast2DWithOrder(st::Vec2 origin, st::Vec2 direction, float distance,
+                                                     int layerMask) {
     return st::PickSpriteOrdered(st::Engine::Get().physics(), origin, direction, distance, layerMask);
 }
 
@@ -407,7 +411,9 @@ void GameControllers::Scale(st::Object* _object, float size, float minSize, floa
     _object->transform.SetLocalScale({v, v, v});
 }
 
-bool GameControllers::IsMouseOverUi() { return engine().ui().IsPointerOverUi(); }
+bool GameControllers::IsMouseOverUi() {
+    return engine().ui().IsPointerOverUi();
+}
 
 float GameControllers::GetSpeedMouseDrag() {
     const st::Input& in = engine().input();

@@ -9,6 +9,7 @@
 #include "core/KeySave.h"
 #include "core/UiControllers.h"
 #include "engine/ads/AdCard.h"
+#include "engine/core/Log.h"
 #include "engine/data/Content.h"
 #include "shell/MenuControl.h"
 #include "shell/btLevel.h"
@@ -65,6 +66,31 @@ TEST(GameEndTest, NextOnTheLastLevelOpensTheGameCompleteScreenInEitherLanguage) 
         if (st::AdCard::Current()) shell.Run(R"([{"click": "AdClose"}])");  // Next's advert
         shell.Run(R"([{"click": "BtnHome"}])");
         EXPECT_EQ(shell.engine->sceneName(), "Menu");
+    }
+}
+
+// Next asks for an advert between two levels, but not after the last one: the game-complete screen
+// follows the finale directly.
+TEST(GameEndTest, NextAsksForAnAdvertBetweenLevelsButNotAfterTheLast) {
+    struct Case {
+        int fromEnd;  // the level Next is pressed on, counted back from the last (0)
+        bool advert;
+    } cases[] = {{1, true}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fromEnd);
+        Shell shell;
+        int level = LevelCount(shell) - 1 - c.fromEnd;
+        ASSERT_GE(level, 0);
+        shell.store().SetInt(KeySave::levelWin, level);
+        shell.store().SetInt(KeySave::levelPlay, level);
+        shell.Load("GamePlay");
+        shell.Frames(2);
+        GameControllers::Instance->EffectCheck(true, {0, 0}, true);
+        shell.Seconds(1.5f);
+        st::LogCapture log;
+        shell.Run(R"([{"click": "Btn_Next"}])");
+        EXPECT_EQ(log.Contains("Call Interstial ADS", st::LogLevel::Info), c.advert);
+        EXPECT_EQ(shell.store().GetInt(KeySave::levelWin, 0), level + 1);
     }
 }
 
