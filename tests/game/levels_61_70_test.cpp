@@ -456,7 +456,12 @@ TEST_F(Trails, OnlyTheOrderOfTheTrailsWinsAndATapOutOfTurnStartsTheCountOver) {
          4},
         {"the freshest first", {"Bird"}, false, 1, 0},
         {"one skipped", {"Cat", "Rabbit", "Bird"}, false, 1, 0},
-        {"left to right along the bottom", {"Cat", "Dog", "Snowman"}, false, 1, 0},
+        {"left to right", {"Rabbit", "Bird", "Cat", "Dog"}, false, 3, 0},
+        {"right to left, round twice",
+         {"Dog", "Cat", "Bird", "Rabbit", "Dog", "Cat", "Bird", "Rabbit"},
+         false,
+         6,
+         0},
         {"freshest to oldest", {"Bird", "Dog", "Rabbit", "Cat"}, false, 3, 1},
         {"a wrong start, then the right order", {"Dog", "Cat", "Rabbit", "Dog", "Bird"}, true, 1, 4},
         {"three right, then the first again", {"Cat", "Rabbit", "Dog", "Cat"}, false, 0, 3},
@@ -470,6 +475,37 @@ TEST_F(Trails, OnlyTheOrderOfTheTrailsWinsAndATapOutOfTurnStartsTheCountOver) {
         EXPECT_EQ(wrong(), c.wrong);
         EXPECT_EQ(trails->counted(), c.counted);
         EXPECT_EQ(marksShown(), c.counted) << "each animal counted shows its place, and only those";
+    }
+}
+
+// The scene must be read: the order of the trails is no reading order of the animals nor one swap from one
+// (which leaves two places wrong), the first to tap is never the first read, and going round a reading
+// order twice does not pass through it either.
+TEST_F(Trails, TheAnswerIsFarFromEveryReadingOrderOfWhereTheAnimalsStand) {
+    std::vector<Vec2> at;  // in the order they crossed
+    for (auto& a : trails->_animals) at.push_back(ColliderMiddle(*a));
+    ASSERT_EQ(at.size(), 4u);
+    struct Case {
+        const char* what;
+        bool (*before)(Vec2, Vec2);
+    } cases[] = {
+        {"left to right", [](Vec2 a, Vec2 b) { return a.x < b.x; }},
+        {"right to left", [](Vec2 a, Vec2 b) { return a.x > b.x; }},
+        {"top to bottom", [](Vec2 a, Vec2 b) { return a.y > b.y; }},
+        {"bottom to top", [](Vec2 a, Vec2 b) { return a.y < b.y; }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> read = {0, 1, 2, 3};
+        std::sort(read.begin(), read.end(), [&](int a, int b) { return c.before(at[a], at[b]); });
+        int differ = 0;
+        for (int i = 0; i < 4; ++i) differ += read[i] != i;
+        EXPECT_GE(differ, 3);
+        EXPECT_NE(read[0], 0) << "the first to cross is not the first read";
+        for (int r = 1; r < 4; ++r) {
+            std::rotate(read.begin(), read.begin() + 1, read.end());
+            EXPECT_NE(read, (std::vector<int>{0, 1, 2, 3})) << "read round, starting from place " << r + 1;
+        }
     }
 }
 
