@@ -15,6 +15,7 @@
 namespace {
 // Above the object's picture, in screen pixels, so the finger that tapped does not hide the line.
 constexpr float kLineAbove = 90;
+constexpr float kLinePop = 1.08f;  // TapLine's pop-in grows the line this much at its largest
 }  // namespace
 
 void TapWobble::Rock() {
@@ -43,9 +44,9 @@ void TapWobble::Say() {
         at = engine().camera().WorldToScreenPoint({top.x, top.y, 0});
     }
     at.y += kLineAbove * engine().ui().scaleFactor();
-    // Kept on the screen: a line of an object at the edge would be cut.
+    // Kept on the screen, also at the top of its pop-in: a line of an object at the edge would be cut.
     if (auto* rect = made->GetComponent<st::UiRect>()) {
-        float half = rect->rectSize().x * 0.5f;
+        float half = rect->rectSize().x * 0.5f * kLinePop;
         st::Vec2 screen = engine().screenSize();
         at.x = std::clamp(at.x, half, std::max(half, screen.x - half));
         at.y = std::min(at.y, screen.y - rect->rectSize().y);

@@ -49,13 +49,10 @@ TEST_F(DecoyTest, ATappedDecoyRocksAndClicksWithNoVerdictAndNothingSpent) {
         const char* decoy;
         bool own;  // the level gave it its wobble
     } cases[] = {
-        {"Level_041", "Tree", true},
-        {"Level_052", "Kennel", true},
-        {"Level_044", "Teddy", true},
+        {"Level_041", "Tree", true},     {"Level_052", "Kennel", true}, {"Level_044", "Teddy", true},
         {"Level_011", "HenLeft", false},  // a tap does not move her: she only rocks
         {"Level_023", "Coin1", false},    // a draggable answer tapped in place
-        {"Level_037", "Teddy", false},
-        {"Level_017", "Mouse", false},
+        {"Level_037", "Teddy", false},   {"Level_017", "Mouse", false},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.level) + " " + c.decoy);
@@ -149,6 +146,37 @@ TEST_F(DecoyTest, ADecoyWithALineSaysItInThePlayersLanguage) {
         EXPECT_EQ(wrong(), 0);
         play.Frames(150);
         EXPECT_EQ(Said(), "") << "the line goes again";
+    }
+}
+
+// A line of a decoy at the screen's edge stays on the screen all through its pop-in, on a narrow phone
+// as on a wide one.
+TEST_F(DecoyTest, ALineAtTheEdgeStaysOnTheScreenThroughItsPopIn) {
+    for (float width : {320.f, 450.f, 720.f}) {
+        SCOPED_TRACE(width);
+        EngineOptions options;
+        options.screenSize = {width, width * 16 / 9};
+        play.Reset(options);
+        play.LoadTemplates({"Level_078"});
+        play.Frames(40);
+        Object* rooster = Named("Rooster");
+        ASSERT_NE(rooster, nullptr);
+        auto* sr = rooster->GetComponent<SpriteRenderer>();
+        Tap(sr->bounds().center());
+        ASSERT_NE(Said(), "");
+        float left = 1e9f, right = -1e9f;
+        for (int i = 0; i < 40; ++i) {
+            play.engine->ForEachObject([&](Object& o) {
+                if (o.name != "TapLine(Clone)" || o.isDestroyed()) return;
+                Vec2 lo, hi;
+                o.GetComponent<UiRect>()->ScreenRect(lo, hi);
+                left = std::min(left, lo.x);
+                right = std::max(right, hi.x);
+            });
+            play.Frames(1);
+        }
+        EXPECT_GE(left, -0.5f);
+        EXPECT_LE(right, width + 0.5f);
     }
 }
 
