@@ -6,7 +6,7 @@
 #include "engine/core/RegisterClass.h"
 
 namespace {
-constexpr float kToDegrees = 180.f / 3.14159265f;
+constexpr float kToDegrees = 180.f / st::kPi;
 }
 
 void LevelScript_78::Update() {

@@ -9,7 +9,6 @@
 #include "mechanics/DropOnTarget.h"
 
 namespace {
-constexpr float kPi = 3.14159265f;
 constexpr float kHop = 0.3f;        // world units, the cast's jump for joy
 constexpr float kTumbleHop = 0.5f;  // how high the chest leaves the floor as it turns over
 constexpr float kBump = 0.12f;      // a tapped chest jumps this high
@@ -93,7 +92,7 @@ void PrizeChest::Tumble(float dt) {
     float k = tumble_ / kTumbleSeconds;
     if (st::Object* chest = _chest.get()) {
         chest->transform.SetLocalEulerAngles({0, 0, 180 + 180 * k});
-        chest->transform.SetPosition({chestAt_.x, chestAt_.y + kTumbleHop * std::sin(kPi * k), 0});
+        chest->transform.SetPosition({chestAt_.x, chestAt_.y + kTumbleHop * std::sin(st::kPi * k), 0});
     }
     if (k >= 1) {
         upright_ = true;
@@ -112,7 +111,7 @@ void PrizeChest::Bump(float dt) {
     if (bump_ < 0) return;
     bump_ += dt;
     float k = std::min(1.f, bump_ / kBumpSeconds);
-    chest->transform.SetPosition({chestAt_.x, chestAt_.y + kBump * std::sin(kPi * k), 0});
+    chest->transform.SetPosition({chestAt_.x, chestAt_.y + kBump * std::sin(st::kPi * k), 0});
     if (k >= 1) bump_ = -1;
 }
 
@@ -176,7 +175,7 @@ void PrizeChest::Celebrate(float dt) {
     for (size_t i = 0; i < _cast.size() && i < castAt_.size(); ++i)
         if (st::Object* c = _cast[i].get()) {
             float phase = party_ * 2.2f + 0.37f * static_cast<float>(i);
-            float up = kHop * std::fabs(std::sin(kPi * phase));
+            float up = kHop * std::fabs(std::sin(st::kPi * phase));
             c->transform.SetPosition({castAt_[i].x, castAt_[i].y + up, 0});
         }
 }

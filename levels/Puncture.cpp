@@ -10,7 +10,6 @@
 #include "mechanics/DropOnTarget.h"
 
 namespace {
-constexpr float kPi = 3.14159265f;
 // A patch counts as on the tube between these fractions of its middle line's size (its hole, and beyond
 // its rim, are not the tube).
 constexpr float kInner = 0.55f, kOuter = 1.45f;
@@ -29,7 +28,7 @@ void Puncture::Start() {
 }
 
 st::Vec2 Puncture::SpotOffset(int spot) const {
-    float a = 2 * kPi * static_cast<float>(spot) / static_cast<float>(std::max(1, _spots));
+    float a = 2 * st::kPi * static_cast<float>(spot) / static_cast<float>(std::max(1, _spots));
     return {_rx * std::cos(a), _ry * std::sin(a)};
 }
 

@@ -7,11 +7,10 @@
 #include "engine/core/RegisterClass.h"
 
 namespace {
-constexpr float kPi = 3.14159265f;
 constexpr float kNudgeSeconds = 0.6f;
 
 float Bearing(st::Vec2 d) {
-    float deg = std::atan2(d.y, d.x) * 180 / kPi;
+    float deg = std::atan2(d.y, d.x) * 180 / st::kPi;
     return deg < 0 ? deg + 360 : deg;
 }
 }  // namespace
@@ -52,7 +51,7 @@ void RisingSun::Nudge() {
     float swing = 0;
     if (phase < kNudgeSeconds) {
         float k = phase / kNudgeSeconds;
-        swing = _nudgeDegrees * std::sin(k * 2 * kPi * 2) * (1 - k);
+        swing = _nudgeDegrees * std::sin(k * 2 * st::kPi * 2) * (1 - k);
     }
     _arrow->transform.SetLocalEulerAngles({0, 0, base_ + swing});
 }
@@ -64,7 +63,7 @@ void RisingSun::Set() {
     st::Vec3 to = _sunset->transform.position();
     float s = k * k * (3 - 2 * k);
     st::Vec3 p = sunFrom_ + (to - sunFrom_) * s;
-    p.y += _arcHeight * std::sin(s * kPi);
+    p.y += _arcHeight * std::sin(s * st::kPi);
     _sun->transform.SetPosition({p.x, p.y, 0});
     for (auto& r : _dusk)
         if (r) {

@@ -4,6 +4,8 @@
 
 namespace st {
 
+inline constexpr float kPi = 3.14159265358979f;
+
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;

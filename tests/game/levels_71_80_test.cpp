@@ -1076,8 +1076,6 @@ TEST_F(Voyage, ItsReplaySolvesItAndItsWrongTryIsWrong) {
     CheckReplay("Level_079", "wrong");
 }
 
-constexpr float kPi = 3.14159265f;
-
 Vec2 OnCircle(Vec2 centre, float degrees, float radius) {
     float a = degrees * kPi / 180;
     return centre + Vec2{std::cos(a), std::sin(a)} * radius;
